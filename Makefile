@@ -1,0 +1,48 @@
+# The two set-up commands of a fresh Debian 12 machine: `make run` and `make test`.
+# Both install what is missing, configure and build in build/, then run.
+
+PACKAGES := cmake ninja-build g++ make pkg-config \
+            qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev \
+            libsqlcipher-dev libsodium-dev libfreexl-dev libzip-dev \
+            libbenchmark-dev fonts-noto-core
+BUILD_DIR  ?= build
+BUILD_TYPE ?= RelWithDebInfo
+HOME_DIR   ?= $(CURDIR)/home
+JOBS       ?= $(shell nproc)
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
+	  done); \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing:" $$missing; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  else \
+	    echo "Missing packages. Run:"; \
+	    echo "  sudo apt-get install -y $$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	$(BUILD_DIR)/bin/Rostival --home $(HOME_DIR)
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	$(BUILD_DIR)/bin/bench_calendar
+
+clean:
+	rm -rf $(BUILD_DIR)

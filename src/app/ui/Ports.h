@@ -1,0 +1,58 @@
+#pragma once
+// Every way a window reaches the user goes through one of these ports. The program installs
+// the real dialogs; tests install answering doubles that record what was shown, so no test
+// ever blocks in a modal exec().
+#include "app/core/FormModes.h"
+
+#include <QString>
+
+class QWidget;
+
+enum TMsgDlgType { mtWarning, mtOk };
+
+class MessagePort {
+public:
+    virtual ~MessagePort() = default;
+    // The shared message dialog with exactly one of its two status pictures.
+    virtual void showMessage(const QString &text, TMsgDlgType icon) = 0;
+    // A plain message box without status picture (the few places that use one).
+    virtual void showPlain(const QString &text) = 0;
+};
+
+class DeletePort {
+public:
+    virtual ~DeletePort() = default;
+    // Asks the delete question for the list window of kind `kind`: fmDelete or fmCancel.
+    virtual TFormMode confirmDelete(TDeleteFormMode kind) = 0;
+};
+
+class FilePort {
+public:
+    virtual ~FilePort() = default;
+    // Empty text when the user cancels.
+    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &filter) = 0;
+    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &suggested,
+                                 const QString &filter) = 0;
+};
+
+class ErrorPort {
+public:
+    virtual ~ErrorPort() = default;
+    // The application-wide error box for unexpected engine and conversion errors.
+    virtual void showError(const QString &text) = 0;
+};
+
+// The installed ports. Each setter returns the previous port so a test can restore it.
+namespace Ports {
+MessagePort &message();
+DeletePort &deletion();
+FilePort &files();
+ErrorPort &errors();
+MessagePort *setMessage(MessagePort *port);
+DeletePort *setDeletion(DeletePort *port);
+FilePort *setFiles(FilePort *port);
+ErrorPort *setErrors(ErrorPort *port);
+} // namespace Ports
+
+// Shorthand every window uses.
+inline void ShowMessage(const QString &text, TMsgDlgType icon) { Ports::message().showMessage(text, icon); }

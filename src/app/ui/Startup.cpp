@@ -1,0 +1,42 @@
+#include "app/ui/Startup.h"
+
+#include "app/ui/MainWindow.h"
+#include "app/ui/Ports.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+RostivalSession::~RostivalSession()
+{
+    main.reset(); // windows go before the data module they read through
+    dm.reset();
+}
+
+std::unique_ptr<RostivalSession> StartRostival(const QStringList &arguments, const QString &programDir)
+{
+    // Libraries loaded at run time (the TLS back end) may sit in Libs/ beside the program.
+    QCoreApplication::addLibraryPath(QDir(programDir).filePath(QStringLiteral("Libs")));
+
+    auto session = std::make_unique<RostivalSession>();
+    session->home = std::make_unique<AppHome>(AppHome::resolve(arguments, programDir));
+    const AppHome &home = *session->home;
+
+    // Only a brand-new home gets a database of its own; an existing home whose database has
+    // gone missing reports that instead of silently starting empty.
+    const bool firstStart = home.isNew();
+    if (!home.ensureIni())
+        Ports::errors().showError(QStringLiteral("Cannot write '%1'.").arg(QDir::toNativeSeparators(home.iniPath())));
+    if (firstStart) {
+        try {
+            TDM::createDatabase(home.databasePath(), home.databasePassword());
+        } catch (const RostivalError &e) {
+            Ports::errors().showError(e.message());
+        }
+    }
+
+    session->dm = std::make_unique<TDM>(home.databasePath(), home.databasePassword());
+    session->main = std::make_unique<TfrmMain>(*session->dm, home, programDir);
+    if (!session->dm->DataModuleCreate())
+        Ports::errors().showError(session->dm->lastError());
+    return session;
+}

@@ -1,0 +1,100 @@
+#include "cli/Commands.h"
+
+#include "app/core/DataModule.h"
+#include "app/core/Home.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+const char *const kUsage =
+    "Usage: rostival-cli [--home DIR] COMMAND [OPTIONS]\n"
+    "\n"
+    "The home folder holds Rostival.ini and Data/RostivalDB.db. It is --home DIR when given,\n"
+    "else $ROSTIVAL_HOME, else the folder of the program.\n"
+    "\n"
+    "Commands:\n"
+    "  init          Create Rostival.ini (installation settings at their defaults) and the\n"
+    "                encrypted database with every table. An existing home is left as it is.\n"
+    "\n"
+    "Options:\n"
+    "  --home DIR    Work on the home folder DIR.\n"
+    "  -h, --help    Show this text.\n"
+    "  -v, --version Show the version.\n";
+
+int commandInit(const AppHome &home)
+{
+    const bool hadIni = QFileInfo::exists(home.iniPath());
+    const bool hadDatabase = QFileInfo::exists(home.databasePath());
+    if (hadIni && hadDatabase) {
+        out() << "The home " << home.dir() << " is set up already; nothing was changed.\n";
+        return 0;
+    }
+    if (!home.ensureIni()) {
+        err() << "Cannot write " << home.iniPath() << "\n";
+        return 1;
+    }
+    if (!hadIni)
+        out() << "Created " << home.iniPath() << "\n";
+    if (!hadDatabase) {
+        try {
+            TDM::createDatabase(home.databasePath(), home.databasePassword());
+        } catch (const RostivalError &e) {
+            err() << "Cannot create the database: " << e.message() << "\n";
+            return 1;
+        }
+        out() << "Created " << home.databasePath() << "\n";
+    }
+    return 0;
+}
+
+} // namespace
+
+int runCli(const QStringList &arguments, const QString &programDir)
+{
+    QStringList rest;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (arg == QLatin1String("--home")) {
+            ++i; // taken by AppHome::resolve
+            if (i >= arguments.size()) {
+                err() << "--home needs a folder\n";
+                return 2;
+            }
+            continue;
+        }
+        if (arg.startsWith(QLatin1String("--home=")))
+            continue;
+        rest << arg;
+    }
+
+    if (rest.isEmpty() || rest.contains(QLatin1String("-h")) || rest.contains(QLatin1String("--help"))) {
+        out() << kUsage;
+        return rest.isEmpty() ? 2 : 0;
+    }
+    if (rest.first() == QLatin1String("-v") || rest.first() == QLatin1String("--version")) {
+        out() << "rostival-cli " << ROSTIVAL_VERSION << "\n";
+        return 0;
+    }
+
+    const AppHome home(AppHome::resolve(arguments, programDir));
+    const QString command = rest.takeFirst();
+    if (command == QLatin1String("init") && rest.isEmpty())
+        return commandInit(home);
+
+    err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n" << kUsage;
+    return 2;
+}

@@ -1,0 +1,123 @@
+// rostival-cli run as a separate program, as an installer or an administrator would.
+#include "app/core/DataModule.h"
+#include "app/core/Home.h"
+#include "app/core/Schema.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+    struct Run {
+        int code;
+        QString out;
+        QString err;
+    };
+
+    static Run cli(const QStringList &args)
+    {
+        QProcess p;
+        p.start(QStringLiteral(ROSTIVAL_BIN_DIR "/rostival-cli"), args);
+        p.closeWriteChannel();
+        if (!p.waitForFinished(60000))
+            return {-1, {}, QStringLiteral("timed out")};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    static QByteArray digest(const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+
+private slots:
+    void initMakesAnEncryptedDatabaseWithEveryTable()
+    {
+        QTemporaryDir dir;
+        const QString homeDir = dir.filePath("h");
+        const Run run = cli({"--home", homeDir, "init"});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+
+        const AppHome home(homeDir);
+        QVERIFY(QFile::exists(home.iniPath()));
+        QCOMPARE(home.databasePassword(), QString(InstallationDefaults::DatabasePassword));
+
+        QFile db(home.databasePath());
+        QVERIFY(db.open(QIODevice::ReadOnly));
+        QVERIFY(!db.read(16).startsWith("SQLite format 3"));
+        db.close();
+
+        TDM dm(home.databasePath(), home.databasePassword());
+        QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
+        const QStringList tables = dm.tableNames();
+        for (const TableDef &table : SchemaTables())
+            QVERIFY2(tables.contains(table.name, Qt::CaseInsensitive), qPrintable(table.name));
+
+        // The same file refuses any other key.
+        TDM wrong(home.databasePath(), "something else");
+        QVERIFY(!wrong.DataModuleCreate());
+    }
+
+    void secondInitChangesNothing()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(cli({"--home", dir.path(), "init"}).code, 0);
+        const AppHome home(dir.path());
+        const QByteArray before = digest(home.databasePath());
+        const QByteArray iniBefore = digest(home.iniPath());
+
+        const Run again = cli({"--home", dir.path(), "init"});
+        QCOMPARE(again.code, 0);
+        QVERIFY2(again.out.contains("nothing was changed"), qPrintable(again.out));
+        QCOMPARE(digest(home.databasePath()), before);
+        QCOMPARE(digest(home.iniPath()), iniBefore);
+    }
+
+    void passwordComesFromTheIni()
+    {
+        QTemporaryDir dir;
+        const AppHome home(dir.path());
+        QVERIFY(home.ensureIni());
+        // An installation with its own password: the database is keyed with it.
+        QSettings ini(home.iniPath(), QSettings::IniFormat);
+        ini.setValue("Installation/DatabasePassword", "another-secret");
+        ini.sync();
+        QCOMPARE(cli({"--home", dir.path(), "init"}).code, 0);
+        TDM dm(home.databasePath(), "another-secret");
+        QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
+        TDM byDefault(home.databasePath(), InstallationDefaults::DatabasePassword);
+        QVERIFY(!byDefault.DataModuleCreate());
+    }
+
+    void helpVersionAndMistakes_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: rostival-cli";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "rostival-cli " ROSTIVAL_VERSION;
+        QTest::newRow("no command") << QStringList{} << 2 << "Usage: rostival-cli";
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "Unknown command: frobnicate";
+        QTest::newRow("home without folder") << QStringList{"--home"} << 2 << "--home needs a folder";
+    }
+
+    void helpVersionAndMistakes()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        const Run run = cli(args);
+        QCOMPARE(run.code, code);
+        QVERIFY2((run.out + run.err).contains(text), qPrintable(run.out + run.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

@@ -1,0 +1,68 @@
+#pragma once
+// Answering doubles for the ports: they record what a window showed and answer with what
+// the test chose, so no test ever waits in a modal dialog. Installing one in a scope puts
+// the previous port back when the scope ends.
+#include "app/ui/Ports.h"
+
+#include <QStringList>
+#include <QVector>
+
+struct RecordingMessages : MessagePort {
+    struct Shown { QString text; TMsgDlgType icon; bool plain; };
+    QVector<Shown> shown;
+
+    RecordingMessages() { m_previous = Ports::setMessage(this); }
+    ~RecordingMessages() override { Ports::setMessage(m_previous); }
+
+    void showMessage(const QString &text, TMsgDlgType icon) override { shown.push_back({text, icon, false}); }
+    void showPlain(const QString &text) override { shown.push_back({text, mtWarning, true}); }
+
+    QString lastText() const { return shown.isEmpty() ? QString() : shown.back().text; }
+    TMsgDlgType lastIcon() const { return shown.isEmpty() ? mtWarning : shown.back().icon; }
+    int count() const { return int(shown.size()); }
+
+private:
+    MessagePort *m_previous;
+};
+
+struct AnsweringDelete : DeletePort {
+    TFormMode answer = fmDelete;
+    QVector<TDeleteFormMode> asked;
+
+    AnsweringDelete() { m_previous = Ports::setDeletion(this); }
+    ~AnsweringDelete() override { Ports::setDeletion(m_previous); }
+
+    TFormMode confirmDelete(TDeleteFormMode kind) override { asked.push_back(kind); return answer; }
+
+private:
+    DeletePort *m_previous;
+};
+
+struct AnsweringFiles : FilePort {
+    QString openAnswer;
+    QString saveAnswer;
+    QStringList captions;
+
+    AnsweringFiles() { m_previous = Ports::setFiles(this); }
+    ~AnsweringFiles() override { Ports::setFiles(m_previous); }
+
+    QString openFileName(QWidget *, const QString &caption, const QString &) override
+    { captions << caption; return openAnswer; }
+    QString saveFileName(QWidget *, const QString &caption, const QString &, const QString &) override
+    { captions << caption; return saveAnswer; }
+
+private:
+    FilePort *m_previous;
+};
+
+struct RecordingErrors : ErrorPort {
+    QStringList errors;
+
+    RecordingErrors() { m_previous = Ports::setErrors(this); }
+    ~RecordingErrors() override { Ports::setErrors(m_previous); }
+
+    void showError(const QString &text) override { errors << text; }
+
+private:
+    ErrorPort *m_previous;
+};

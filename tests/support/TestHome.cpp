@@ -1,0 +1,18 @@
+#include "support/TestHome.h"
+
+
+TestHome::TestHome(bool withDatabase)
+{
+    if (!m_dir.isValid())
+        qFatal("cannot make a temporary home");
+    m_home = std::make_unique<AppHome>(m_dir.path());
+    if (!m_home->ensureIni())
+        qFatal("cannot write Rostival.ini in %s", qPrintable(m_dir.path()));
+    if (withDatabase)
+        TDM::createDatabase(m_home->databasePath(), m_home->databasePassword());
+    m_dm = std::make_unique<TDM>(m_home->databasePath(), m_home->databasePassword());
+    if (withDatabase && !m_dm->DataModuleCreate())
+        qFatal("cannot open the test database: %s", qPrintable(m_dm->lastError()));
+}
+
+TestHome::~TestHome() = default;
