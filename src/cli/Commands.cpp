@@ -2,6 +2,8 @@
 
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
+#include "cli/ReportCommand.h"
+#include "cli/UserCommands.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -27,19 +29,28 @@ const char *const kUsage =
     "else $ROSTIVAL_HOME, else the folder of the program.\n"
     "\n"
     "Commands:\n"
-    "  init          Create Rostival.ini (installation settings at their defaults) and the\n"
+    "  init [--admin NAME [--full-name FULL]]\n"
+    "                Create Rostival.ini (installation settings at their defaults) and the\n"
     "                encrypted database with every table. An existing home is left as it is.\n"
+    "                With --admin, also create the first administrator of a database that has\n"
+    "                no accounts yet; the password is read from standard input.\n"
+    "  user add --name NAME --full-name FULL [--admin]\n"
+    "                Add a user account (with its 35 rights rows, full access); the password\n"
+    "                is read from standard input.\n"
+    "%REPORT%"
     "\n"
     "Options:\n"
     "  --home DIR    Work on the home folder DIR.\n"
     "  -h, --help    Show this text.\n"
     "  -v, --version Show the version.\n";
 
-int commandInit(const AppHome &home)
+int commandInit(const AppHome &home, const QString &admin, const QString &adminFullName)
 {
     const bool hadIni = QFileInfo::exists(home.iniPath());
     const bool hadDatabase = QFileInfo::exists(home.databasePath());
     if (hadIni && hadDatabase) {
+        if (!admin.isEmpty())
+            return commandCreateFirstAdministrator(home, admin, adminFullName);
         out() << "The home " << home.dir() << " is set up already; nothing was changed.\n";
         return 0;
     }
@@ -58,6 +69,8 @@ int commandInit(const AppHome &home)
         }
         out() << "Created " << home.databasePath() << "\n";
     }
+    if (!admin.isEmpty())
+        return commandCreateFirstAdministrator(home, admin, adminFullName);
     return 0;
 }
 
@@ -82,7 +95,7 @@ int runCli(const QStringList &arguments, const QString &programDir)
     }
 
     if (rest.isEmpty() || rest.contains(QLatin1String("-h")) || rest.contains(QLatin1String("--help"))) {
-        out() << kUsage;
+        out() << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage));
         return rest.isEmpty() ? 2 : 0;
     }
     if (rest.first() == QLatin1String("-v") || rest.first() == QLatin1String("--version")) {
@@ -92,9 +105,27 @@ int runCli(const QStringList &arguments, const QString &programDir)
 
     const AppHome home(AppHome::resolve(arguments, programDir));
     const QString command = rest.takeFirst();
-    if (command == QLatin1String("init") && rest.isEmpty())
-        return commandInit(home);
+    if (command == QLatin1String("init")) {
+        QString admin;
+        QString fullName;
+        for (int i = 0; i < rest.size(); ++i) {
+            if (rest.at(i) == QLatin1String("--admin") && i + 1 < rest.size())
+                admin = rest.at(++i);
+            else if (rest.at(i) == QLatin1String("--full-name") && i + 1 < rest.size())
+                fullName = rest.at(++i);
+            else {
+                err() << "Unknown option of init: " << rest.at(i) << "\n";
+                return 2;
+            }
+        }
+        return commandInit(home, admin, fullName);
+    }
+    if (command == QLatin1String("user"))
+        return commandUser(home, rest);
+    if (command == QLatin1String("report"))
+        return commandReport(home, rest);
 
-    err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n" << kUsage;
+    err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n"
+          << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage));
     return 2;
 }

@@ -486,6 +486,17 @@ void TQuery::post()
 {
     requireEditable("Post");
     sqlite3 *db = m_dm.connection();
+    // A text longer than its column is cut to the column's width when stored.
+    if (const TableDef *def = FindTable(m_table)) {
+        for (const ColumnDef &column : def->columns) {
+            if (column.type != ColumnType::Text)
+                continue;
+            const int index = fieldIndex(column.name);
+            if (index >= 0 && m_changed.value(index) && m_buffer.at(index).typeId() == QMetaType::QString
+                && m_buffer.at(index).toString().size() > column.size)
+                m_buffer[index] = m_buffer.at(index).toString().left(column.size);
+        }
+    }
     if (m_state == State::Insert) {
         QStringList columns;
         QStringList marks;

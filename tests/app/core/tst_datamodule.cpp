@@ -256,6 +256,20 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, join.append());
     }
 
+    void textIsCutToItsColumnWidth()
+    {
+        TestHome t;
+        auto q = t.dm().borrowQry1();
+        q->setSql("SELECT * FROM TempTable");
+        q->open();
+        q->append();
+        q->setValue("OverTimeHoliday", "12:34:56"); // Text(5)
+        q->setValue("OverTime", "12:34:56");        // wide enough to keep the seconds
+        q->post();
+        QCOMPARE(q->asString("OverTimeHoliday"), QString("12:34"));
+        QCOMPARE(q->asString("OverTime"), QString("12:34:56"));
+    }
+
     void typedValuesAreBoundNeverSpliced()
     {
         TestHome t;

@@ -19,10 +19,11 @@ class TestCli : public QObject {
         QString err;
     };
 
-    static Run cli(const QStringList &args)
+    static Run cli(const QStringList &args, const QByteArray &input = {})
     {
         QProcess p;
         p.start(QStringLiteral(ROSTIVAL_BIN_DIR "/rostival-cli"), args);
+        p.write(input);
         p.closeWriteChannel();
         if (!p.waitForFinished(60000))
             return {-1, {}, QStringLiteral("timed out")};
@@ -94,6 +95,39 @@ private slots:
         QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
         TDM byDefault(home.databasePath(), InstallationDefaults::DatabasePassword);
         QVERIFY(!byDefault.DataModuleCreate());
+    }
+
+    void initWithFirstAdministrator()
+    {
+        QTemporaryDir dir;
+        const Run run = cli({"--home", dir.path(), "init", "--admin", "admin"}, "Adm1n-pass\n");
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        const AppHome home(dir.path());
+        TDM dm(home.databasePath(), home.databasePassword());
+        QVERIFY(dm.DataModuleCreate());
+        QCOMPARE(dm.scalar("SELECT count(*) FROM Users").toInt(), 1);
+        QVERIFY(dm.scalar("SELECT Password FROM Users").toString().startsWith("$argon2id$"));
+        QCOMPARE(dm.scalar("SELECT UserType FROM Users").toInt(), 1);
+        const int id = dm.scalar("SELECT UsersID FROM Users").toInt();
+        QCOMPARE(dm.scalar("SELECT count(*) FROM UserAccess WHERE UsersID = ?", {id}).toInt(), 35);
+
+        // A second first administrator is refused; more accounts come through 'user add'.
+        const Run again = cli({"--home", dir.path(), "init", "--admin", "other"}, "x\n");
+        QCOMPARE(again.code, 1);
+        QCOMPARE(dm.scalar("SELECT count(*) FROM Users").toInt(), 1);
+
+        const Run add = cli({"--home", dir.path(), "user", "add", "--name", "clerk", "--full-name",
+                             QString::fromUtf8("کارمند دفتر")}, "clerk-pass\n");
+        QVERIFY2(add.code == 0, qPrintable(add.err));
+        QCOMPARE(dm.scalar("SELECT count(*) FROM Users").toInt(), 2);
+        QCOMPARE(dm.scalar("SELECT UserType FROM Users WHERE UserName = 'clerk'").toInt(), 0);
+        QCOMPARE(dm.scalar("SELECT FullName FROM Users WHERE UserName = 'clerk'").toString(),
+                 QString::fromUtf8("کارمند دفتر"));
+        QCOMPARE(dm.scalar("SELECT count(*) FROM UserAccess").toInt(), 70);
+
+        // No password on standard input: nothing is written.
+        QCOMPARE(cli({"--home", dir.path(), "user", "add", "--name", "nopass"}, "").code, 2);
+        QCOMPARE(dm.scalar("SELECT count(*) FROM Users").toInt(), 2);
     }
 
     void helpVersionAndMistakes_data()

@@ -1,0 +1,174 @@
+#include "cli/ReportCommand.h"
+
+#include "app/core/DataModule.h"
+#include "app/core/Home.h"
+#include "reports/engine/core/BuiltinTemplates.h"
+#include "reports/engine/core/DatabaseDatasets.h"
+#include "reports/engine/core/Report.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+const char *const kReportUsage =
+    "  report list   Name the built-in report templates.\n"
+    "  report render TEMPLATE [--data NAME=FILE.json ...] [--set FIELD=VALUE ...]\n"
+    "                --pdf OUT.pdf [--png DIR] [--dpi N]\n"
+    "                Print a template to PDF (and each page to DIR/page-NNN.png, N dots per\n"
+    "                inch, 96 unless given). TEMPLATE is a template file or a built-in name.\n"
+    "                Each --data binds the dataset NAME to a JSON array of objects; the\n"
+    "                settings dataset frxDBSetting comes from the home's database. Each --set\n"
+    "                fills the template object named FIELD (a name the template lacks is\n"
+    "                skipped with a note).\n";
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+bool splitPair(const QString &text, QString *name, QString *value)
+{
+    const int eq = text.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return false;
+    *name = text.left(eq);
+    *value = text.mid(eq + 1);
+    return true;
+}
+
+int render(const AppHome &home, QStringList args)
+{
+    if (args.isEmpty()) {
+        err() << "report render needs a template\n";
+        return 2;
+    }
+    const QString templateName = args.takeFirst();
+    QList<QPair<QString, QString>> data, sets;
+    QString pdf, pngDir;
+    double dpi = 96;
+    while (!args.isEmpty()) {
+        const QString opt = args.takeFirst();
+        auto take = [&](QString *into) {
+            if (args.isEmpty()) {
+                err() << opt << " needs a value\n";
+                return false;
+            }
+            *into = args.takeFirst();
+            return true;
+        };
+        QString value, a, b;
+        if (opt == QLatin1String("--data") || opt == QLatin1String("--set")) {
+            if (!take(&value))
+                return 2;
+            if (!splitPair(value, &a, &b)) {
+                err() << opt << " takes NAME=VALUE, not " << value << "\n";
+                return 2;
+            }
+            (opt == QLatin1String("--data") ? data : sets) << qMakePair(a, b);
+        } else if (opt == QLatin1String("--pdf")) {
+            if (!take(&pdf))
+                return 2;
+        } else if (opt == QLatin1String("--png")) {
+            if (!take(&pngDir))
+                return 2;
+        } else if (opt == QLatin1String("--dpi")) {
+            if (!take(&value))
+                return 2;
+            bool ok = false;
+            dpi = value.toDouble(&ok);
+            if (!ok || dpi < 10 || dpi > 1200) {
+                err() << "--dpi takes a number from 10 to 1200\n";
+                return 2;
+            }
+        } else {
+            err() << "Unknown option for report render: " << opt << "\n";
+            return 2;
+        }
+    }
+    if (pdf.isEmpty()) {
+        err() << "report render needs --pdf OUT.pdf\n";
+        return 2;
+    }
+
+    rpt::Report report;
+    QString error;
+    const bool loaded = QFileInfo(templateName).isFile() ? report.loadFile(templateName, &error)
+                                                          : report.loadBuiltin(templateName, &error);
+    if (!loaded) {
+        err() << "Cannot read the template " << templateName << ": " << error << "\n";
+        return 1;
+    }
+
+    for (const auto &[name, file] : data) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) {
+            err() << "Cannot read " << file << ": " << f.errorString() << "\n";
+            return 1;
+        }
+        auto ds = rpt::MemoryDataset::fromJson(name, f.readAll(), &error);
+        if (!ds) {
+            err() << "Cannot read " << file << ": " << error << "\n";
+            return 1;
+        }
+        report.addDataset(ds);
+    }
+
+    if (!QFileInfo::exists(home.databasePath())) {
+        err() << "No database at " << home.databasePath() << " (run init first)\n";
+        return 1;
+    }
+    try {
+        TDM dm(home.databasePath(), home.databasePassword());
+        report.addDataset(rpt::settingsDataset(dm));
+    } catch (const RostivalError &e) {
+        err() << "Cannot read the settings: " << e.message() << "\n";
+        return 1;
+    }
+
+    for (const auto &[name, value] : sets)
+        if (!report.setField(name, value))
+            err() << "Note: the template has no object " << name << "; skipped\n";
+
+    const rpt::PreparedReport prepared = report.prepare();
+    if (!rpt::writePdf(prepared, pdf, &error)) {
+        err() << "Cannot write " << pdf << ": " << error << "\n";
+        return 1;
+    }
+    out() << "Wrote " << pdf << " (" << prepared.pageCount() << " pages)\n";
+    if (!pngDir.isEmpty()) {
+        QStringList files;
+        if (!rpt::writePngs(prepared, pngDir, dpi, &files, &error)) {
+            err() << error << "\n";
+            return 1;
+        }
+        for (const QString &file : files)
+            out() << "Wrote " << file << "\n";
+    }
+    return 0;
+}
+
+} // namespace
+
+int commandReport(const AppHome &home, const QStringList &arguments)
+{
+    QStringList args = arguments;
+    const QString sub = args.isEmpty() ? QString() : args.takeFirst();
+    if (sub == QLatin1String("list") && args.isEmpty()) {
+        for (const QString &name : rpt::builtinTemplateNames())
+            out() << name << "\n";
+        return 0;
+    }
+    if (sub == QLatin1String("render"))
+        return render(home, args);
+    err() << "Usage:\n" << kReportUsage;
+    return 2;
+}

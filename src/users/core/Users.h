@@ -1,0 +1,51 @@
+#pragma once
+// User accounts: login check, insert / edit / delete of accounts and their 35 rights rows,
+// and the first administrator of a new database.
+#include "app/core/DataModule.h"
+
+#include <QByteArray>
+#include <QString>
+
+constexpr int kUserTypeOrdinary = 0;
+constexpr int kUserTypeAdministrator = 1;
+constexpr int kAccessWindowCount = 35;
+
+// The values the users window saves.
+struct TUserMaper {
+    QString User;         // user name
+    QString Pass;         // password as typed; stored only in its hashed form
+    QString Name;         // full name
+    int Typ = -1;         // 0 ordinary, 1 administrator
+    QByteArray Image;     // JPEG bytes, empty for none (stored as null)
+};
+
+struct UserListEntry {
+    int usersId;
+    QString userName;
+    int userType;
+};
+
+// Every account in the table's order.
+QVector<UserListEntry> ListUsers(TDM &dm);
+
+// Checks the typed password of account `usersId`. A password still stored as text is
+// replaced by its hashed form after a successful check. False for an unknown account.
+bool CheckLogin(TDM &dm, int usersId, const QString &typed);
+
+// Inserts an account and returns its UsersID. Does not add rights rows (see UserAccessInsert).
+int InsertUser(TDM &dm, const TUserMaper &user);
+// Changes account `usersId`; an empty Pass keeps the stored password.
+void EditUser(TDM &dm, int usersId, const TUserMaper &user);
+// Deletes the account and all its rights rows.
+void DeleteUser(TDM &dm, int usersId);
+
+// Appends the 35 rights rows (full access, no single permission) of the newest account.
+void UserAccessInsert(TDM &dm);
+
+// True when the account exists and is an administrator.
+bool IsAdministrator(TDM &dm, int usersId);
+
+// Creates an administrator with its 35 rights rows in one transaction; returns its UsersID.
+int CreateAdministrator(TDM &dm, const QString &userName, const QString &fullName, const QString &password);
+
+int UserCount(TDM &dm);
