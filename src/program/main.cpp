@@ -1,7 +1,7 @@
 // Rostival: the program.
 #include "app/ui/MainWindow.h"
 #include "app/ui/RostivalApplication.h"
-#include "app/ui/Startup.h"
+#include "program/Startup.h"
 
 int main(int argc, char *argv[])
 {

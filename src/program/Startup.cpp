@@ -1,7 +1,8 @@
-#include "app/ui/Startup.h"
+#include "program/Startup.h"
 
 #include "app/ui/MainWindow.h"
 #include "app/ui/Ports.h"
+#include "program/ProgramWindows.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,5 +39,6 @@ std::unique_ptr<RostivalSession> StartRostival(const QStringList &arguments, con
     session->main = std::make_unique<TfrmMain>(*session->dm, home, programDir);
     if (!session->dm->DataModuleCreate())
         Ports::errors().showError(session->dm->lastError());
+    RegisterProgramWindows(*session);
     return session;
 }

@@ -1,0 +1,24 @@
+#pragma once
+// Filling combo boxes from a table: plain lists of texts, and "dual" lists whose items carry
+// the row's key as their attached value (Qt::UserRole).
+#include <QString>
+
+class QComboBox;
+class TQuery;
+
+// The SELECT FillComboBox runs: one line, plus a second " And <condition>" line only when
+// the condition is not empty.
+QString FillComboBoxSql(const QString &table, const QString &columnExpr, const QString &condition);
+QString FillDualComboBoxSql(const QString &table, const QString &displayExpr, const QString &keyColumn,
+                            const QString &condition);
+
+// Empties `combo` and adds F1 of every row in the order the rows come; no item is chosen
+// afterwards. `query` is closed again on every path, errors included.
+void FillComboBox(TQuery &query, QComboBox *combo, const QString &table, const QString &columnExpr,
+                  const QString &condition = QString());
+// The same with each item carrying the row's integer key (F2).
+void FillDualComboBox(TQuery &query, QComboBox *combo, const QString &table, const QString &displayExpr,
+                      const QString &keyColumn, const QString &condition = QString());
+
+// The key attached to the chosen item, -1 when nothing is chosen or the item has none.
+int ComboKey(const QComboBox *combo);

@@ -1,0 +1,84 @@
+// Program start: the home folder, the data module's first open and its failure, and the
+// program itself started as a separate process.
+#include "app/ui/MainWindow.h"
+#include "platform/core/RegistryStore.h"
+#include "program/Startup.h"
+#include "support/PortDoubles.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_registry;
+
+private slots:
+    void initTestCase()
+    {
+        // The regional check writes to a store of its own, never the developer's.
+        RegistryStore::setPath(m_registry.filePath("user-registry.ini"));
+    }
+
+    void newHomeGetsIniAndDatabase()
+    {
+        QTemporaryDir dir;
+        RecordingErrors errors;
+        RecordingMessages messages;
+        auto session = StartRostival({"Rostival", "--home", dir.path()}, dir.path());
+        QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join('\n')));
+        QVERIFY(QFile::exists(dir.filePath("Rostival.ini")));
+        QVERIFY(QFile::exists(dir.filePath("Data/RostivalDB.db")));
+        QVERIFY(session->main);
+        QVERIFY(session->dm->isConnected());
+        QCOMPARE(session->dm->scalar("SELECT count(*) FROM Setting").toInt(), 1);
+    }
+
+    void missingDatabaseIsReportedOnceAndTheWindowStillOpens()
+    {
+        QTemporaryDir dir;
+        {
+            // An installation whose database has gone: Rostival.ini is there, the file is not.
+            AppHome home(dir.path());
+            QVERIFY(home.ensureIni());
+        }
+        RecordingErrors errors;
+        RecordingMessages messages;
+        auto session = StartRostival({"Rostival", "--home", dir.path()}, dir.path());
+        QCOMPARE(errors.errors.size(), 1);
+        QVERIFY2(errors.errors.first().contains("RostivalDB.db"), qPrintable(errors.errors.first()));
+        QVERIFY(!QFile::exists(dir.filePath("Data/RostivalDB.db"))); // never silently recreated
+        QVERIFY(session->main);
+        session->main->show();
+        QVERIFY(session->main->isVisible());
+
+        // The next query tries again and fails the same way.
+        TQuery q(*session->dm);
+        q.setSql("SELECT * FROM Setting");
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.open());
+    }
+
+    void programStartsOffscreen()
+    {
+        QTemporaryDir dir;
+        QProcess rostival;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("ROSTIVAL_USER_REGISTRY", m_registry.filePath("process-registry.ini"));
+        rostival.setProcessEnvironment(env);
+        rostival.start(QStringLiteral(ROSTIVAL_BIN_DIR "/Rostival"), {"--home", dir.path()});
+        QVERIFY(rostival.waitForStarted(10000));
+        // Still running after start-up: the dashboard is up and waiting for the user.
+        QVERIFY2(!rostival.waitForFinished(4000), qPrintable(rostival.readAllStandardError()));
+        QCOMPARE(rostival.state(), QProcess::Running);
+        QVERIFY(QFile::exists(dir.filePath("Data/RostivalDB.db")));
+        rostival.terminate();
+        if (!rostival.waitForFinished(5000))
+            rostival.kill();
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
