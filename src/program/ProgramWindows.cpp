@@ -1,10 +1,10 @@
 #include "program/ProgramWindows.h"
 
-#include "app/ui/MainWindow.h"
-#include "program/Startup.h"
+#include "program/Wiring.h"
 
 void RegisterProgramWindows(RostivalSession &session)
 {
-    // Each subsystem adds the windows it delivers here.
-    (void)session;
+    RegisterUsersWindows(session);
+    RegisterPersonnelWindows(session);
+    RegisterScheduleWindows(session);
 }

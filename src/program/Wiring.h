@@ -1,0 +1,8 @@
+#pragma once
+// One registration routine per subsystem: each connects its windows to the main window's
+// dashboard (TfrmMain::registerWindow) and, where it has them, to the start-up hooks.
+struct RostivalSession;
+
+void RegisterUsersWindows(RostivalSession &session);
+void RegisterPersonnelWindows(RostivalSession &session);
+void RegisterScheduleWindows(RostivalSession &session);
