@@ -13,7 +13,7 @@ function(rostival_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     LABELS "${T_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;ROSTIVAL_USER_REGISTRY=${CMAKE_BINARY_DIR}/tests/registry-${name}.ini"
     TIMEOUT 900)
 endfunction()
 
