@@ -140,7 +140,7 @@ QRandomGenerator &sayingGenerator()
     return generator;
 }
 
-const QSize kTileSize(118, 104);
+const QSize kTileSize(124, 114);
 const int kTileIcon = 44;
 const QSize kBarTileSize(150, 100);
 const int kBarIcon = 56;
@@ -212,7 +212,13 @@ void TDashboardTile::paintEvent(QPaintEvent *)
     const QRect iconRect((width() - m_iconExtent) / 2, 8, m_iconExtent, m_iconExtent);
     icon().paint(&painter, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
 
-    const QRect textRect(4, iconRect.bottom() + 5, width() - 8, height() - iconRect.bottom() - 7);
+    // Captions of two lines must fit under the picture: a slightly smaller face than the
+    // window's, whose Arabic line height is generous.
+    QFont captionFont = font();
+    if (captionFont.pointSizeF() > 9.0)
+        captionFont.setPointSizeF(captionFont.pointSizeF() - 1.0);
+    painter.setFont(captionFont);
+    const QRect textRect(4, iconRect.bottom() + 3, width() - 8, height() - iconRect.bottom() - 4);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                    QPalette::WindowText));
     painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
