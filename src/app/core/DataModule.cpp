@@ -189,6 +189,7 @@ void TQuery::clear() { setSql(QString()); }
 
 void TQuery::close()
 {
+    ++m_generation;
     m_state = State::Inactive;
     m_fields.clear();
     m_fieldIndex.clear();
@@ -241,6 +242,7 @@ void TQuery::open()
 
     m_table = table;
     m_state = State::Browse;
+    ++m_generation;
     m_pos = 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();
@@ -354,6 +356,13 @@ QVariant TQuery::value(int column) const
 }
 
 QVariant TQuery::value(const QString &field) const { return value(checkedField(field)); }
+
+QVariant TQuery::valueAt(int recNo, int column) const
+{
+    if (recNo < 1 || recNo > m_rows.size() || column < 0 || column >= m_fields.size())
+        return QVariant();
+    return m_rows.at(recNo - 1).at(column);
+}
 
 bool TQuery::isNull(const QString &field) const
 {
@@ -542,6 +551,7 @@ void TQuery::post()
         return;
     }
     m_state = State::Browse;
+    ++m_generation;
     m_buffer.clear();
     m_changed.clear();
     m_eof = m_bof = false;
@@ -567,6 +577,7 @@ void TQuery::deleteCurrent()
     stmt.step();
     m_rows.removeAt(m_pos);
     m_rowids.removeAt(m_pos);
+    ++m_generation;
     if (m_pos >= m_rows.size())
         m_pos = qMax(0, int(m_rows.size()) - 1);
     m_eof = m_rows.isEmpty();

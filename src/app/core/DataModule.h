@@ -63,6 +63,13 @@ public:
     int fieldIndex(const QString &field) const; // -1 when absent; names compare without case
     bool hasField(const QString &field) const { return fieldIndex(field) >= 0; }
 
+    // Value of a column of row `recNo` (1-based) as it was read or last posted, without moving;
+    // an invalid QVariant outside the rows.
+    QVariant valueAt(int recNo, int column) const;
+    // Grows whenever the rows change (open, close, post, delete), so views over the query
+    // know when to read it again.
+    quint64 generation() const { return m_generation; }
+
     // Value of a column of the current row (of the edit buffer while appending or editing).
     QVariant value(const QString &field) const;
     QVariant value(int column) const;
@@ -92,6 +99,7 @@ private:
     int checkedField(const QString &field) const;
 
     TDM &m_dm;
+    quint64 m_generation = 0;
     QString m_sql;
     QVector<QPair<QString, QVariant>> m_named;
     QVector<QVariant> m_positional;

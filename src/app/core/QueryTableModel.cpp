@@ -1,0 +1,645 @@
+#include "app/core/QueryTableModel.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Puts a query's cursor back where a window left it: the same row and the same begin/end
+// flags, so code that walks the query with first/next/eof sees no difference.
+class CursorKeeper {
+public:
+    explicit CursorKeeper(TQuery &query)
+        : m_query(query), m_recNo(query.recNo()), m_bof(query.bof()), m_eof(query.eof()) {}
+    ~CursorKeeper()
+    {
+        if (!m_query.isOpen() || m_query.isEmpty() || m_query.state() != TQuery::State::Browse)
+            return;
+        const int count = m_query.recordCount();
+        if (m_bof && m_eof && count == 1) {
+            m_query.first();
+            m_query.next();
+        } else if (m_bof && m_recNo == 1) {
+            m_query.first();
+        } else if (m_eof && m_recNo == count) {
+            m_query.last();
+        } else {
+            m_query.moveTo(m_recNo);
+        }
+    }
+    CursorKeeper(const CursorKeeper &) = delete;
+    CursorKeeper &operator=(const CursorKeeper &) = delete;
+
+private:
+    TQuery &m_query;
+    int m_recNo;
+    bool m_bof;
+    bool m_eof;
+};
+
+bool isNullValue(const QVariant &v) { return !v.isValid() || v.isNull(); }
+
+// The number a value stands for: numeric types, and text that is a number in C notation.
+bool numberOf(const QVariant &v, double *number)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        *number = double(v.toLongLong());
+        return true;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        *number = v.toDouble();
+        return std::isfinite(*number);
+    case QMetaType::QString: {
+        bool ok = false;
+        *number = v.toString().trimmed().toDouble(&ok);
+        return ok && std::isfinite(*number);
+    }
+    default:
+        return false;
+    }
+}
+
+bool isIntegral(double d) { return std::abs(d) < 9.0e15 && d == std::floor(d); }
+
+QString groupDigits(qlonglong n)
+{
+    QString digits = QString::number(n < 0 ? -n : n);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char(','));
+    return n < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+// At most two decimals, trailing zeros dropped; grouped thousands when `grouped`.
+QString formatDecimal(double d, bool grouped)
+{
+    const double rounded = std::round(d * 100.0) / 100.0;
+    if (std::abs(rounded) >= 9.0e15)
+        return QString::number(rounded, 'f', 0);
+    const qlonglong whole = qlonglong(std::trunc(rounded));
+    QString text = grouped ? groupDigits(whole) : QString::number(whole);
+    const int cents = int(std::llround(std::abs(rounded - double(whole)) * 100.0));
+    if (cents != 0) {
+        if (whole == 0 && rounded < 0)
+            text = QLatin1Char('-') + text;
+        QString fraction = QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+        if (fraction.endsWith(QLatin1Char('0')))
+            fraction.chop(1);
+        text += QLatin1Char('.') + fraction;
+    }
+    return text;
+}
+
+bool truthOf(const QVariant &v)
+{
+    if (isNullValue(v))
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+            || s.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    double d = 0;
+    return numberOf(v, &d) && d != 0.0;
+}
+
+QString plainText(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::QByteArray: // pictures and other bytes have no text
+        return QString();
+    default:
+        return v.toString();
+    }
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (isNullValue(a) || isNullValue(b))
+        return isNullValue(a) && isNullValue(b);
+    const bool aText = a.typeId() == QMetaType::QString;
+    const bool bText = b.typeId() == QMetaType::QString;
+    if (aText && bText)
+        return a.toString() == b.toString();
+    double x = 0, y = 0;
+    if (numberOf(a, &x) && numberOf(b, &y))
+        return x == y;
+    return plainText(a) == plainText(b);
+}
+
+bool isNumericKind(TColumnKind kind)
+{
+    return kind == TColumnKind::Integer || kind == TColumnKind::Number || kind == TColumnKind::Money
+        || kind == TColumnKind::YesNo;
+}
+
+const QChar kColumnSeparator(0x1F); // never in folded text
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+QString FormatGridValue(const QVariant &value, TColumnKind kind)
+{
+    if (isNullValue(value))
+        return QString();
+    double d = 0;
+    switch (kind) {
+    case TColumnKind::Text:
+        return plainText(value);
+    case TColumnKind::Integer:
+        if (value.typeId() != QMetaType::QString && numberOf(value, &d))
+            return QString::number(qlonglong(std::llround(d)));
+        return plainText(value);
+    case TColumnKind::Number:
+        if (value.typeId() != QMetaType::QString && numberOf(value, &d))
+            return formatDecimal(d, false);
+        return plainText(value);
+    case TColumnKind::Money:
+        if (numberOf(value, &d))
+            return formatDecimal(d, true);
+        return plainText(value);
+    case TColumnKind::Date: {
+        // The integer companion of a date column holds YYYYMMDD.
+        const QString text = plainText(value);
+        if (text.size() == 8 && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); })
+            && text.at(0) != QLatin1Char('0'))
+            return text.left(4) + QLatin1Char('/') + text.mid(4, 2) + QLatin1Char('/') + text.mid(6, 2);
+        return text;
+    }
+    case TColumnKind::YesNo:
+        return truthOf(value) ? QStringLiteral("\u2713") : QString();
+    }
+    return plainText(value);
+}
+
+Qt::Alignment DefaultGridAlignment(TColumnKind kind)
+{
+    switch (kind) {
+    case TColumnKind::Integer:
+    case TColumnKind::Date:
+    case TColumnKind::YesNo:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case TColumnKind::Number:
+    case TColumnKind::Money:
+        return Qt::AlignTrailing | Qt::AlignVCenter;
+    case TColumnKind::Text:
+        break;
+    }
+    return Qt::AlignLeading | Qt::AlignVCenter;
+}
+
+void AppendSearchFold(QString &out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    QChar *dst = out.data() + start;
+    qsizetype n = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        char16_t m = c;
+        if (c < 0x80) {
+            if (c < 0x20)
+                m = u' ';
+            else if (c >= u'A' && c <= u'Z')
+                m = char16_t(c + 32);
+        } else if (c >= 0x06F0 && c <= 0x06F9) { // Persian digits
+            m = char16_t(u'0' + (c - 0x06F0));
+        } else if (c >= 0x0660 && c <= 0x0669) { // Arabic-Indic digits
+            m = char16_t(u'0' + (c - 0x0660));
+        } else if (c == 0x064A || c == 0x0649) { // Arabic yeh, alef maksura
+            m = 0x06CC;
+        } else if (c == 0x0643) { // Arabic kaf
+            m = 0x06A9;
+        } else if (c == 0x0640 || (c >= 0x064B && c <= 0x065F) || c == 0x0670) {
+            continue; // tatweel and vowel marks
+        } else if (c == 0x200C) {
+            m = u' ';
+        } else if (!ch.isSurrogate()) {
+            m = ch.toCaseFolded().unicode();
+        }
+        dst[n++] = QChar(m);
+    }
+    out.truncate(start + n);
+}
+
+QString SearchFold(QStringView text)
+{
+    QString out;
+    AppendSearchFold(out, text);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TQueryModel
+
+TQueryModel::TQueryModel(TQuery &query, QObject *parent)
+    : QAbstractTableModel(parent), m_query(query)
+{
+    m_open = query.isOpen();
+    m_rows = m_open ? query.recordCount() : 0;
+    m_fields = m_open ? query.fieldNames() : QStringList();
+    m_generation = query.generation();
+    resolveColumns();
+}
+
+void TQueryModel::setColumns(const TGridColumns &columns)
+{
+    beginResetModel();
+    m_declared = columns;
+    resolveColumns();
+    endResetModel();
+}
+
+void TQueryModel::resolveColumns()
+{
+    if (m_declared.isEmpty()) {
+        m_columns.clear();
+        for (const QString &field : std::as_const(m_fields))
+            m_columns.push_back(TGridColumn{field, field});
+    } else {
+        m_columns = m_declared;
+    }
+    m_fieldIndex.clear();
+    for (const TGridColumn &c : std::as_const(m_columns))
+        m_fieldIndex.push_back(m_open ? m_query.fieldIndex(c.field) : -1);
+}
+
+int TQueryModel::columnOf(const QString &field) const
+{
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns.at(c).field.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+bool TQueryModel::isColumnVisible(int column) const
+{
+    return column >= 0 && column < m_columns.size() && m_columns.at(column).visible;
+}
+
+void TQueryModel::setColumnVisible(int column, bool visible)
+{
+    if (column < 0 || column >= m_columns.size() || m_columns.at(column).visible == visible)
+        return;
+    m_columns[column].visible = visible;
+    if (!m_declared.isEmpty())
+        m_declared[column].visible = visible;
+    Q_EMIT columnVisibilityChanged(column, visible);
+}
+
+QList<int> TQueryModel::visibleColumns() const
+{
+    QList<int> out;
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns.at(c).visible)
+            out << c;
+    return out;
+}
+
+void TQueryModel::refresh()
+{
+    beginResetModel();
+    m_open = m_query.isOpen();
+    m_rows = m_open ? m_query.recordCount() : 0;
+    m_fields = m_open ? m_query.fieldNames() : QStringList();
+    m_generation = m_query.generation();
+    resolveColumns();
+    endResetModel();
+}
+
+bool TQueryModel::isStale() const
+{
+    return m_query.generation() != m_generation;
+}
+
+QVariant TQueryModel::cell(int row, int fieldIndex) const
+{
+    TQuery &q = m_query;
+    if (!q.isOpen() || fieldIndex < 0 || row < 0 || row >= q.recordCount()
+        || fieldIndex >= q.fieldNames().size())
+        return QVariant();
+    // The row the window stands on shows its edit buffer while it edits.
+    if (row + 1 == q.recNo())
+        return q.value(fieldIndex);
+    return q.valueAt(row + 1, fieldIndex);
+}
+
+QVariant TQueryModel::value(int row, const QString &field) const
+{
+    return cell(row, m_query.isOpen() ? m_query.fieldIndex(field) : -1);
+}
+
+QVariant TQueryModel::rawValue(int row, int column) const
+{
+    if (column < 0 || column >= m_fieldIndex.size())
+        return QVariant();
+    return cell(row, m_fieldIndex.at(column));
+}
+
+void TQueryModel::visitRows(int first, int last,
+                            const std::function<bool(int, const TQuery &, const QVector<int> &)> &visit) const
+{
+    TQuery &q = m_query;
+    if (!q.isOpen() || q.state() != TQuery::State::Browse)
+        return;
+    first = qMax(0, first);
+    last = qMin(last, qMin(m_rows, q.recordCount()) - 1);
+    if (first > last)
+        return;
+    QVector<int> index = m_fieldIndex;
+    const int fieldCount = int(q.fieldNames().size());
+    for (int &i : index)
+        if (i >= fieldCount)
+            i = -1;
+    CursorKeeper keep(q);
+    for (int row = first; row <= last; ++row) {
+        q.moveTo(row + 1);
+        if (!visit(row, q, index))
+            break;
+    }
+}
+
+int TQueryModel::findRow(const QString &field, const QVariant &value, int from) const
+{
+    if (!m_query.isOpen())
+        return -1;
+    const int fieldIndex = m_query.fieldIndex(field);
+    if (fieldIndex < 0)
+        return -1;
+    int found = -1;
+    visitRows(from, m_rows - 1, [&](int row, const TQuery &q, const QVector<int> &) {
+        if (sameValue(q.value(fieldIndex), value)) {
+            found = row;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+int TQueryModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int TQueryModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant TQueryModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return QVariant();
+    const TGridColumn &col = m_columns.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return FormatGridValue(rawValue(index.row(), index.column()), col.kind);
+    case Qt::EditRole:
+    case RawValueRole:
+        return rawValue(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return int(col.alignment ? (col.alignment | Qt::AlignVCenter) : DefaultGridAlignment(col.kind));
+    case RecNoRole:
+        return recNoOf(index.row());
+    case ExportRole: {
+        const QVariant raw = rawValue(index.row(), index.column());
+        if (isNullValue(raw))
+            return QVariant();
+        if (col.kind == TColumnKind::YesNo)
+            return truthOf(raw);
+        double d = 0;
+        if (isNumericKind(col.kind) && numberOf(raw, &d)) {
+            if (isIntegral(d))
+                return qlonglong(d);
+            return d;
+        }
+        return FormatGridValue(raw, col.kind);
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TQueryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && section >= 0 && section < m_columns.size()) {
+        const TGridColumn &col = m_columns.at(section);
+        if (role == Qt::DisplayRole)
+            return col.title.isEmpty() ? col.field : col.title;
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        return QVariant();
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags TQueryModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TQueryFilterModel
+
+TQueryFilterModel::TQueryFilterModel(TQueryModel *source, QObject *parent)
+    : QSortFilterProxyModel(parent), m_source(source)
+{
+    // Connected before the proxy's own handlers so the cached text is already marked stale
+    // when the proxy filters again.
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, &TQueryFilterModel::sourceChanged);
+    connect(source, &QAbstractItemModel::dataChanged, this, &TQueryFilterModel::sourceChanged);
+    connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this, &TQueryFilterModel::sourceChanged);
+    connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, &TQueryFilterModel::sourceChanged);
+    connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, &TQueryFilterModel::sourceChanged);
+    connect(source, &TQueryModel::columnVisibilityChanged, this, [this] {
+        sourceChanged();
+        if (!m_words.isEmpty())
+            invalidate();
+    });
+    setSourceModel(source);
+    setDynamicSortFilter(true);
+}
+
+void TQueryFilterModel::sourceChanged()
+{
+    m_haystackValid = false;
+    m_matchValid = false;
+    m_keysValid = false;
+}
+
+void TQueryFilterModel::setSearchText(const QString &text)
+{
+    m_text = text;
+    const QStringList words = SearchFold(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words == m_words)
+        return;
+    m_words = words;
+    m_matchValid = false;
+    // A whole new mapping: much quicker than the per-range bookkeeping of an incremental
+    // re-filter when the kept rows are scattered over a long list.
+    invalidate();
+}
+
+int TQueryFilterModel::recNoAt(int row) const
+{
+    if (row < 0 || row >= rowCount() || columnCount() == 0)
+        return 0;
+    return TQueryModel::recNoOf(mapToSource(index(row, 0)).row());
+}
+
+int TQueryFilterModel::rowOfRecNo(int recNo) const
+{
+    if (recNo < 1 || recNo > m_source->rowCount() || m_source->columnCount() == 0)
+        return -1;
+    const QModelIndex proxy = mapFromSource(m_source->index(TQueryModel::rowOfRecNo(recNo), 0));
+    return proxy.isValid() ? proxy.row() : -1;
+}
+
+bool TQueryFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+{
+    if (m_words.isEmpty())
+        return true;
+    ensureMatches();
+    return sourceRow >= 0 && size_t(sourceRow) < m_match.size() && m_match[size_t(sourceRow)];
+}
+
+void TQueryFilterModel::ensureMatches() const
+{
+    if (m_matchValid)
+        return;
+    const int rows = m_source->rowCount();
+
+    if (!m_haystackValid) {
+        // One folded text for all rows: each visible column followed by a separator, money
+        // and numbers also as plain digits so "1500000" finds "1,500,000".
+        const QList<int> columns = m_source->visibleColumns();
+        m_haystack.clear();
+        m_haystack.reserve(qsizetype(rows) * 16 * qMax<qsizetype>(1, columns.size()));
+        m_rowStart.assign(size_t(rows) + 1, 0);
+        int next = 0;
+        m_source->visitRows(0, rows - 1, [&](int row, const TQuery &q, const QVector<int> &fieldIndex) {
+            for (; next <= row; ++next)
+                m_rowStart[next] = int(m_haystack.size());
+            for (int c : columns) {
+                const int f = fieldIndex.at(c);
+                if (f < 0)
+                    continue;
+                const QVariant v = q.value(f);
+                const TColumnKind kind = m_source->column(c).kind;
+                AppendSearchFold(m_haystack, FormatGridValue(v, kind));
+                m_haystack += kColumnSeparator;
+                double d = 0;
+                if ((kind == TColumnKind::Money || kind == TColumnKind::Number) && numberOf(v, &d)) {
+                    m_haystack += QString::number(d, 'f', isIntegral(d) ? 0 : 2);
+                    m_haystack += kColumnSeparator;
+                }
+            }
+            return true;
+        });
+        for (; next <= rows; ++next)
+            m_rowStart[next] = int(m_haystack.size());
+        m_haystackValid = true;
+    }
+
+    m_match.assign(size_t(rows), 1);
+    std::vector<char> hits;
+    const QStringView hay(m_haystack);
+    for (const QString &word : m_words) {
+        hits.assign(size_t(rows), 0);
+        qsizetype from = 0;
+        while (from < hay.size()) {
+            const qsizetype at = hay.indexOf(word, from);
+            if (at < 0)
+                break;
+            const auto it = std::upper_bound(m_rowStart.cbegin(), m_rowStart.cend(), int(at));
+            const int row = int(it - m_rowStart.cbegin()) - 1;
+            if (row < 0 || row >= rows)
+                break;
+            hits[size_t(row)] = 1;
+            from = m_rowStart[size_t(row) + 1]; // the next row
+        }
+        for (size_t r = 0; r < size_t(rows); ++r)
+            m_match[r] = char(m_match[r] & hits[r]);
+    }
+    m_matchValid = true;
+}
+
+void TQueryFilterModel::ensureSortKeys(int column) const
+{
+    if (m_keysValid && m_keyColumn == column)
+        return;
+    const int rows = m_source->rowCount();
+    const TColumnKind kind = m_source->column(column).kind;
+    const bool numeric = isNumericKind(kind);
+    m_numberKeys.clear();
+    m_textKeys.clear();
+    m_nullKeys.assign(size_t(rows), 1);
+
+    QCollator collator(QLocale(QLocale::Persian, QLocale::Iran));
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    if (numeric)
+        m_numberKeys.assign(size_t(rows), 0.0);
+    else
+        m_textKeys.reserve(size_t(rows));
+
+    m_source->visitRows(0, rows - 1, [&](int row, const TQuery &q, const QVector<int> &fieldIndex) {
+        const int f = fieldIndex.at(column);
+        const QVariant v = f >= 0 ? q.value(f) : QVariant();
+        if (numeric) {
+            double d = 0;
+            if (kind == TColumnKind::YesNo) {
+                m_numberKeys[size_t(row)] = truthOf(v) ? 1.0 : 0.0;
+                m_nullKeys[size_t(row)] = 0;
+            } else if (!isNullValue(v) && numberOf(v, &d)) {
+                m_numberKeys[size_t(row)] = d;
+                m_nullKeys[size_t(row)] = 0;
+            }
+        } else {
+            const QString text = FormatGridValue(v, kind);
+            m_nullKeys[size_t(row)] = text.isEmpty();
+            m_textKeys.push_back(collator.sortKey(SearchFold(text)));
+        }
+        return true;
+    });
+    if (!numeric) {
+        while (m_textKeys.size() < size_t(rows))
+            m_textKeys.push_back(collator.sortKey(QString()));
+    }
+    m_keyColumn = column;
+    m_keysValid = true;
+}
+
+bool TQueryFilterModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    const int column = left.column();
+    if (column < 0 || column >= m_source->columnCount())
+        return false;
+    ensureSortKeys(column);
+    const size_t l = size_t(left.row());
+    const size_t r = size_t(right.row());
+    if (l >= m_nullKeys.size() || r >= m_nullKeys.size())
+        return false;
+    // Empty values first.
+    if (m_nullKeys[l] || m_nullKeys[r])
+        return m_nullKeys[l] && !m_nullKeys[r];
+    if (!m_numberKeys.empty())
+        return m_numberKeys[l] < m_numberKeys[r];
+    return m_textKeys[l].compare(m_textKeys[r]) < 0;
+}
