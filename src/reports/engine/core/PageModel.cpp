@@ -1,0 +1,397 @@
+#include "reports/engine/core/PageModel.h"
+#include "reports/engine/core/Units.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextLayout>
+#include <cmath>
+
+namespace rpt {
+
+namespace {
+
+QString fontKey(const FontStyle &s)
+{
+    return s.family + QLatin1Char('|') + QString::number(s.sizePt) + QLatin1Char('|')
+        + QLatin1Char(s.bold ? 'b' : '-') + QLatin1Char(s.italic ? 'i' : '-') + QLatin1Char(s.underline ? 'u' : '-');
+}
+
+QTextOption lineOption(bool rightToLeft, bool wrap)
+{
+    QTextOption option;
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setAlignment((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+    option.setUseDesignMetrics(true);
+    return option;
+}
+
+void drawFrame(QPainter &p, const QRectF &r, const FrameStyle &f)
+{
+    if (!f.any())
+        return;
+    QPen pen(f.color, f.widthMm);
+    pen.setCapStyle(Qt::SquareCap);
+    p.setPen(pen);
+    if (f.left)
+        p.drawLine(QLineF(r.topLeft(), r.bottomLeft()));
+    if (f.right)
+        p.drawLine(QLineF(r.topRight(), r.bottomRight()));
+    if (f.top)
+        p.drawLine(QLineF(r.topLeft(), r.topRight()));
+    if (f.bottom)
+        p.drawLine(QLineF(r.bottomLeft(), r.bottomRight()));
+}
+
+// One line laid out as it is painted: its own text, direction and the width found when the
+// paragraph was broken into lines.
+void layoutRun(QTextLayout &layout, const TextRun &run, bool rightToLeft)
+{
+    layout.setTextOption(lineOption(rightToLeft, false));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(run.rect.width() * kUnitsPerMm);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+}
+
+void drawRun(QPainter &p, const QFont &font, const TextRun &run, bool rightToLeft)
+{
+    QTextLayout layout(run.text, font);
+    layoutRun(layout, run, rightToLeft);
+    layout.draw(&p, QPointF(run.rect.x() * kUnitsPerMm, run.rect.y() * kUnitsPerMm));
+}
+
+} // namespace
+
+QList<QGlyphRun> paintedGlyphs(const PageItem &item, int line)
+{
+    if (item.type != PageItem::Text || line < 0 || line >= item.lines.size())
+        return {};
+    const TextRun &run = item.lines.at(line);
+    QTextLayout layout(run.text, layoutFont(item.font));
+    layoutRun(layout, run, item.rightToLeft);
+    QList<QGlyphRun> glyphs = layout.glyphRuns();
+    for (QGlyphRun &g : glyphs) {
+        QVector<QPointF> positions = g.positions();
+        for (QPointF &pos : positions)
+            pos = QPointF(run.rect.x() + pos.x() / kUnitsPerMm, run.rect.y() + pos.y() / kUnitsPerMm);
+        g.setPositions(positions);
+    }
+    return glyphs;
+}
+
+QString PageItem::plainText() const
+{
+    QStringList parts;
+    for (const TextRun &r : lines)
+        parts << r.text;
+    return parts.join(QLatin1Char('\n'));
+}
+
+QStringList PreparedReport::texts(int page) const
+{
+    QStringList out;
+    if (page < 0 || page >= pages.size())
+        return out;
+    for (const PageItem &item : pages.at(page).items)
+        if (item.type == PageItem::Text)
+            out << item.plainText();
+    return out;
+}
+
+QFont layoutFont(const FontStyle &style)
+{
+    static QHash<QString, QFont> cache;
+    const QString key = fontKey(style);
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    QFont f(style.family);
+    // Glyphs the Arabic face lacks (Latin letters, '/', parentheses) come from its Latin
+    // sibling rather than from whatever the system would pick.
+    if (style.family != kLatinFallbackFamily)
+        f.setFamilies({style.family, kLatinFallbackFamily});
+    f.setPixelSize(std::max(1, int(std::lround(style.sizePt * kMmPerInch / kPointsPerInch * kUnitsPerMm))));
+    f.setBold(style.bold);
+    f.setItalic(style.italic);
+    f.setUnderline(style.underline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferAntialias));
+    f.setKerning(true);
+    cache.insert(key, f);
+    return f;
+}
+
+QVector<TextRun> layoutText(const QString &text, const FontStyle &fontStyle, double widthMm, bool rightToLeft,
+                            Qt::Alignment alignment, bool wrap)
+{
+    QVector<TextRun> runs;
+    const QFont font = layoutFont(fontStyle);
+    const double width = std::max(0.0, widthMm) * kUnitsPerMm;
+    double y = 0;
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    for (QString paragraph : paragraphs) {
+        if (paragraph.endsWith(QLatin1Char('\r')))
+            paragraph.chop(1);
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(lineOption(rightToLeft, wrap));
+        layout.beginLayout();
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width);
+            QString lineText = paragraph.mid(line.textStart(), line.textLength());
+            // Spaces at the break belong to no line; the joiner controls stay.
+            while (!lineText.isEmpty() && lineText.back() == QLatin1Char(' '))
+                lineText.chop(1);
+            const double natural = line.naturalTextWidth();
+            double x = 0;
+            if (alignment & Qt::AlignRight)
+                x = width - natural;
+            else if (alignment & Qt::AlignHCenter)
+                x = (width - natural) / 2;
+            const double h = line.height();
+            runs.push_back({lineText, QRectF(x / kUnitsPerMm, y / kUnitsPerMm, natural / kUnitsPerMm, h / kUnitsPerMm)});
+            y += h;
+        }
+        layout.endLayout();
+        if (paragraph.isEmpty()) {
+            // An empty paragraph still takes a line.
+            const double h = QFontMetricsF(font).height();
+            runs.push_back({QString(), QRectF(0, y / kUnitsPerMm, 0, h / kUnitsPerMm)});
+            y += h;
+        }
+    }
+    return runs;
+}
+
+void paintPage(QPainter &p, const Page &page)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const PageItem &item : page.items) {
+        if (item.fill.isValid())
+            p.fillRect(item.rect, item.fill);
+        switch (item.type) {
+        case PageItem::Line: {
+            QPen pen(item.color, item.lineWidthMm);
+            pen.setCapStyle(Qt::SquareCap);
+            p.setPen(pen);
+            p.drawLine(QLineF(item.rect.topLeft(), item.rect.bottomRight()));
+            break;
+        }
+        case PageItem::Picture:
+            if (!item.image.isNull())
+                p.drawImage(item.rect, item.image);
+            break;
+        case PageItem::Text: {
+            if (item.lines.isEmpty())
+                break;
+            const QFont font = layoutFont(item.font);
+            p.save();
+            p.scale(1.0 / kUnitsPerMm, 1.0 / kUnitsPerMm);
+            p.setFont(font);
+            p.setPen(item.color);
+            for (const TextRun &run : item.lines)
+                if (!run.text.isEmpty())
+                    drawRun(p, font, run, item.rightToLeft);
+            p.restore();
+            break;
+        }
+        case PageItem::Box:
+            break;
+        }
+        drawFrame(p, item.rect, item.frame);
+    }
+    p.restore();
+}
+
+bool writePdf(const PreparedReport &report, const QString &path, QString *error, int resolution)
+{
+    if (report.pages.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("the report has no pages");
+        return false;
+    }
+    QPdfWriter writer(path);
+    writer.setResolution(resolution);
+    writer.setCreator(QStringLiteral("Rostival"));
+    writer.setTitle(report.name);
+    auto layoutFor = [](const Page &page) {
+        const bool landscape = page.widthMm > page.heightMm;
+        const QSizeF portrait(std::min(page.widthMm, page.heightMm), std::max(page.widthMm, page.heightMm));
+        return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), landscape ? QPageLayout::Landscape
+                                                                                  : QPageLayout::Portrait,
+                           QMarginsF(0, 0, 0, 0));
+    };
+    writer.setPageLayout(layoutFor(report.pages.first()));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        if (error)
+            *error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    const double scale = resolution / kMmPerInch;
+    for (int i = 0; i < report.pages.size(); ++i) {
+        if (i > 0) {
+            writer.setPageLayout(layoutFor(report.pages.at(i)));
+            writer.newPage();
+        }
+        painter.save();
+        painter.scale(scale, scale);
+        paintPage(painter, report.pages.at(i));
+        painter.restore();
+    }
+    if (!painter.end()) {
+        if (error)
+            *error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    return QFile::exists(path);
+}
+
+QImage renderPage(const Page &page, double dpi)
+{
+    const int w = std::max(1, int(std::lround(mmToPixels(page.widthMm, dpi))));
+    const int h = std::max(1, int(std::lround(mmToPixels(page.heightMm, dpi))));
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int dpm = int(std::lround(dpi / kMmPerInch * 1000));
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    QPainter painter(&image);
+    painter.scale(dpi / kMmPerInch, dpi / kMmPerInch);
+    paintPage(painter, page);
+    painter.end();
+    return image;
+}
+
+bool writePngs(const PreparedReport &report, const QString &dir, double dpi, QStringList *written, QString *error)
+{
+    if (!QDir().mkpath(dir)) {
+        if (error)
+            *error = QStringLiteral("cannot create %1").arg(dir);
+        return false;
+    }
+    for (int i = 0; i < report.pages.size(); ++i) {
+        const QString file = QDir(dir).filePath(QStringLiteral("page-%1.png").arg(i + 1, 3, 10, QLatin1Char('0')));
+        if (!renderPage(report.pages.at(i), dpi).save(file, "PNG")) {
+            if (error)
+                *error = QStringLiteral("cannot write %1").arg(file);
+            return false;
+        }
+        if (written)
+            *written << file;
+    }
+    return true;
+}
+
+// Prepared report files: a tag, a version, then the pages.
+namespace {
+constexpr quint32 kPreparedMagic = 0x52505250; // "RPRP"
+constexpr quint16 kPreparedVersion = 1;
+
+void put(QDataStream &s, const FontStyle &f) { s << f.family << f.sizePt << f.bold << f.italic << f.underline; }
+void get(QDataStream &s, FontStyle &f) { s >> f.family >> f.sizePt >> f.bold >> f.italic >> f.underline; }
+void put(QDataStream &s, const FrameStyle &f) { s << f.left << f.top << f.right << f.bottom << f.widthMm << f.color; }
+void get(QDataStream &s, FrameStyle &f) { s >> f.left >> f.top >> f.right >> f.bottom >> f.widthMm >> f.color; }
+} // namespace
+
+bool savePrepared(const PreparedReport &report, const QString &path, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QDataStream s(&file);
+    s.setVersion(QDataStream::Qt_6_4);
+    s << kPreparedMagic << kPreparedVersion << report.name << qint32(report.pages.size());
+    for (const Page &page : report.pages) {
+        s << page.widthMm << page.heightMm << qint32(page.items.size());
+        for (const PageItem &item : page.items) {
+            s << qint32(item.type) << item.name << item.rect;
+            put(s, item.frame);
+            s << item.fill << item.color << item.lineWidthMm;
+            put(s, item.font);
+            s << item.rightToLeft << qint32(item.lines.size());
+            for (const TextRun &run : item.lines)
+                s << run.text << run.rect;
+            s << item.image;
+        }
+    }
+    if (s.status() != QDataStream::Ok || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool loadPrepared(const QString &path, PreparedReport *report, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QDataStream s(&file);
+    s.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    quint16 version = 0;
+    s >> magic >> version;
+    if (magic != kPreparedMagic || version != kPreparedVersion) {
+        if (error)
+            *error = QStringLiteral("%1 is not a prepared report").arg(path);
+        return false;
+    }
+    PreparedReport result;
+    qint32 pageCount = 0;
+    s >> result.name >> pageCount;
+    for (qint32 i = 0; i < pageCount && s.status() == QDataStream::Ok; ++i) {
+        Page page;
+        qint32 itemCount = 0;
+        s >> page.widthMm >> page.heightMm >> itemCount;
+        for (qint32 j = 0; j < itemCount && s.status() == QDataStream::Ok; ++j) {
+            PageItem item;
+            qint32 type = 0, lineCount = 0;
+            s >> type >> item.name >> item.rect;
+            item.type = PageItem::Type(type);
+            get(s, item.frame);
+            s >> item.fill >> item.color >> item.lineWidthMm;
+            get(s, item.font);
+            s >> item.rightToLeft >> lineCount;
+            for (qint32 k = 0; k < lineCount && s.status() == QDataStream::Ok; ++k) {
+                TextRun run;
+                s >> run.text >> run.rect;
+                item.lines.push_back(run);
+            }
+            s >> item.image;
+            page.items.push_back(item);
+        }
+        result.pages.push_back(page);
+    }
+    if (s.status() != QDataStream::Ok) {
+        if (error)
+            *error = QStringLiteral("%1 is damaged").arg(path);
+        return false;
+    }
+    *report = result;
+    return true;
+}
+
+} // namespace rpt

@@ -1,0 +1,961 @@
+#include "reports/engine/core/Report.h"
+#include "reports/engine/core/BuiltinTemplates.h"
+
+#include "calendar/core/SolarDate.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace rpt {
+
+namespace {
+
+constexpr double kEps = 0.001;
+
+// ---- Expressions -------------------------------------------------------------------------
+
+struct Segment {
+    enum Kind { Literal, Field, Line, Page, TotalPages, Date, Time, Sum, Count };
+    Kind kind = Literal;
+    QString text;      // literal text
+    QString dataset;   // lower-case
+    QString field;
+};
+
+bool parseFieldRef(QString ref, QString *dataset, QString *field)
+{
+    static const QRegularExpression re(QStringLiteral(R"re(^\s*<?\s*([^."<>]+?)\s*\.\s*"([^"]+)"\s*>?\s*$)re"));
+    const QRegularExpressionMatch m = re.match(ref);
+    if (!m.hasMatch())
+        return false;
+    *dataset = m.captured(1).toLower();
+    *field = m.captured(2);
+    return true;
+}
+
+bool parseInner(const QString &inner, Segment *seg)
+{
+    const QString t = inner.trimmed();
+    if (t.compare(QLatin1String("Line#"), Qt::CaseInsensitive) == 0) { seg->kind = Segment::Line; return true; }
+    if (t.compare(QLatin1String("Page#"), Qt::CaseInsensitive) == 0) { seg->kind = Segment::Page; return true; }
+    if (t.compare(QLatin1String("TotalPages#"), Qt::CaseInsensitive) == 0) { seg->kind = Segment::TotalPages; return true; }
+    if (t.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0) { seg->kind = Segment::Date; return true; }
+    if (t.compare(QLatin1String("Time"), Qt::CaseInsensitive) == 0) { seg->kind = Segment::Time; return true; }
+    static const QRegularExpression call(QStringLiteral(R"(^(SUM|COUNT)\s*\((.*)\)$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = call.match(t);
+    if (m.hasMatch()) {
+        QString args = m.captured(2);
+        // The first argument only: a later one (a band name) changes nothing here.
+        int depth = 0;
+        for (int i = 0; i < args.size(); ++i) {
+            const QChar c = args.at(i);
+            if (c == QLatin1Char('"'))
+                depth ^= 1;
+            else if (c == QLatin1Char(',') && depth == 0) {
+                args.truncate(i);
+                break;
+            }
+        }
+        if (m.captured(1).compare(QLatin1String("SUM"), Qt::CaseInsensitive) == 0) {
+            seg->kind = Segment::Sum;
+            return parseFieldRef(args, &seg->dataset, &seg->field);
+        }
+        seg->kind = Segment::Count;
+        seg->dataset = args.trimmed().remove(QLatin1Char('<')).remove(QLatin1Char('>')).toLower();
+        return !seg->dataset.isEmpty();
+    }
+    if (parseFieldRef(t, &seg->dataset, &seg->field)) {
+        seg->kind = Segment::Field;
+        return true;
+    }
+    return false;
+}
+
+// Splits text into literal parts and bracketed expressions. Brackets that hold nothing we
+// know stay as they are.
+QVector<Segment> compileText(const QString &text)
+{
+    QVector<Segment> out;
+    QString literal;
+    int i = 0;
+    while (i < text.size()) {
+        const int open = text.indexOf(QLatin1Char('['), i);
+        if (open < 0) {
+            literal += text.mid(i);
+            break;
+        }
+        const int close = text.indexOf(QLatin1Char(']'), open + 1);
+        if (close < 0) {
+            literal += text.mid(i);
+            break;
+        }
+        Segment seg;
+        if (parseInner(text.mid(open + 1, close - open - 1), &seg)) {
+            literal += text.mid(i, open - i);
+            if (!literal.isEmpty()) {
+                out.push_back({Segment::Literal, literal, {}, {}});
+                literal.clear();
+            }
+            out.push_back(seg);
+        } else {
+            literal += text.mid(i, close + 1 - i);
+        }
+        i = close + 1;
+    }
+    if (!literal.isEmpty())
+        out.push_back({Segment::Literal, literal, {}, {}});
+    return out;
+}
+
+QString numberText(double d)
+{
+    if (std::isfinite(d) && std::fabs(d) < 1e15 && d == std::floor(d))
+        return QString::number(qint64(d));
+    QString s = QString::number(d, 'f', 6);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s;
+}
+
+// ---- Compiled template -------------------------------------------------------------------
+
+struct CompiledObject {
+    const ReportObject *object = nullptr;
+    QVector<Segment> segments;
+    QVector<Segment> picture;      // picture field expression
+    FontStyle font;                 // resolved
+    Qt::Alignment alignment;       // absolute
+    bool dynamic = false;
+    // Static texts are laid out once.
+    bool cached = false;
+    QVector<TextRun> cachedRuns;
+};
+
+struct CompiledBand {
+    const Band *band = nullptr;
+    QVector<CompiledObject> objects;
+    QVector<Segment> condition;
+};
+
+struct Section {
+    int columnHeader = -1;
+    QVector<int> groupHeaders;     // outermost first
+    int master = -1;
+    QVector<int> groupFooters;     // innermost first
+    int dataFooter = -1;
+};
+
+struct PlacedRow {
+    QString dataset;
+    int row;
+};
+
+enum class Scope { All, Rows, Page };
+
+struct Context {
+    QHash<QString, int> rows;      // lower-case dataset -> current row
+    int line = 0;
+    Scope scope = Scope::All;
+    QString scopeDataset;          // Rows: the dataset whose rows [from, to] count
+    int from = 0, to = -1;
+};
+
+// A band laid out for one row: items with page x and band-relative y.
+struct BandInstance {
+    double height = 0;
+    QVector<PageItem> items;
+};
+
+class Renderer {
+public:
+    Renderer(const Report &report, const QHash<QString, DatasetPtr> &datasets,
+             const QHash<QString, QString> &fields, const QDateTime &now)
+        : m_t(report.reportTemplate()), m_datasets(datasets), m_fields(fields), m_now(now)
+    {
+        compile();
+    }
+
+    bool usesTotalPages() const { return m_usesTotalPages; }
+
+    PreparedReport run(int totalPages)
+    {
+        m_totalPages = totalPages;
+        m_pages.clear();
+        m_pageRows.clear();
+        m_active = nullptr;
+        startPage();
+        for (const Section &s : m_sections)
+            renderSection(s);
+        Context ctx;
+        for (int b : m_summaries)
+            placeBand(b, ctx);
+        finishPage();
+        PreparedReport out;
+        out.name = m_t.name;
+        out.pages = m_pages;
+        return out;
+    }
+
+private:
+    // -- set-up --
+
+    void compile()
+    {
+        const FontStyle &def = m_t.defaultFont;
+        m_bands.reserve(m_t.bands.size());
+        for (const Band &band : m_t.bands) {
+            CompiledBand cb;
+            cb.band = &band;
+            if (!band.condition.isEmpty())
+                cb.condition = compileText(band.condition.contains(QLatin1Char('['))
+                                               ? band.condition
+                                               : QLatin1Char('[') + band.condition + QLatin1Char(']'));
+            for (const ReportObject &o : band.objects) {
+                CompiledObject co;
+                co.object = &o;
+                const auto override = m_fields.constFind(o.name.toLower());
+                if (!o.name.isEmpty() && override != m_fields.constEnd())
+                    co.segments = {{Segment::Literal, *override, {}, {}}};
+                else
+                    co.segments = compileText(o.text);
+                for (const Segment &s : co.segments) {
+                    if (s.kind != Segment::Literal)
+                        co.dynamic = true;
+                    if (s.kind == Segment::TotalPages)
+                        m_usesTotalPages = true;
+                }
+                if (o.kind == ObjectKind::Picture && !o.pictureField.isEmpty())
+                    co.picture = compileText(o.pictureField.contains(QLatin1Char('['))
+                                                 ? o.pictureField
+                                                 : QLatin1Char('[') + o.pictureField + QLatin1Char(']'));
+                co.font = o.font;
+                if (co.font.family.isEmpty())
+                    co.font.family = def.family.isEmpty() ? kDefaultFontFamily : def.family;
+                if (co.font.sizePt <= 0)
+                    co.font.sizePt = def.sizePt > 0 ? def.sizePt : 10;
+                co.alignment = absoluteAlignment(o.hAlign, o.rightToLeft);
+                cb.objects.push_back(co);
+            }
+            m_bands.push_back(cb);
+        }
+
+        Section current;
+        auto flush = [&] {
+            if (current.master >= 0)
+                m_sections.push_back(current);
+            current = Section();
+        };
+        for (int i = 0; i < m_t.bands.size(); ++i) {
+            switch (m_t.bands.at(i).kind) {
+            case BandKind::ReportTitle: m_titles << i; break;
+            case BandKind::PageHeader: m_pageHeaders << i; break;
+            case BandKind::PageFooter: m_pageFooters << i; break;
+            case BandKind::ReportSummary: m_summaries << i; break;
+            case BandKind::ColumnHeader:
+                if (current.master >= 0)
+                    flush();
+                current.columnHeader = i;
+                break;
+            case BandKind::GroupHeader:
+                if (current.master >= 0)
+                    flush();
+                current.groupHeaders << i;
+                break;
+            case BandKind::MasterData:
+                if (current.master >= 0)
+                    flush();
+                current.master = i;
+                break;
+            case BandKind::GroupFooter:
+                if (current.master >= 0)
+                    current.groupFooters << i;
+                break;
+            case BandKind::DataFooter:
+                if (current.master >= 0) {
+                    current.dataFooter = i;
+                    flush();
+                }
+                break;
+            }
+        }
+        flush();
+    }
+
+    DatasetPtr dataset(const QString &lowerName) const { return m_datasets.value(lowerName); }
+
+    // -- evaluation --
+
+    QVariant fieldValue(const Segment &s, const Context &ctx) const
+    {
+        const DatasetPtr ds = dataset(s.dataset);
+        if (!ds)
+            return {};
+        return ds->value(ctx.rows.value(s.dataset, 0), s.field);
+    }
+
+    double sum(const Segment &s, const Context &ctx) const
+    {
+        const DatasetPtr ds = dataset(s.dataset);
+        if (!ds)
+            return 0;
+        double total = 0;
+        auto add = [&](int row) {
+            bool ok = false;
+            const double v = ds->value(row, s.field).toDouble(&ok);
+            if (ok)
+                total += v;
+        };
+        if (ctx.scope == Scope::Page) {
+            for (const PlacedRow &p : m_pageRows.value(m_pages.size() - 1))
+                if (p.dataset == s.dataset)
+                    add(p.row);
+        } else if (ctx.scope == Scope::Rows && ctx.scopeDataset == s.dataset) {
+            for (int r = ctx.from; r <= ctx.to; ++r)
+                add(r);
+        } else {
+            for (int r = 0; r < ds->rowCount(); ++r)
+                add(r);
+        }
+        return total;
+    }
+
+    QString evaluate(const QVector<Segment> &segments, const Context &ctx, const QString &format) const
+    {
+        QString out;
+        for (const Segment &s : segments) {
+            switch (s.kind) {
+            case Segment::Literal: out += s.text; break;
+            case Segment::Field: out += formatValue(fieldValue(s, ctx), format); break;
+            case Segment::Line: out += QString::number(ctx.line); break;
+            case Segment::Page: out += QString::number(m_pages.size()); break;
+            case Segment::TotalPages: out += QString::number(m_totalPages); break;
+            case Segment::Date:
+                out += Date_GregorianToSolar(m_now.date().toString(QStringLiteral("yyyy/MM/dd")));
+                break;
+            case Segment::Time: out += m_now.time().toString(QStringLiteral("HH:mm")); break;
+            case Segment::Sum: out += formatValue(sum(s, ctx), format); break;
+            case Segment::Count: {
+                const DatasetPtr ds = dataset(s.dataset);
+                int n = ds ? ds->rowCount() : 0;
+                if (ctx.scope == Scope::Rows && ctx.scopeDataset == s.dataset)
+                    n = ctx.to - ctx.from + 1;
+                out += QString::number(n);
+                break;
+            }
+            }
+        }
+        return out;
+    }
+
+    QImage pictureFor(const CompiledObject &co, const Context &ctx)
+    {
+        QByteArray bytes = co.object->pictureData;
+        if (!co.picture.isEmpty() && co.picture.first().kind == Segment::Field) {
+            const QVariant v = fieldValue(co.picture.first(), ctx);
+            if (v.typeId() == QMetaType::QByteArray)
+                bytes = v.toByteArray();
+        }
+        if (bytes.isEmpty())
+            return {};
+        auto it = m_images.constFind(bytes);
+        if (it != m_images.constEnd())
+            return *it;
+        QImage image = QImage::fromData(bytes);
+        if (m_images.size() < 64)
+            m_images.insert(bytes, image);
+        return image;
+    }
+
+    // -- band layout --
+
+    BandInstance build(int bandIndex, const Context &ctx)
+    {
+        CompiledBand &cb = m_bands[bandIndex];
+        const double h0 = cb.band->heightMm;
+        const double left = m_t.page.marginLeft;
+
+        struct Work {
+            CompiledObject *co;
+            QRectF r;
+            QVector<TextRun> runs;
+            double content = 0;
+            double growth = 0;
+            double shift = 0;
+        };
+        QVector<Work> work;
+        work.reserve(cb.objects.size());
+        for (CompiledObject &co : cb.objects) {
+            Work w{&co, co.object->geometry, {}, 0, 0, 0};
+            if (co.object->kind == ObjectKind::Text) {
+                const double innerWidth = w.r.width() - 2 * kTextPadXMm;
+                if (!co.dynamic && co.cached) {
+                    w.runs = co.cachedRuns;
+                } else {
+                    const QString text = evaluate(co.segments, ctx, co.object->format);
+                    w.runs = text.isEmpty() ? QVector<TextRun>()
+                                            : layoutText(text, co.font, innerWidth, co.object->rightToLeft,
+                                                         co.alignment, co.object->wordWrap);
+                    if (!co.dynamic) {
+                        co.cached = true;
+                        co.cachedRuns = w.runs;
+                    }
+                }
+                w.content = (w.runs.isEmpty() ? 0 : w.runs.last().rect.bottom()) + 2 * kTextPadYMm;
+                if (co.object->stretch && w.content > w.r.height())
+                    w.growth = w.content - w.r.height();
+            }
+            work.push_back(w);
+        }
+
+        // Objects below a grown object move down with it (in top order, so chains add up).
+        QVector<int> order(work.size());
+        for (int i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return work[a].r.top() < work[b].r.top(); });
+        bool anyGrowth = false;
+        for (const Work &w : work)
+            anyGrowth = anyGrowth || w.growth > kEps;
+        if (anyGrowth) {
+            for (int oi = 0; oi < order.size(); ++oi) {
+                Work &o = work[order[oi]];
+                for (int si = 0; si < oi; ++si) {
+                    const Work &s = work[order[si]];
+                    if (s.growth + s.shift <= kEps && s.shift <= kEps)
+                        continue;
+                    const bool below = o.r.top() >= s.r.bottom() - kEps && s.r.top() < o.r.top();
+                    const bool overlap = o.r.left() < s.r.right() - kEps && o.r.right() > s.r.left() + kEps;
+                    if (below && overlap)
+                        o.shift = std::max(o.shift, s.shift + s.growth);
+                }
+            }
+        }
+        double height = h0;
+        for (const Work &w : work)
+            if (w.growth > kEps || w.shift > kEps)
+                height = std::max(height, w.r.bottom() + w.shift + w.growth);
+
+        BandInstance inst;
+        inst.height = height;
+        inst.items.reserve(work.size());
+        for (Work &w : work) {
+            const ReportObject &o = *w.co->object;
+            QRectF r = w.r.translated(left, w.shift);
+            r.setHeight(w.r.height() + w.growth);
+            // Objects that reach the band's bottom follow it when the band grows.
+            const bool anchored = w.r.bottom() >= h0 - 0.05 && height > h0 + kEps;
+            if (anchored) {
+                if (o.kind == ObjectKind::Line && w.r.height() <= kEps)
+                    r.moveTop(r.top() + (height - h0));
+                else
+                    r.setBottom(height);
+            }
+            PageItem item;
+            item.name = o.name;
+            item.rect = r;
+            item.frame = o.frame;
+            item.fill = o.fill;
+            switch (o.kind) {
+            case ObjectKind::Text: {
+                item.type = PageItem::Text;
+                item.font = w.co->font;
+                item.color = o.textColor;
+                item.rightToLeft = o.rightToLeft;
+                const double textHeight = w.content - 2 * kTextPadYMm;
+                const double room = r.height() - 2 * kTextPadYMm;
+                double top = kTextPadYMm;
+                if (o.vAlign == VAlign::Center)
+                    top += (room - textHeight) / 2;
+                else if (o.vAlign == VAlign::Bottom)
+                    top += room - textHeight;
+                top = std::max(top, kTextPadYMm);
+                for (int k = 0; k < w.runs.size(); ++k) {
+                    TextRun run = w.runs.at(k);
+                    run.rect.translate(r.left() + kTextPadXMm, r.top() + top);
+                    // A fixed-size object shows the lines it has room for.
+                    if (k > 0 && run.rect.bottom() > r.bottom() + 0.01)
+                        break;
+                    item.lines.push_back(run);
+                }
+                break;
+            }
+            case ObjectKind::Picture: {
+                item.type = PageItem::Picture;
+                item.image = pictureFor(*w.co, ctx);
+                if (!item.image.isNull() && o.keepAspect && item.image.width() > 0 && item.image.height() > 0) {
+                    const QSizeF fitted = QSizeF(item.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+                    item.rect = QRectF(QPointF(r.center().x() - fitted.width() / 2, r.center().y() - fitted.height() / 2),
+                                       fitted);
+                    // The frame stays around the object's own box.
+                    if (o.frame.any() || o.fill.isValid()) {
+                        PageItem box;
+                        box.type = PageItem::Box;
+                        box.rect = r;
+                        box.frame = o.frame;
+                        box.fill = o.fill;
+                        inst.items.push_back(box);
+                        item.frame = FrameStyle();
+                        item.fill = QColor();
+                    }
+                }
+                break;
+            }
+            case ObjectKind::Line:
+                item.type = PageItem::Line;
+                item.color = o.textColor;
+                item.lineWidthMm = o.lineWidthMm;
+                break;
+            case ObjectKind::Box:
+                item.type = PageItem::Box;
+                break;
+            }
+            inst.items.push_back(item);
+        }
+        return inst;
+    }
+
+    // -- pages --
+
+    double bottomLimit() const
+    {
+        double footers = 0;
+        for (int b : m_pageFooters)
+            footers += m_t.bands.at(b).heightMm;
+        return m_t.page.pageHeight() - m_t.page.marginBottom - footers;
+    }
+
+    // Room for content on a page that holds only its headers.
+    double freshRoom() const
+    {
+        double top = m_t.page.marginTop;
+        for (int b : m_pageHeaders)
+            top += m_t.bands.at(b).heightMm;
+        if (m_active && m_active->columnHeader >= 0 && m_t.bands.at(m_active->columnHeader).repeatOnNewPage)
+            top += m_t.bands.at(m_active->columnHeader).heightMm;
+        if (m_active)
+            for (int g : m_active->groupHeaders)
+                if (m_t.bands.at(g).repeatOnNewPage)
+                    top += m_t.bands.at(g).heightMm;
+        return bottomLimit() - top;
+    }
+
+    void output(const BandInstance &inst, double from, double to, bool forced)
+    {
+        Page &page = m_pages.last();
+        const double dy = m_y - from;
+        const bool whole = from <= kEps && to >= inst.height - kEps;
+        for (const PageItem &src : inst.items) {
+            const double top = src.rect.top();
+            const double bottom = src.rect.bottom();
+            if (!whole) {
+                if (src.type == PageItem::Line && src.rect.height() <= kEps) {
+                    const bool inside = top >= from - kEps && (top < to - kEps || to >= inst.height - kEps);
+                    if (!inside)
+                        continue;
+                } else if (bottom <= from + kEps || top >= to - kEps) {
+                    continue;
+                }
+                if (src.type == PageItem::Picture && !forced && (top < from - kEps || bottom > to + kEps))
+                    continue;
+            }
+            PageItem item = src;
+            if (!whole) {
+                if (item.type != PageItem::Line || item.rect.height() > kEps) {
+                    const double t = std::max(top, from);
+                    const double b = std::min(bottom, to);
+                    if (item.type != PageItem::Picture)
+                        item.rect = QRectF(item.rect.left(), t, item.rect.width(), b - t);
+                }
+                if (item.type == PageItem::Text) {
+                    QVector<TextRun> kept;
+                    for (const TextRun &run : src.lines) {
+                        const bool in = forced ? (run.rect.top() >= from - kEps && run.rect.top() < to - kEps)
+                                               : (run.rect.top() >= from - kEps && run.rect.bottom() <= to + kEps);
+                        if (in)
+                            kept.push_back(run);
+                    }
+                    item.lines = kept;
+                }
+            }
+            item.rect.translate(0, dy);
+            for (TextRun &run : item.lines)
+                run.rect.translate(0, dy);
+            page.items.push_back(item);
+        }
+        m_y += to - from;
+    }
+
+    bool contentWithin(const BandInstance &inst, double from, double to) const
+    {
+        for (const PageItem &item : inst.items) {
+            if (item.type == PageItem::Picture && !item.image.isNull() && item.rect.top() >= from - kEps
+                && item.rect.bottom() <= to + kEps)
+                return true;
+            if (item.type == PageItem::Text)
+                for (const TextRun &run : item.lines)
+                    if (run.rect.top() >= from - kEps && run.rect.bottom() <= to + kEps)
+                        return true;
+        }
+        return false;
+    }
+
+    bool contentFrom(const BandInstance &inst, double y) const
+    {
+        for (const PageItem &item : inst.items) {
+            if (item.type == PageItem::Picture && !item.image.isNull() && item.rect.top() >= y - kEps)
+                return true;
+            if (item.type == PageItem::Text)
+                for (const TextRun &run : item.lines)
+                    if (run.rect.top() >= y - kEps)
+                        return true;
+        }
+        return false;
+    }
+
+    // The lowest place at or above from + room where no text line or picture is cut.
+    double findCut(const BandInstance &inst, double from, double room) const
+    {
+        double cut = from + room;
+        if (cut >= inst.height - kEps)
+            return inst.height;
+        bool changed = true;
+        while (changed) {
+            changed = false;
+            for (const PageItem &item : inst.items) {
+                if (item.type == PageItem::Text) {
+                    for (const TextRun &run : item.lines) {
+                        if (run.rect.top() < cut - kEps && run.rect.bottom() > cut + kEps) {
+                            cut = run.rect.top();
+                            changed = true;
+                        }
+                    }
+                } else if (item.type == PageItem::Picture && !item.image.isNull()) {
+                    if (item.rect.top() < cut - kEps && item.rect.bottom() > cut + kEps && item.rect.top() > from + kEps) {
+                        cut = item.rect.top();
+                        changed = true;
+                    }
+                }
+            }
+        }
+        return cut;
+    }
+
+    // Places a band at the cursor: on this page when it fits, else on the next page, and split
+    // across pages at line boundaries when it is taller than a page. Returns the page it starts on.
+    // A data row (`counted`) is counted in the page sums of the page it starts on.
+    int placeBand(int bandIndex, const Context &ctx, const PlacedRow *counted = nullptr)
+    {
+        const BandInstance inst = build(bandIndex, ctx);
+        auto count = [&] {
+            if (counted)
+                m_pageRows.last().push_back(*counted);
+        };
+        if (inst.height <= m_bottom - m_y + kEps) {
+            output(inst, 0, inst.height, false);
+            m_pageHasBody = true;
+            count();
+            return int(m_pages.size()) - 1;
+        }
+        if (m_pageHasBody && inst.height <= freshRoom() + kEps) {
+            newPage();
+            if (inst.height <= m_bottom - m_y + kEps) {
+                output(inst, 0, inst.height, false);
+                m_pageHasBody = true;
+                count();
+                return int(m_pages.size()) - 1;
+            }
+        }
+        int startPage = -1;
+        double from = 0;
+        while (from < inst.height - kEps) {
+            const double room = m_bottom - m_y;
+            double cut = room > kEps ? findCut(inst, from, room) : from;
+            bool forced = false;
+            // A cut pulled back to just above the first line leaves a sliver of frame edges:
+            // count that as nothing fitting.
+            if (cut < from + room - kEps && cut - from < 1.0 && !contentWithin(inst, from, cut))
+                cut = from;
+            if (cut <= from + kEps) {
+                if (m_pageHasBody) {
+                    newPage();
+                    continue;
+                }
+                // Not even one line fits on an empty page: cut it rather than loop.
+                cut = std::min(inst.height, from + std::max(room, 1.0));
+                forced = true;
+            }
+            output(inst, from, cut, forced);
+            m_pageHasBody = true;
+            if (startPage < 0) {
+                startPage = int(m_pages.size()) - 1;
+                count();
+            }
+            from = cut;
+            // After a line cut at a page's foot, nothing more of it is printed: the rest of
+            // the band only continues when text or a picture is still to come.
+            if (forced && !contentFrom(inst, from))
+                break;
+            if (from < inst.height - kEps)
+                newPage();
+        }
+        if (startPage < 0)
+            startPage = int(m_pages.size()) - 1;
+        return startPage;
+    }
+
+    // Bands printed at a fixed place (headers, footers): never moved or split.
+    void placeFixed(int bandIndex, const Context &ctx)
+    {
+        const BandInstance inst = build(bandIndex, ctx);
+        output(inst, 0, inst.height, false);
+    }
+
+    void startPage()
+    {
+        Page page;
+        page.widthMm = m_t.page.pageWidth();
+        page.heightMm = m_t.page.pageHeight();
+        m_pages.push_back(page);
+        m_pageRows.push_back({});
+        m_pageHasBody = false;
+        m_y = m_t.page.marginTop;
+        m_bottom = bottomLimit();
+
+        if (m_t.page.frame != PageFrame::None) {
+            const QRectF body(m_t.page.marginLeft, m_t.page.marginTop, m_t.page.bodyWidth(), m_t.page.bodyHeight());
+            PageItem box;
+            box.type = PageItem::Box;
+            box.rect = body;
+            box.frame = FrameStyle{true, true, true, true, 0.3, QColor(Qt::black)};
+            m_pages.last().items.push_back(box);
+            if (m_t.page.frame == PageFrame::Double) {
+                box.rect = body.adjusted(1, 1, -1, -1);
+                box.frame.widthMm = 0.2;
+                m_pages.last().items.push_back(box);
+            }
+        }
+
+        const Context pageCtx = m_current;
+        if (m_pages.size() == 1)
+            for (int b : m_titles)
+                placeFixed(b, pageCtx);
+        for (int b : m_pageHeaders)
+            placeFixed(b, pageCtx);
+        if (m_active) {
+            if (m_active->columnHeader >= 0 && m_t.bands.at(m_active->columnHeader).repeatOnNewPage)
+                placeFixed(m_active->columnHeader, pageCtx);
+            for (int g : m_active->groupHeaders)
+                if (m_t.bands.at(g).repeatOnNewPage && m_groupsOpen)
+                    placeFixed(g, pageCtx);
+        }
+    }
+
+    void finishPage()
+    {
+        Context ctx = m_current;
+        ctx.scope = Scope::Page;
+        m_y = bottomLimit();
+        for (int b : m_pageFooters)
+            placeFixed(b, ctx);
+    }
+
+    void newPage()
+    {
+        finishPage();
+        startPage();
+    }
+
+    // -- data sections --
+
+    void renderSection(const Section &s)
+    {
+        const Band &master = *m_bands.at(s.master).band;
+        const QString dsName = master.dataset.toLower();
+        const DatasetPtr ds = dsName.isEmpty() ? nullptr : dataset(dsName);
+        const int rows = dsName.isEmpty() ? 1 : (ds ? ds->rowCount() : 0);
+
+        m_current = Context();
+        m_groupsOpen = false;
+        if (s.columnHeader >= 0) {
+            // A column header never stays alone at the foot of a page.
+            const double together = m_t.bands.at(s.columnHeader).heightMm + master.heightMm;
+            if (m_pageHasBody && rows > 0 && together > m_bottom - m_y + kEps && together <= freshRoom() + kEps)
+                newPage();
+            placeBand(s.columnHeader, m_current);
+        }
+        m_active = &s;
+
+        const int levels = int(s.groupHeaders.size());
+        QVector<QString> groupValue(levels);
+        QVector<int> groupStart(levels, 0);
+        int line = 0;
+
+        auto closeGroups = [&](int fromLevel, int lastRow) {
+            // Innermost first; footer i belongs to level levels-1-i.
+            for (int level = levels - 1; level >= fromLevel; --level) {
+                const int footer = levels - 1 - level;
+                if (footer >= s.groupFooters.size())
+                    continue;
+                Context ctx = m_current;
+                ctx.rows.insert(dsName, lastRow);
+                ctx.scope = Scope::Rows;
+                ctx.scopeDataset = dsName;
+                ctx.from = groupStart[level];
+                ctx.to = lastRow;
+                placeBand(s.groupFooters.at(footer), ctx);
+            }
+        };
+
+        for (int row = 0; row < rows; ++row) {
+            Context probe = m_current;
+            probe.rows.insert(dsName, row);
+            int changed = row == 0 ? 0 : levels;
+            QVector<QString> values(levels);
+            for (int level = 0; level < levels; ++level) {
+                values[level] = evaluate(m_bands.at(s.groupHeaders.at(level)).condition, probe, QString());
+                if (row > 0 && changed == levels && values[level] != groupValue[level])
+                    changed = level;
+            }
+            if (row > 0 && changed < levels) {
+                m_groupsOpen = false;
+                closeGroups(changed, row - 1);
+            }
+            if (master.startNewPage && row > 0 && m_pageHasBody) {
+                m_current.rows.insert(dsName, row - 1);
+                newPage();
+            }
+            m_current.rows.insert(dsName, row);
+            if (changed < levels) {
+                for (int level = changed; level < levels; ++level) {
+                    groupValue[level] = values[level];
+                    groupStart[level] = row;
+                    placeBand(s.groupHeaders.at(level), m_current);
+                }
+                m_groupsOpen = true;
+                line = 0;
+            }
+            m_current.line = ++line;
+            const PlacedRow placed{dsName, row};
+            placeBand(s.master, m_current, &placed);
+        }
+        if (rows > 0)
+            closeGroups(0, rows - 1);
+        m_groupsOpen = false;
+        m_active = nullptr;
+        if (s.dataFooter >= 0) {
+            Context ctx = m_current;
+            ctx.scope = Scope::Rows;
+            ctx.scopeDataset = dsName;
+            ctx.from = 0;
+            ctx.to = rows - 1;
+            placeBand(s.dataFooter, ctx);
+        }
+    }
+
+    const ReportTemplate &m_t;
+    const QHash<QString, DatasetPtr> &m_datasets;
+    const QHash<QString, QString> &m_fields;
+    QDateTime m_now;
+
+    QVector<CompiledBand> m_bands;
+    QVector<int> m_titles, m_pageHeaders, m_pageFooters, m_summaries;
+    QVector<Section> m_sections;
+    bool m_usesTotalPages = false;
+    QHash<QByteArray, QImage> m_images;
+
+    int m_totalPages = 0;
+    QVector<Page> m_pages;
+    QVector<QVector<PlacedRow>> m_pageRows;
+    double m_y = 0;
+    double m_bottom = 0;
+    bool m_pageHasBody = false;
+    const Section *m_active = nullptr;
+    bool m_groupsOpen = false;
+    Context m_current;
+};
+
+} // namespace
+
+QString formatValue(const QVariant &value, const QString &format)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const int type = value.typeId();
+    if (type == QMetaType::QByteArray)
+        return {};
+    if (format == QLatin1String("n0") || format == QLatin1String("n2")) {
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        if (ok) {
+            static const QLocale grouping(QLocale::English, QLocale::UnitedStates);
+            return grouping.toString(d, 'f', format == QLatin1String("n2") ? 2 : 0);
+        }
+    }
+    if (type == QMetaType::Double || type == QMetaType::Float)
+        return numberText(value.toDouble());
+    if (type == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return value.toString();
+}
+
+bool Report::loadFile(const QString &path, QString *error)
+{
+    ReportTemplate t;
+    if (!loadTemplateFile(path, &t, error)) {
+        m_template = ReportTemplate();
+        return false;
+    }
+    m_template = t;
+    return true;
+}
+
+bool Report::loadBuiltin(const QString &name, QString *error)
+{
+    ReportTemplate t;
+    if (!builtinTemplate(name, &t, error)) {
+        m_template = ReportTemplate();
+        return false;
+    }
+    m_template = t;
+    return true;
+}
+
+void Report::addDataset(DatasetPtr dataset)
+{
+    if (dataset)
+        m_datasets.insert(dataset->name().toLower(), std::move(dataset));
+}
+
+DatasetPtr Report::dataset(const QString &name) const
+{
+    return m_datasets.value(name.toLower());
+}
+
+bool Report::setField(const QString &name, const QString &text)
+{
+    if (!m_template.findObject(name))
+        return false;
+    m_fields.insert(name.toLower(), text);
+    return true;
+}
+
+PreparedReport Report::prepare() const
+{
+    const QDateTime now = m_printTime.isValid() ? m_printTime : QDateTime::currentDateTime();
+    Renderer renderer(*this, m_datasets, m_fields, now);
+    PreparedReport out = renderer.run(0);
+    // The page count shows on the pages: lay out again until it is stable (twice in practice).
+    for (int pass = 0; renderer.usesTotalPages() && pass < 3; ++pass) {
+        const int total = out.pageCount();
+        out = renderer.run(total);
+        if (out.pageCount() == total)
+            break;
+    }
+    return out;
+}
+
+} // namespace rpt

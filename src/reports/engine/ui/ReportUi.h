@@ -1,0 +1,2 @@
+#pragma once
+// Windows of the report engine: the preview and the designer.
