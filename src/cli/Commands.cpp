@@ -2,6 +2,7 @@
 
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
+#include "cli/ImportCommand.h"
 #include "cli/ReportCommand.h"
 #include "cli/UserCommands.h"
 
@@ -38,6 +39,7 @@ const char *const kUsage =
     "                Add a user account (with its 35 rights rows, full access); the password\n"
     "                is read from standard input.\n"
     "%REPORT%"
+    "%IMPORT%"
     "\n"
     "Options:\n"
     "  --home DIR    Work on the home folder DIR.\n"
@@ -95,7 +97,7 @@ int runCli(const QStringList &arguments, const QString &programDir)
     }
 
     if (rest.isEmpty() || rest.contains(QLatin1String("-h")) || rest.contains(QLatin1String("--help"))) {
-        out() << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage));
+        out() << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage));
         return rest.isEmpty() ? 2 : 0;
     }
     if (rest.first() == QLatin1String("-v") || rest.first() == QLatin1String("--version")) {
@@ -124,8 +126,10 @@ int runCli(const QStringList &arguments, const QString &programDir)
         return commandUser(home, rest);
     if (command == QLatin1String("report"))
         return commandReport(home, rest);
+    if (command == QLatin1String("import-xls"))
+        return commandImportXls(home, rest);
 
     err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n"
-          << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage));
+          << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage));
     return 2;
 }

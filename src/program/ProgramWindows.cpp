@@ -7,4 +7,6 @@ void RegisterProgramWindows(RostivalSession &session)
     RegisterUsersWindows(session);
     RegisterPersonnelWindows(session);
     RegisterScheduleWindows(session);
+    RegisterMaintenanceWindows(session);
+    RegisterReportsWindows(session);
 }

@@ -6,3 +6,5 @@ struct RostivalSession;
 void RegisterUsersWindows(RostivalSession &session);
 void RegisterPersonnelWindows(RostivalSession &session);
 void RegisterScheduleWindows(RostivalSession &session);
+void RegisterMaintenanceWindows(RostivalSession &session);
+void RegisterReportsWindows(RostivalSession &session);

@@ -7,12 +7,13 @@
 // Reading the text: the edit keeps the slashes and shows blanks as spaces, so an empty field
 // reads "    /  /  " through text() / dateText() (QLineEdit::displayText()). QLineEdit::text()
 // itself drops the blanks ("//" when empty, "1399//" half typed): do not read dates through it.
+#include "calendar/ui/SolarCalendarWidget.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class QLineEdit;
 class QToolButton;
-class SolarCalendarWidget;
 
 class SolarDateEdit : public QWidget {
     Q_OBJECT

@@ -1,0 +1,66 @@
+#include "personnel/core/Attachment.h"
+
+#include "personnel/core/PersonnelTexts.h"
+
+namespace {
+
+void setColumns(TQuery &q, const TAttachmentMaper &maper, bool withPerson)
+{
+    if (withPerson)
+        q.setValue(QStringLiteral("CustomerCode"), maper.PersonalCode);
+    q.setValue(QStringLiteral("Title"), maper.Title);
+    q.setValue(QStringLiteral("Desc"), maper.Desc);
+    q.setValue(QStringLiteral("Image"), maper.Image.isEmpty() ? QVariant() : QVariant(maper.Image));
+}
+
+} // namespace
+
+TPersonnelCheck AttachmentValidation(const QString &title)
+{
+    if (title.isEmpty())
+        return TPersonnelCheck::fail(PersonnelText::MsgAttachmentTitleRequired, AttachmentControls::Title);
+    return TPersonnelCheck::pass();
+}
+
+QString AttachmentListSql(int personalCode)
+{
+    return QStringLiteral("SELECT * FROM Attachment WHERE CustomerCode = %1 ORDER BY AttachmentID").arg(personalCode);
+}
+
+int InsertAttachment(TDM &dm, const TAttachmentMaper &maper)
+{
+    auto q = dm.borrowQry1();
+    q->setSql(QStringLiteral("SELECT * FROM Attachment WHERE 1=0"));
+    q->open();
+    q->append();
+    setColumns(*q, maper, true);
+    q->post();
+    return int(q->asInteger(QStringLiteral("AttachmentID")));
+}
+
+void EditAttachment(TDM &dm, int attachmentId, const TAttachmentMaper &maper)
+{
+    auto q = dm.borrowQry1();
+    q->setSql(QStringLiteral("SELECT * FROM Attachment WHERE AttachmentID = %1").arg(attachmentId));
+    q->open();
+    if (q->isEmpty())
+        return;
+    q->edit();
+    setColumns(*q, maper, false);
+    q->post();
+}
+
+void DeleteAttachment(TDM &dm, int attachmentId)
+{
+    auto q = dm.borrowQry1();
+    q->setSql(QStringLiteral("DELETE FROM Attachment WHERE AttachmentID = %1").arg(attachmentId));
+    q->execSql();
+}
+
+QByteArray AttachmentImage(TDM &dm, int attachmentId)
+{
+    auto q = dm.borrowQry1();
+    q->setSql(QStringLiteral("SELECT * FROM Attachment WHERE AttachmentID = %1").arg(attachmentId));
+    q->open();
+    return q->isEmpty() ? QByteArray() : q->asBytes(QStringLiteral("Image"));
+}

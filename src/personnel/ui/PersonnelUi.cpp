@@ -1,0 +1,158 @@
+#include "personnel/ui/PersonnelUi.h"
+
+#include "app/ui/Ports.h"
+#include "app/ui/UGeneral.h"
+#include "calendar/core/SolarDate.h"
+#include "common/Errors.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+namespace {
+const QString JpegFilter = QStringLiteral("JPEG (*.jpg *.jpeg *.jpe *.jfif)");
+// Own texts: the choice of a file that is not a JPEG picture, or cannot be read.
+const QString MsgNotJpeg = QStringLiteral("فایل انتخاب شده تصویر JPEG نیست");
+const QString MsgUnreadable = QStringLiteral("فایل انتخاب شده خوانده نشد");
+} // namespace
+
+namespace PersonnelUi {
+
+QIcon Icon(const QString &name)
+{
+    QIcon icon;
+    QSvgRenderer renderer(QStringLiteral(":/icons/personnel/%1.svg").arg(name));
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    for (int size : {16, 24, 32, 48, 64}) {
+        QPixmap pixmap(QSize(size, size) * ratio);
+        pixmap.fill(Qt::transparent);
+        if (renderer.isValid()) {
+            QPainter painter(&pixmap);
+            renderer.render(&painter);
+        }
+        pixmap.setDevicePixelRatio(ratio);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+void SetComboKey(QComboBox *combo, int key)
+{
+    combo->setCurrentIndex(key == 0 ? -1 : combo->findData(key, Qt::UserRole));
+}
+
+int ComboKeyOrZero(const QComboBox *combo)
+{
+    const int key = ComboKey(combo);
+    return key < 0 ? 0 : key;
+}
+
+void ShowCheck(QWidget *window, const TPersonnelCheck &check)
+{
+    ShowMessage(check.message, mtWarning);
+    if (check.control.isEmpty() || !window)
+        return;
+    if (auto *control = window->findChild<QWidget *>(check.control))
+        control->setFocus(Qt::OtherFocusReason);
+}
+
+bool Guarded(const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (const RostivalError &e) {
+        Ports::errors().showError(e.message());
+    }
+    return false;
+}
+
+void MoveBarButton(QWidget *buttonBar, QWidget *button, int index)
+{
+    auto *layout = qobject_cast<QBoxLayout *>(buttonBar->layout());
+    if (!layout || layout->indexOf(button) < 0)
+        return;
+    layout->removeWidget(button);
+    layout->insertWidget(index, button);
+}
+
+TShowWindow ModalShow()
+{
+    return [](QDialog *window) { window->exec(); };
+}
+
+QString TodaySolar()
+{
+    return Date_CurrentDate(dbSolar);
+}
+
+} // namespace PersonnelUi
+
+TPictureBox::TPictureBox(QWidget *parent)
+    : QLabel(parent)
+{
+    setScaledContents(true);
+    setAlignment(Qt::AlignCenter);
+    setFrameShape(QFrame::StyledPanel);
+    setMinimumSize(60, 60);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+}
+
+bool TPictureBox::setJpeg(const QByteArray &bytes)
+{
+    QImage image;
+    if (bytes.isEmpty() || !LooksLikeJpeg(bytes) || !image.loadFromData(bytes, "JPEG")) {
+        clearPicture();
+        return false;
+    }
+    m_bytes = bytes;
+    setPixmap(QPixmap::fromImage(image));
+    return true;
+}
+
+bool TPictureBox::loadJpegFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    QImage image;
+    if (!LooksLikeJpeg(bytes) || !image.loadFromData(bytes, "JPEG"))
+        return false;
+    m_bytes = bytes;
+    setPixmap(QPixmap::fromImage(image));
+    return true;
+}
+
+void TPictureBox::clearPicture()
+{
+    m_bytes.clear();
+    clear();
+}
+
+bool ChoosePictureInto(QWidget *parent, TPictureBox *box, const QString &caption)
+{
+    const QString path = Ports::files().openFileName(parent, caption, JpegFilter);
+    // The keyboard goes back to the window that asked.
+    if (parent && parent->isVisible())
+        parent->window()->activateWindow();
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Ports::errors().showError(MsgUnreadable);
+        return false;
+    }
+    file.close();
+    if (!box->loadJpegFile(path)) {
+        Ports::errors().showError(MsgNotJpeg);
+        return false;
+    }
+    return true;
+}

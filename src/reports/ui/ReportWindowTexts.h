@@ -1,0 +1,29 @@
+#pragma once
+// Fixed texts of the report windows' common frame (generated from the program texts; do
+// not retype).
+#include <QString>
+
+namespace ReportTexts {
+
+// hint of the search button (btnSearch, or btnOk when it searches)
+inline const QString kTipSearch = QStringLiteral("جستجو Ctrl+R");
+// hint of the design button
+inline const QString kTipDesign = QStringLiteral("طراحی گزارشات");
+// hint of the print button of entry-based windows (sImage2)
+inline const QString kTipPrintEntry = QStringLiteral("چاپ Ctrl+P");
+// the single entry of the design pop-up menu
+inline const QString kMenuDesignPrint = QStringLiteral("طراحی چاپ");
+// label of the employee picker's code box
+inline const QString kEmployeeLabel = QStringLiteral("کد و نام کارمند");
+// check box of the period and shift filter
+inline const QString kPeriodShiftCaption = QStringLiteral("عنوان دوره و شیفت جاری ");
+// check box of the date filter
+inline const QString kDateFromCaption = QStringLiteral("تاریخ شروع از");
+// label before the second date
+inline const QString kDateToCaption = QStringLiteral("تاریخ پایان ");
+// refusal of an empty print
+inline const QString kMsgNothingToPrint = QStringLiteral("اطلاعاتی برای چاپ وجود ندارد");
+// a search that needs an employee
+inline const QString kMsgChooseEmployee = QStringLiteral("لطفا نام کارمند را انتخاب نمایید");
+
+} // namespace ReportTexts

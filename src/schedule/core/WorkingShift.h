@@ -1,0 +1,62 @@
+#pragma once
+// Work shifts (WorkingShift_tbl): the expected arrival and departure times of an ordinary and
+// of a special day, with the length of each (TimeDiff, TimeDiffSpecific) computed on save by
+// the interval rule of Durations.h. A shift belongs to one work period (0 when none).
+#include "app/core/DataModule.h"
+#include "schedule/core/ScheduleCheck.h"
+
+#include <QString>
+#include <optional>
+
+struct TWorkingShiftMaper {
+    QString Title;
+    QString Description;
+    QString EntryTime;          // "HH:MM" as typed
+    QString ExitTime;
+    QString EntryTimeSpecific;
+    QString ExitTimeSpecific;
+    QString TimeDiff;           // "HH:MM", computed
+    QString TimeDiffSpecific;
+    int WorkingTimeID = 0;
+};
+
+// Names of the entry window's controls that a validation may point at.
+namespace WorkingShiftControls {
+inline const QString Title = QStringLiteral("edtTitle");
+inline const QString EntryTime = QStringLiteral("edtEntryTime");
+inline const QString ExitTime = QStringLiteral("edtExitTime");
+inline const QString EntryTimeSpecific = QStringLiteral("edtEntryTimeSpecific");
+inline const QString ExitTimeSpecific = QStringLiteral("edtExitTimeSpecific");
+} // namespace WorkingShiftControls
+
+// The time a new shift starts with in all four boxes.
+inline const QString EmptyShiftTime = QStringLiteral("00:00");
+
+// Step one of a save: the four times converted to times of day and the two lengths computed
+// into `maper`. A time that is no valid time of day (hour 00..23, minute 00..59) raises
+// EConvertError before anything else is looked at.
+void ComputeShiftLengths(TWorkingShiftMaper &maper);
+
+// Step two: the title, then each of the four times as text — the hour (first two characters)
+// must be above "0" and not above "24", the minutes (fourth and fifth) neither below "0" nor
+// above "59". A one-digit hour leaves a blank in front and fails here.
+TScheduleCheck ValidationWorkingShift(const TWorkingShiftMaper &maper);
+// The text test for one time box.
+bool ShiftTimeTextAccepted(const QString &time);
+
+// Appends a row with all nine values; returns its WorkingShiftID.
+int InsertWorkingShift(TDM &dm, const TWorkingShiftMaper &maper);
+// Rewrites title, description, the four times and the two lengths of `workingShiftId`. The
+// shift keeps its period: rows recorded under the shift name it with that period.
+void EditWorkingShift(TDM &dm, int workingShiftId, const TWorkingShiftMaper &maper);
+
+// The four times of a shift, for the windows that show them beside their own values.
+struct TShiftTimes {
+    QString Title;
+    QString EntryTime;
+    QString ExitTime;
+    QString EntryTimeSpecific;
+    QString ExitTimeSpecific;
+};
+// The shift `workingShiftId` when it belongs to the period `workingTimeId`.
+std::optional<TShiftTimes> ShiftTimesOf(TDM &dm, int workingTimeId, int workingShiftId);

@@ -1,0 +1,35 @@
+#pragma once
+// Work periods (WorkingTime_tbl): a named span of solar dates that shifts, holidays and every
+// attendance, leave and mission row refer to. Nothing requires the start to precede the end,
+// periods may overlap, and deleting one leaves the rows that refer to it in place.
+#include "app/core/DataModule.h"
+#include "schedule/core/ScheduleCheck.h"
+
+#include <QString>
+
+struct TWorkingTimeMaper {
+    QString Title;
+    QString Description;
+    QString StartDate;   // "YYYY/MM/DD"
+    QString EndDate;
+    int intStartDate = 0; // YYYYMMDD
+    int intEndDate = 0;
+};
+
+// Names of the entry window's controls that a validation may point at.
+namespace WorkingTimeControls {
+inline const QString Title = QStringLiteral("edtTitle");
+} // namespace WorkingTimeControls
+
+// The entry window's boxes into a record: the integer dates are the texts without their
+// slashes; a date box without a complete date raises EConvertError.
+TWorkingTimeMaper MakeWorkingTimeMaper(const QString &title, const QString &description,
+                                       const QString &startDate, const QString &endDate);
+
+// A period needs a title (blanks count as one).
+TScheduleCheck ValidationWorkingTime(const QString &title);
+
+// Appends a row; returns its WorkingTimeID.
+int InsertWorkingTime(TDM &dm, const TWorkingTimeMaper &maper);
+// Rewrites the six values of the row `workingTimeId`.
+void EditWorkingTime(TDM &dm, int workingTimeId, const TWorkingTimeMaper &maper);

@@ -1,0 +1,626 @@
+// The personnel list, the entry window, the attachments window and the person picker, driven
+// as a user drives them, checked in the database and in the messages shown.
+#include "calendar/core/SolarDate.h"
+#include "calendar/ui/SolarCalendarWidget.h"
+#include "calendar/ui/SolarDateEdit.h"
+#include "personnel/WindowHelpers.h"
+#include "personnel/core/Attachment.h"
+#include "personnel/core/Dic.h"
+#include "personnel/core/PersonPicker.h"
+#include "personnel/core/PersonnelTexts.h"
+#include "personnel/ui/AttachmentWindow.h"
+#include "personnel/ui/PersonalInfoInsertWindow.h"
+#include "personnel/ui/PersonalInfoWindow.h"
+#include "personnel/ui/PersonnelUi.h"
+#include "personnel/ui/SearchPersonalWindow.h"
+#include "support/PortDoubles.h"
+#include "support/TestHome.h"
+#include "users/core/Session.h"
+#include "users/core/Users.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace PersonnelText;
+using namespace PersonnelTest;
+
+namespace {
+
+const QString Placeholder = QStringLiteral(ROSTIVAL_SOURCE_DIR "/resources/Help/Employe.jpg");
+
+int addDic(TDM &dm, int kind, const QString &name)
+{
+    TDicMaper d;
+    d.Parent = QString::number(kind);
+    d.Comment = name;
+    d.Title = FindDicKind(kind)->title;
+    return InsertDic(dm, d);
+}
+
+int addPerson(TDM &dm, int code, const QString &name, const QString &lastName, int unitId = 0,
+              const QString &unitName = QString(), const QByteArray &image = QByteArray())
+{
+    TPersonalMaper m;
+    m.PersonalCode = code;
+    m.Name = name;
+    m.LastName = lastName;
+    m.untID = unitId;
+    m.unt = unitName;
+    m.Image = image;
+    for (const auto &c : PersonalDateColumns()) {
+        m.*(c.text) = QStringLiteral("1401/02/03");
+        m.*(c.number) = 14010203;
+    }
+    return InsertPersonal(dm, m);
+}
+
+QVariant column(TDM &dm, const QString &col, int code)
+{
+    return dm.scalar(QStringLiteral("SELECT %1 FROM PersonalInfo_tbl WHERE PersonalCode = ?").arg(col), {code});
+}
+
+int rows(TDM &dm, const QString &table)
+{
+    return dm.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+}
+
+QList<int> listedCodes(TfrmPersonalInfo &list)
+{
+    QList<int> codes;
+    TDataGrid *grid = list.dbgPersonnalInfo;
+    for (int r = 0; r < shownRows(grid); ++r)
+        codes << grid->model()->value(r, QStringLiteral("PersonalCode")).toInt();
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+void chooseByText(QComboBox *combo, const QString &text)
+{
+    combo->setCurrentIndex(combo->findText(text));
+}
+
+// A list window whose entry and attachments windows open without a modal loop, the
+// placeholder photo taken from the source tree.
+struct ListFixture {
+    explicit ListFixture(TDM &dm)
+        : list(dm)
+    {
+        list.showWindow = showPlain;
+        entry()->PlaceholderPath = Placeholder;
+        showActive(&list);
+    }
+    TfrmPersonalInfoInsert *entry() { return list.frmPersonalInfoInsert; }
+    TfrmPersonalInfo list;
+};
+
+} // namespace
+
+class TestPersonnelWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void newPersonThroughTheList()
+    {
+        TestHome home;
+        TDM &dm = home.dm();
+        const int unit = addDic(dm, dkUnit, QStringLiteral("واحد فنی"));
+        const int bank = addDic(dm, dkBank, QStringLiteral("بانک ملی"));
+        addDic(dm, dkEducation, QStringLiteral("لیسانس"));
+        RecordingMessages messages;
+        ListFixture f(dm);
+        TfrmPersonalInfoInsert *entry = f.entry();
+
+        // F1: the empty table offers code 1, on the first tab, with today in every date box.
+        QTest::keyClick(&f.list, Qt::Key_F1);
+        QVERIFY(entry->isVisible());
+        QCOMPARE(entry->edtPersonalCode->text(), QStringLiteral("1"));
+        QCOMPARE(entry->pgcPersonal->currentIndex(), 0);
+        QCOMPARE(entry->dateBoxes().size(), 9);
+        for (SolarDateEdit *date : entry->dateBoxes())
+            QCOMPARE(date->dateText(), Date_CurrentDate(dbSolar));
+        QCOMPARE(entry->comboBox("Unit")->count(), 1);
+        QCOMPARE(entry->comboBox("Unit")->currentIndex(), -1);
+        QCOMPARE(entry->imgPersonal->jpeg(), readFile(Placeholder));
+
+        QTest::keyClicks(entry->edtName, QStringLiteral("Maryam"));
+        entry->edtLastName->setText(QStringLiteral("کاظمی"));
+        chooseByText(entry->comboBox("Unit"), QStringLiteral("واحد فنی"));
+        chooseByText(entry->comboBox("Bank"), QStringLiteral("بانک ملی"));
+        entry->dateBox("BirthDate")->setText(QStringLiteral("1370/06/31"));
+        // The basic wage total follows its three boxes; an emptied box counts 0.
+        entry->numberBox("JobGroup")->setText(QStringLiteral("1000"));
+        entry->numberBox("YearsOld")->setText(QStringLiteral("200"));
+        entry->numberBox("YearsNew")->setText(QStringLiteral("30"));
+        QCOMPARE(entry->edtTotalMozd->text(), QStringLiteral("1230"));
+        entry->numberBox("YearsOld")->clear();
+        QCOMPARE(entry->edtTotalMozd->text(), QStringLiteral("1030"));
+        QVERIFY(entry->edtTotalMozd->isReadOnly());
+        entry->numberBox("BaseSalary")->setText(QStringLiteral("52000"));
+
+        QTest::keyClick(entry, Qt::Key_F2);
+        QCOMPARE(messages.lastText(), MsgPersonalInserted);
+        QCOMPARE(messages.lastIcon(), mtOk);
+        QVERIFY(!entry->isVisible());
+        QCOMPARE(rows(dm, "PersonalInfo_tbl"), 1);
+        QCOMPARE(column(dm, "Name", 1).toString(), QStringLiteral("Maryam"));
+        QCOMPARE(column(dm, "LastName", 1).toString(), QStringLiteral("کاظمی"));
+        QCOMPARE(column(dm, "Unit", 1).toString(), QStringLiteral("واحد فنی"));
+        QCOMPARE(column(dm, "UnitID", 1).toInt(), unit);
+        QCOMPARE(column(dm, "Bank", 1).toString(), QStringLiteral("بانک ملی"));
+        QCOMPARE(column(dm, "BankID", 1).toInt(), bank);
+        // A list left without a choice: empty name, ID 0.
+        QCOMPARE(column(dm, "Education", 1).toString(), QString());
+        QCOMPARE(column(dm, "EducationID", 1).toInt(), 0);
+        QCOMPARE(column(dm, "BirthDate", 1).toString(), QStringLiteral("1370/06/31"));
+        QCOMPARE(column(dm, "intBirthDate", 1).toInt(), 13700631);
+        QCOMPARE(column(dm, "intDatePickerEnd", 1).toString(), intDate(Date_CurrentDate(dbSolar)));
+        QCOMPARE(column(dm, "TotalMozd", 1).toInt(), 1030);
+        QCOMPARE(column(dm, "BaseSalary", 1).toInt(), 52000);
+        QCOMPARE(column(dm, "TotalLeaveHour", 1).toString(), QStringLiteral("00:00"));
+        QCOMPARE(column(dm, "FormWageID", 1).toInt(), 0);
+        // Saved without choosing a photo: the placeholder is stored.
+        QCOMPARE(column(dm, "Image", 1).toByteArray(), readFile(Placeholder));
+        QCOMPARE(dm.Qry1().isOpen(), false);
+
+        // The list reopened and stands on the new person; the next code is 2.
+        QCOMPARE(f.list.qryPersonalInfo.recordCount(), 1);
+        QCOMPARE(f.list.PerssonalCode, 1);
+        QTest::keyClick(&f.list, Qt::Key_F1);
+        QCOMPARE(entry->edtPersonalCode->text(), QStringLiteral("2"));
+        QCOMPARE(entry->edtName->text(), QString());   // boxes of the last person cleared
+        QCOMPARE(entry->numberBox("BaseSalary")->text(), QStringLiteral("0"));
+        entry->edtName->setText(QStringLiteral("رضا"));
+        entry->edtLastName->setText(QStringLiteral("نوری"));
+        entry->btnOk->click();
+        QCOMPARE(f.list.qryPersonalInfo.recordCount(), 2);
+        QCOMPARE(f.list.PerssonalCode, 2);   // the last row: the newest person
+    }
+
+    void entryChecks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("lastName");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("no first name") << "" << "B" << "9" << MsgNameRequired << "edtName";
+        QTest::newRow("no last name") << "A" << "" << "9" << MsgLastNameRequired << "edtLastName";
+        QTest::newRow("no code") << "A" << "B" << "" << MsgCodeRequired << "edtPersonalCode";
+        QTest::newRow("code 0") << "A" << "B" << "0" << MsgCodeRequired << "edtPersonalCode";
+        QTest::newRow("another person's code") << "A" << "B" << "5" << MsgCodeDuplicate << "edtPersonalCode";
+    }
+    void entryChecks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, lastName);
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        QFETCH(QString, focused);
+        TestHome home;
+        TDM &dm = home.dm();
+        addPerson(dm, 5, "X", "Y");
+        RecordingMessages messages;
+        ListFixture f(dm);
+        TfrmPersonalInfoInsert *entry = f.entry();
+        f.list.btnInsert->click();
+        entry->pgcPersonal->setCurrentIndex(2);
+        entry->edtPersonalCode->setText(code);
+        entry->edtName->setText(name);
+        entry->edtLastName->setText(lastName);
+        entry->btnOk->click();
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.lastText(), message);
+        QCOMPARE(messages.lastIcon(), mtWarning);
+        QCOMPARE(entry->focusWidget()->objectName(), focused);
+        QCOMPARE(entry->pgcPersonal->currentIndex(), 0);
+        QVERIFY(entry->isVisible());
+        QCOMPARE(rows(dm, "PersonalInfo_tbl"), 1);
+    }
+
+    void incompleteDateStopsTheSave()
+    {
+        TestHome home;
+        TDM &dm = home.dm();
+        RecordingMessages messages;
+        RecordingErrors errors;
+        ListFixture f(dm);
+        TfrmPersonalInfoInsert *entry = f.entry();
+        f.list.btnInsert->click();
+        entry->edtName->setText("A");
+        entry->edtLastName->setText("B");
+        entry->dateBox("EndDateNoWrong")->clear();
+        entry->btnOk->click();
+        QCOMPARE(errors.errors.size(), 1);
+        QCOMPARE(messages.count(), 0);
+        QVERIFY(entry->isVisible());
+        QCOMPARE(rows(dm, "PersonalInfo_tbl"), 0);
+        QCOMPARE(dm.Qry1().isOpen(), false);
+    }
+
+    void editPerson()
+    {
+        TestHome home;
+        TDM &dm = home.dm();
+        const int unit = addDic(dm, dkUnit, QStringLiteral("قدیم"));
+        addPerson(dm, 3, "Ali", "Karimi");
+        const int edited = addPerson(dm, 7, "Sara", "Ahmadi", unit, QStringLiteral("قدیم"));
+        addPerson(dm, 9, "Reza", "Nouri");
+        // The unit is renamed after the person was saved.
+        EditDic(dm, unit, TDicMaper{unit, "6", QStringLiteral("جدید"), DicTitleUnit, QString()});
+        RecordingMessages messages;
+        ListFixture f(dm);
+        TfrmPersonalInfoInsert *entry = f.entry();
+
+        clickRow(f.list.dbgPersonnalInfo, 1);
+        QCOMPARE(f.list.PerssonalCode, 7);
+        QTest::keyClick(&f.list, Qt::Key_F2);
+        QVERIFY(entry->isVisible());
+        QCOMPARE(entry->FormMode, fmEdit);
+        QCOMPARE(entry->PersonalID, edited);
+        QCOMPARE(entry->edtPersonalCode->text(), QStringLiteral("7"));
+        QCOMPARE(entry->edtName->text(), QStringLiteral("Sara"));
+        QCOMPARE(entry->dateBox("BirthDate")->dateText(), QStringLiteral("1401/02/03"));
+        // The box is set by ID and shows the new name; the row still holds the old one.
+        QCOMPARE(entry->comboBox("Unit")->currentText(), QStringLiteral("جدید"));
+        QCOMPARE(column(dm, "Unit", 7).toString(), QStringLiteral("قدیم"));
+        // No photo stored: the placeholder.
+        QCOMPARE(entry->imgPersonal->jpeg(), readFile(Placeholder));
+
+        // Another person's code is refused; the own code passes.
+        entry->edtPersonalCode->setText("9");
+        entry->btnOk->click();
+        QCOMPARE(messages.lastText(), MsgCodeDuplicate);
+        entry->edtPersonalCode->setText("7");
+        entry->edtLastName->setText(QStringLiteral("Ahmadi-Nia"));
+        entry->btnOk->click();
+        QCOMPARE(messages.lastText(), MsgPersonalEdited);
+        QCOMPARE(messages.lastIcon(), mtOk);
+        QVERIFY(!entry->isVisible());
+        QCOMPARE(entry->FormMode, fmNew);
+        QCOMPARE(column(dm, "LastName", 7).toString(), QStringLiteral("Ahmadi-Nia"));
+        QCOMPARE(column(dm, "Unit", 7).toString(), QStringLiteral("جدید"));
+        QCOMPARE(column(dm, "UnitID", 7).toInt(), unit);
+        QCOMPARE(rows(dm, "PersonalInfo_tbl"), 3);
+        // After an edit the list returns to the edited row, not the last one.
+        QCOMPARE(f.list.PerssonalCode, 7);
+        QCOMPARE(f.list.dbgPersonnalInfo->currentRecNo(), 2);
+
+        // A changed code is saved; rows of other tables keep the old code.
+        dm.exec("INSERT INTO Leave_tbl (PersonalCode) VALUES (7)");
+        f.list.btnEdit->click();
+        entry->edtPersonalCode->setText("70");
+        entry->btnOk->click();
+        QCOMPARE(column(dm, "ID", 70).toInt(), edited);
+        QCOMPARE(dm.scalar("SELECT PersonalCode FROM Leave_tbl").toInt(), 7);
+    }
+
+    void personGoneMeanwhile()
+    {
+        TestHome home;
+        TDM &dm = home.dm();
+        addPerson(dm, 4, "A", "B");
+        RecordingMessages messages;
+        ListFixture f(dm);
+        // Someone else deleted the person after the list was read.
+        dm.exec("DELETE FROM PersonalInfo_tbl");
+        f.list.btnEdit->click();
+        QCOMPARE(messages.lastText(), MsgPersonalNotFound);
+        QCOMPARE(messages.lastIcon(), mtWarning);
+        QTRY_VERIFY(!f.entry()->isVisible());
+        QCOMPARE(f.entry()->FormMode, fmNew);
+        QCOMPARE(dm.Qry1().isOpen(), false);
+        QCOMPARE(f.list.qryPersonalInfo.recordCount(), 0);
+    }
+
+    void photos()
+    {
+        TestHome home;
+        TDM &dm = home.dm();
+        QTemporaryDir dir;
+        const QByteArray red = writeJpeg(dir.filePath("red.jpg"), Qt::red);
+        QImage png(10, 10, QImage::Format_RGB32);
+        png.fill(Qt::blue);
+        png.save(dir.filePath("blue.png"), "PNG");
+        const QByteArray stored = writeJpeg(dir.filePath("green.jpg"), Qt::green);
+        addPerson(dm, 1, "With", "Photo", 0, QString(), stored);
+        addPerson(dm, 2, "No", "Photo");
+
+        RecordingMessages messages;
+        RecordingErrors errors;
+        AnsweringFiles files;
+        ListFixture f(dm);
+        TfrmPersonalInfoInsert *entry = f.entry();
+
+        // A person's stored photo; then a person without one shows the placeholder, never the
+        // photo shown before.
+        f.list.dbgPersonnalInfo->selectRecNo(1);
+        f.list.btnEdit->click();
+        QCOMPARE(entry->imgPersonal->jpeg(), stored);
+        QVERIFY(!entry->imgPersonal->pixmap().isNull());
+        entry->close();
+        f.list.dbgPersonnalInfo->selectRecNo(2);
+        f.list.btnEdit->click();
+        QCOMPARE(entry->imgPersonal->jpeg(), readFile(Placeholder));
+
+        // A file that is no JPEG is refused and the picture stays.
+        files.openAnswer = dir.filePath("blue.png");
+        entry->btnChoosePhoto->click();
+        QCOMPARE(errors.errors.size(), 1);
+        QCOMPARE(entry->imgPersonal->jpeg(), readFile(Placeholder));
+        // A cancelled dialog changes nothing either.
+        files.openAnswer.clear();
+        entry->btnChoosePhoto->click();
+        QCOMPARE(entry->imgPersonal->jpeg(), readFile(Placeholder));
+        // A JPEG is shown and stored as its own bytes.
+        files.openAnswer = dir.filePath("red.jpg");
+        entry->btnChoosePhoto->click();
+        QCOMPARE(entry->imgPersonal->jpeg(), red);
+        entry->btnOk->click();
+        QCOMPARE(messages.lastText(), MsgPersonalEdited);
+        QCOMPARE(column(dm, "Image", 2).toByteArray(), red);
+
+        // The small button brings the placeholder back, and that is what is saved.
+        f.list.btnEdit->click();
+        QCOMPARE(entry->imgPersonal->jpeg(), red);
+        entry->btnDefaultPhoto->click();
+        entry->btnOk->click();
+        QCOMPARE(column(dm, "Image", 2).toByteArray(), readFile(Placeholder));
+        QCOMPARE(errors.errors.size(), 1);
+    }
+
+    void calendarsCloseOnTheTabBackground()
+    {
+        TestHome home;
+        ListFixture f(home.dm());
+        TfrmPersonalInfoInsert *entry = f.entry();
+        f.list.btnInsert->click();
+        SolarDateEdit *birth = entry->dateBox("BirthDate");
+        birth->button()->click();
+        QVERIFY(birth->isCalendarVisible());
+        QTest::mouseClick(entry->pgcPersonal->widget(0), Qt::LeftButton, {}, QPoint(2, 2));
+        QVERIFY(!birth->isCalendarVisible());
+    }
+
+    void filters()
+    {
+        TestHome home;
+        TDM &dm = home.dm();
+        const int unitA = addDic(dm, dkUnit, "A");
+        const int unitB = addDic(dm, dkUnit, "B");
+        addPerson(dm, 1, "Ali", "Karimi", unitA, "A");
+        addPerson(dm, 2, "Reza", "Ali", unitB, "B");
+        addPerson(dm, 3, "Alireza", "Ahmadi", unitA, "A");
+        ListFixture f(dm);
+        TfrmPersonalInfo &list = f.list;
+        QCOMPARE(listedCodes(list), (QList<int>{1, 2, 3}));
+        QCOMPARE(list.cmbUnit->count(), 2);
+        QCOMPARE(list.cmbUnit->currentIndex(), -1);
+
+        // First or last name equal to the text; a beginning of a name matches nobody.
+        list.chbName->setChecked(true);
+        QTest::keyClicks(list.edtSearchName, "Ali");
+        QTest::keyClick(&list, Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(listedCodes(list), (QList<int>{1, 2}));
+        list.edtSearchName->setText("Al");
+        list.btnSearch->click();
+        QCOMPARE(listedCodes(list), QList<int>{});
+
+        // Name and unit together.
+        list.edtSearchName->setText("Ali");
+        list.chbUnit->setChecked(true);
+        chooseByText(list.cmbUnit, "A");
+        list.btnSearch->click();
+        QCOMPARE(listedCodes(list), QList<int>{1});
+
+        // Unticking empties the input; show all lists everyone again.
+        list.chbName->setChecked(false);
+        QCOMPARE(list.edtSearchName->text(), QString());
+        list.btnSearch->click();
+        QCOMPARE(listedCodes(list), (QList<int>{1, 3}));
+        list.chbUnit->setChecked(false);
+        QCOMPARE(list.cmbUnit->currentIndex(), -1);
+        list.chbUnit->setChecked(true);
+        chooseByText(list.cmbUnit, "B");
+        list.btnShowAll->click();
+        QCOMPARE(listedCodes(list), (QList<int>{1, 2, 3}));
+
+        // Showing the window again starts without filters.
+        list.close();
+        showActive(&list);
+        QVERIFY(!list.chbUnit->isChecked());
+        QCOMPARE(list.cmbUnit->currentIndex(), -1);
+    }
+
+    void deleteFromTheList()
+    {
+        TestHome home;
+        TDM &dm = home.dm();
+        addPerson(dm, 1, "A", "B");
+        addPerson(dm, 2, "C", "D");
+        dm.exec("INSERT INTO Attendance_tbl (PersonalCode) VALUES (1)");
+        dm.exec("INSERT INTO Mission_tbl (PersonalCode) VALUES (1)");
+        dm.exec("INSERT INTO Attachment (CustomerCode, Title) VALUES (1, 't')");
+        AnsweringDelete answer;
+        ListFixture f(dm);
+
+        f.list.dbgPersonnalInfo->selectRecNo(1);
+        answer.answer = fmCancel;
+        f.list.btnDelete->click();
+        QCOMPARE(rows(dm, "PersonalInfo_tbl"), 2);
+
+        answer.answer = fmDelete;
+        f.list.dbgPersonnalInfo->selectRecNo(1);
+        QTest::keyClick(&f.list, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(answer.asked, (QVector<TDeleteFormMode>{fmPersonalInfo, fmPersonalInfo}));
+        QCOMPARE(rows(dm, "PersonalInfo_tbl"), 1);
+        QCOMPARE(column(dm, "Name", 2).toString(), QStringLiteral("C"));
+        QCOMPARE(rows(dm, "Attendance_tbl"), 1);
+        QCOMPARE(rows(dm, "Mission_tbl"), 1);
+        QCOMPARE(rows(dm, "Attachment"), 1);
+        QCOMPARE(f.list.qryPersonalInfo.recordCount(), 1);
+
+        // An empty list asks nothing.
+        f.list.btnDelete->click();
+        f.list.btnDelete->click();
+        QCOMPARE(rows(dm, "PersonalInfo_tbl"), 0);
+        QCOMPARE(answer.asked.size(), 3);
+    }
+
+    void attachments()
+    {
+        TestHome home;
+        TDM &dm = home.dm();
+        QTemporaryDir dir;
+        const QByteArray picture = writeJpeg(dir.filePath("scan.jpg"), Qt::darkCyan);
+        RecordingMessages messages;
+        AnsweringFiles files;
+        AnsweringDelete answer;
+        ListFixture f(dm);
+        TfrmAttachment *att = f.list.frmAttachment;
+
+        // Nobody in the list: the warning, no window.
+        QTest::keyClick(&f.list, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(messages.lastText(), MsgChoosePerson);
+        QCOMPARE(messages.lastIcon(), mtWarning);
+        QVERIFY(!att->isVisible());
+
+        addPerson(dm, 11, "A", "B");
+        addPerson(dm, 12, "C", "D");
+        f.list.btnShowAll->click();
+        clickRow(f.list.dbgPersonnalInfo, 0);
+        f.list.btnAtt2->click();
+        QVERIFY(att->isVisible());
+        QCOMPARE(att->PersonalCode, 11);
+        QCOMPARE(shownRows(att->DBGrid1), 0);
+
+        // The title is required.
+        att->btnOk->click();
+        QCOMPARE(messages.lastText(), MsgAttachmentTitleRequired);
+        QCOMPARE(rows(dm, "Attachment"), 0);
+
+        att->edtTitle->setText(QStringLiteral("قرارداد"));
+        att->edtDesc->setText(QStringLiteral("صفحه ۱"));
+        files.openAnswer = dir.filePath("scan.jpg");
+        att->btnPicture->click();
+        QTest::keyClick(att, Qt::Key_F2);
+        QCOMPARE(messages.lastText(), MsgAttachmentInserted);
+        QCOMPARE(messages.lastIcon(), mtOk);
+        QCOMPARE(dm.scalar("SELECT CustomerCode FROM Attachment").toInt(), 11);
+        QCOMPARE(dm.scalar("SELECT Image FROM Attachment").toByteArray(), picture);
+        QCOMPARE(att->edtTitle->text(), QString());
+        QVERIFY(!att->imgAttachment->hasPicture());
+        QCOMPARE(shownRows(att->DBGrid1), 1);
+
+        // A second one without a picture.
+        att->edtTitle->setText(QStringLiteral("بدون تصویر"));
+        att->btnOk->click();
+        QVERIFY(dm.scalar("SELECT Image IS NULL FROM Attachment WHERE Title = ?", {QStringLiteral("بدون تصویر")}).toBool());
+        QCOMPARE(shownRows(att->DBGrid1), 2);
+
+        // A click loads the row and its picture; saving then edits it.
+        clickRow(att->DBGrid1, 0);
+        QCOMPARE(att->FormMode, fmEdit);
+        QCOMPARE(att->edtTitle->text(), QStringLiteral("قرارداد"));
+        QCOMPARE(att->imgAttachment->jpeg(), picture);
+        att->edtTitle->setText(QStringLiteral("قرارداد کار"));
+        att->btnOk->click();
+        QCOMPARE(messages.lastText(), MsgAttachmentEdited);
+        QCOMPARE(rows(dm, "Attachment"), 2);
+        QCOMPARE(dm.scalar("SELECT COUNT(*) FROM Attachment WHERE Title = ?", {QStringLiteral("قرارداد کار")}).toInt(), 1);
+        QCOMPARE(att->FormMode, fmNew);
+        // The one without a picture shows none.
+        clickRow(att->DBGrid1, 1);
+        QVERIFY(!att->imgAttachment->hasPicture());
+
+        // Delete asks for attachments and removes the current one.
+        answer.answer = fmDelete;
+        att->btnDelete->click();
+        QCOMPARE(answer.asked, QVector<TDeleteFormMode>{fmAttachment});
+        QCOMPARE(rows(dm, "Attachment"), 1);
+        QCOMPARE(shownRows(att->DBGrid1), 1);
+        att->close();
+
+        // The other person has none of them.
+        clickRow(f.list.dbgPersonnalInfo, 1);
+        f.list.btnAtt2->click();
+        QCOMPARE(att->PersonalCode, 12);
+        QCOMPARE(shownRows(att->DBGrid1), 0);
+        att->btnDelete->click();   // empty grid: no question
+        QCOMPARE(answer.asked.size(), 1);
+    }
+
+    void rightsOfTheList()
+    {
+        TestHome home;
+        TDM &dm = home.dm();
+        const int admin = CreateAdministrator(dm, "admin", "Admin", "pw");
+        // Advanced access for the personnel list: may add and delete, no edit, no attachments.
+        dm.exec("UPDATE UserAccess SET AccessType = 1, AccessNew = 1, AccessInsert = 0, AccessDelete = 1, "
+                "AccessOther = 0 WHERE UsersID = ? AND FormID = 1", {admin});
+        SetLoggedInUserID(admin);
+        addPerson(dm, 1, "A", "B");
+        RecordingMessages messages;
+        ListFixture f(dm);
+        QVERIFY(f.list.btnInsert->isEnabled());
+        QVERIFY(!f.list.btnEdit->isEnabled());
+        QVERIFY(f.list.btnDelete->isEnabled());
+        QVERIFY(!f.list.btnAtt2->isEnabled());
+        QVERIFY(!f.list.att->isEnabled());
+        // The keys of disabled buttons do nothing either.
+        QTest::keyClick(&f.list, Qt::Key_F2);
+        QVERIFY(!f.entry()->isVisible());
+        QTest::keyClick(&f.list, Qt::Key_B, Qt::ControlModifier);
+        QVERIFY(!f.list.frmAttachment->isVisible());
+        QCOMPARE(messages.count(), 0);
+        SetLoggedInUserID(0);
+    }
+
+    void pickerHandsBackAPerson()
+    {
+        TestHome home;
+        TDM &dm = home.dm();
+        addPerson(dm, 21, "A", "B");
+        addPerson(dm, 22, "C", "D");
+        // A window served by the picker registers under its number.
+        QList<int> chosen;
+        int refreshed = 0;
+        PersonPicker::registerWindow(PersonPicker::svReportLeave, [&](int code) {
+            chosen << code;
+            ++refreshed;
+        });
+        TfrmSearchPersonal picker(dm);
+        picker.SearchValue = PersonPicker::svReportLeave;
+        showActive(&picker);
+        QCOMPARE(shownRows(picker.dbMiss), 2);
+
+        doubleClickRow(picker.dbMiss, 1);
+        QCOMPARE(chosen, QList<int>{22});
+        QCOMPARE(refreshed, 1);
+        QVERIFY(!picker.isVisible());
+
+        // The select button chooses the current row as well.
+        showActive(&picker);
+        picker.dbMiss->selectRecNo(1);
+        picker.btnSelect->click();
+        QCOMPARE(chosen, (QList<int>{22, 21}));
+
+        // Back closes without a choice; a number nobody registered gets nothing.
+        showActive(&picker);
+        picker.btnCancel->click();
+        QVERIFY(!picker.isVisible());
+        picker.SearchValue = PersonPicker::svReportMission;
+        showActive(&picker);
+        picker.btnSelect->click();
+        QCOMPARE(chosen.size(), 2);
+        QVERIFY(!picker.isVisible());
+        PersonPicker::unregisterWindow(PersonPicker::svReportLeave);
+    }
+};
+
+QTEST_MAIN(TestPersonnelWindows)
+#include "tst_personnelwindows.moc"
