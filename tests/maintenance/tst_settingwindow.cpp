@@ -4,6 +4,7 @@
 // redraw when it closes.
 #include "maintenance/core/Settings.h"
 #include "maintenance/ui/SettingWindow.h"
+#include "support/TestFiles.h"
 #include "support/PortDoubles.h"
 #include "support/TestHome.h"
 #include "users/core/AccessRights.h"
@@ -34,26 +35,6 @@ const QString TipSoftLockTime = QStringLiteral("با وارد کردن صفر ق
 const QString TipDayAlarm = QStringLiteral("با وارد کردن تعداد روز صفر یادآوری غیر فعال میشود");
 const QString BtnChooseLogo = QStringLiteral("انتخاب عکس");
 const QString MsgSaved = QStringLiteral("اطلاعات  با موفقیت ثبت  شد");
-
-QByteArray pictureBytes(const char *format, QColor colour)
-{
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
 
 QLabel *labelFor(QWidget *window, QWidget *box)
 {

@@ -2,6 +2,7 @@
 // account, the checks run in order, pictures are JPEG only, and deleting takes the rights
 // rows along. Ctrl+Del inside the grid deletes nothing.
 #include "app/ui/DataGrid.h"
+#include "support/TestFiles.h"
 #include "support/PortDoubles.h"
 #include "support/TestHome.h"
 #include "users/core/AccessRights.h"
@@ -34,26 +35,6 @@ const QString MsgNoPassword = QStringLiteral("لطفا رمز عبور را مش
 const QString MsgNoUserType = QStringLiteral("لطفا نوع کاربری را مشخص نمایید");
 const QString MsgInserted = QStringLiteral("اطلاعات با موفقیت ثبت شد");
 const QString MsgEdited = QStringLiteral("اطلاعات با موفقیت تغییر داده شد");
-
-QByteArray pictureBytes(const char *format, QColor colour)
-{
-    QImage image(32, 40, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
 
 int addUser(TDM &dm, const QString &name, int type = kUserTypeOrdinary)
 {
@@ -260,9 +241,9 @@ private slots:
     {
         Fixture f;
         QTemporaryDir dir;
-        const QByteArray jpeg = pictureBytes("JPEG", Qt::darkCyan);
+        const QByteArray jpeg = pictureBytes("JPEG", Qt::darkCyan, QSize(32, 40));
         const QString jpegPath = writeFile(dir, QStringLiteral("face.jpg"), jpeg);
-        const QString pngPath = writeFile(dir, QStringLiteral("face.jpg.png"), pictureBytes("PNG", Qt::red));
+        const QString pngPath = writeFile(dir, QStringLiteral("face.jpg.png"), pictureBytes("PNG", Qt::red, QSize(32, 40)));
         const QString fakePath = writeFile(dir, QStringLiteral("fake.jpg"), QByteArray("not a picture at all"));
         QVERIFY(f.show());
 
