@@ -4,7 +4,8 @@
 PACKAGES := cmake ninja-build g++ make pkg-config \
             qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev \
             libsqlcipher-dev libsodium-dev libfreexl-dev libzip-dev libxlsxwriter-dev \
-            libbenchmark-dev fonts-noto-core poppler-utils
+            libbenchmark-dev fonts-noto-core poppler-utils \
+            libpq-dev postgresql ccache
 BUILD_DIR  ?= build
 BUILD_TYPE ?= RelWithDebInfo
 HOME_DIR   ?= $(CURDIR)/home
@@ -38,11 +39,15 @@ build: configure
 run: build
 	$(BUILD_DIR)/bin/Rostival --home $(HOME_DIR)
 
+# The whole suite on the embedded file, then the core and command-line tests again on a
+# throwaway PostgreSQL server that the script starts and removes.
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	tests/with-postgres.sh sh -c 'cd $(BUILD_DIR) && ctest -L core --output-on-failure -j $(JOBS)'
 
+# Every benchmark; those that compare back ends get a throwaway PostgreSQL server.
 bench: build
-	@for b in $(BUILD_DIR)/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+	@tests/with-postgres.sh sh -c 'for b in $(BUILD_DIR)/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done'
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -4,6 +4,11 @@
 #include "app/core/DataModule.h"
 #include "app/core/QueryTableModel.h"
 #include "app/core/TableExport.h"
+#include "app/core/Home.h"
+#include "support/TestBackend.h"
+
+#include <QCoreApplication>
+#include <map>
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -15,69 +20,87 @@ namespace {
 const int Rows = 100000;
 
 // Personnel-like rows: Persian names and places, codes, phone numbers, solar dates, money.
-const char *const FillSql = R"(
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)
-INSERT INTO BenchPeople (Code, Name, LastName, Tell, Address, NationalCode, BirthDate, Salary, Married, Unit)
-SELECT i,
-  CASE i % 9 WHEN 0 THEN 'علی' WHEN 1 THEN 'مریم' WHEN 2 THEN 'رضا' WHEN 3 THEN 'زهرا' WHEN 4 THEN 'محمد'
-             WHEN 5 THEN 'فاطمه' WHEN 6 THEN 'حسین' WHEN 7 THEN 'سارا' ELSE 'كاظم' END,
-  CASE i % 11 WHEN 0 THEN 'رضایی' WHEN 1 THEN 'احمدی' WHEN 2 THEN 'كريمي' WHEN 3 THEN 'حسینی' WHEN 4 THEN 'موسوی'
-              WHEN 5 THEN 'جعفری' WHEN 6 THEN 'نوری' WHEN 7 THEN 'صادقی' WHEN 8 THEN 'قاسمی' WHEN 9 THEN 'علوی'
-              ELSE 'محمدی' END || ' ' || (i % 97),
-  '0912' || printf('%07d', (i * 7919) % 10000000),
-  CASE i % 5 WHEN 0 THEN 'تهران، خیابان آزادی' WHEN 1 THEN 'اصفهان، چهارباغ' WHEN 2 THEN 'شیراز، زند'
-             WHEN 3 THEN 'مشهد، احمدآباد' ELSE 'تبریز، ولیعصر' END || ' پلاک ' || (i % 300),
-  printf('%010d', (i * 104729) % 10000000000),
-  printf('13%02d/%02d/%02d', 30 + i % 60, 1 + i % 12, 1 + i % 29),
-  ((i * 37) % 500) * 100000,
-  i % 2,
-  CASE i % 4 WHEN 0 THEN 'اداری' WHEN 1 THEN 'فنی' WHEN 2 THEN 'مالی' ELSE 'فروش' END
-FROM n)";
+void fillPeople(TDM &dm, int rows)
+{
+    static const char *const names[] = {"علی", "مریم", "رضا", "زهرا", "محمد", "فاطمه", "حسین", "سارا", "كاظم"};
+    static const char *const lastNames[] = {"رضایی", "احمدی", "كريمي", "حسینی", "موسوی", "جعفری",
+                                            "نوری", "صادقی", "قاسمی", "علوی", "محمدی"};
+    static const char *const places[] = {"تهران، خیابان آزادی", "اصفهان، چهارباغ", "شیراز، زند", "مشهد، احمدآباد",
+                                         "تبریز، ولیعصر"};
+    static const char *const units[] = {"اداری", "فنی", "مالی", "فروش"};
+    dm.transaction([&] {
+        TBulkInsert insert(dm, "PersonalInfo_tbl",
+                           {"PersonalCode", "Name", "LastName", "Tell", "Address", "NationalCode", "BirthDate",
+                            "BaseSalary", "Married", "Unit"});
+        for (qint64 i = 1; i <= rows; ++i) {
+            insert.add({i, QString::fromUtf8(names[i % 9]),
+                        QString::fromUtf8(lastNames[i % 11]) + QStringLiteral(" %1").arg(i % 97),
+                        QStringLiteral("0912%1").arg((i * 7919) % 10000000, 7, 10, QLatin1Char('0')),
+                        QString::fromUtf8(places[i % 5]) + QString::fromUtf8(" پلاک ") + QString::number(i % 300),
+                        QStringLiteral("%1").arg((i * 104729) % 10000000000LL, 10, 10, QLatin1Char('0')),
+                        QStringLiteral("13%1/%2/%3").arg(30 + i % 60).arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                            .arg(1 + i % 29, 2, 10, QLatin1Char('0')),
+                        ((i * 37) % 500) * 100000, QString::number(i % 2), QString::fromUtf8(units[i % 4])});
+        }
+    });
+}
 
 TGridColumns benchColumns()
 {
     return {
         TGridColumn::hidden("ID"),
-        {"Code", "کد پرسنلی", TColumnKind::Integer},
+        {"PersonalCode", "کد پرسنلی", TColumnKind::Integer},
         {"Name", "نام"},
         {"LastName", "نام خانوادگی"},
         {"Tell", "تلفن"},
         {"Address", "آدرس"},
         {"NationalCode", "کد ملی"},
         {"BirthDate", "تاریخ تولد", TColumnKind::Date},
-        {"Salary", "حقوق", TColumnKind::Money},
+        {"BaseSalary", "حقوق", TColumnKind::Money},
         {"Married", "متاهل", TColumnKind::YesNo},
         {"Unit", "واحد سازمانی"},
     };
 }
 
-// One database and one open query of all rows for the whole run.
+// One database per back end (the encrypted file; the run's test server when it names one)
+// and one open query of all rows, for the whole run.
 struct Fixture {
     QTemporaryDir dir;
+    std::unique_ptr<AppHome> home;
+    QString serverDatabase;
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TQuery> query;
 
-    Fixture()
+    explicit Fixture(bool server)
     {
-        const QString path = dir.filePath("bench.db");
-        TDM::createDatabase(path, "bench");
-        dm = std::make_unique<TDM>(path, "bench");
+        home = std::make_unique<AppHome>(dir.path());
+        home->ensureIni();
+        if (server)
+            serverDatabase = TestBackend::prepareHome(*home);
+        TDM::createDatabase(home->databaseSettings());
+        dm = std::make_unique<TDM>(home->databaseSettings());
         if (!dm->DataModuleCreate())
             qFatal("cannot open the bench database");
-        dm->exec("CREATE TABLE BenchPeople (ID INTEGER PRIMARY KEY AUTOINCREMENT, Code INTEGER, Name TEXT, "
-                 "LastName TEXT, Tell TEXT, Address TEXT, NationalCode TEXT, BirthDate TEXT, Salary DOUBLE, "
-                 "Married BOOLEAN, Unit TEXT)");
-        dm->exec(FillSql, {Rows});
+        fillPeople(*dm, Rows);
         query = std::make_unique<TQuery>(*dm);
-        query->setSql("SELECT * FROM BenchPeople ORDER BY ID");
+        query->setSql("SELECT * FROM PersonalInfo_tbl ORDER BY ID");
         query->open();
+    }
+    ~Fixture()
+    {
+        query.reset();
+        dm.reset();
+        TestBackend::dropServerDatabase(serverDatabase);
     }
 };
 
-Fixture &fixture()
+Fixture &fixture(bool server = false)
 {
-    static Fixture f;
-    return f;
+    static std::map<bool, std::unique_ptr<Fixture>> fixtures;
+    auto &f = fixtures[server];
+    if (!f)
+        f = std::make_unique<Fixture>(server);
+    return *f;
 }
 
 struct Models {
@@ -86,17 +109,16 @@ struct Models {
     explicit Models(TQuery &q) : model(q), proxy(&model) { model.setColumns(benchColumns()); }
 };
 
-void BM_OpenQuery(benchmark::State &state)
+void BM_OpenQuery(benchmark::State &state, bool server)
 {
-    TQuery q(*fixture().dm);
-    q.setSql("SELECT * FROM BenchPeople ORDER BY ID");
+    TQuery q(*fixture(server).dm);
+    q.setSql("SELECT * FROM PersonalInfo_tbl ORDER BY ID");
     for (auto _ : state) {
         q.open();
         benchmark::DoNotOptimize(q.recordCount());
     }
     state.counters["rows"] = q.recordCount();
 }
-BENCHMARK(BM_OpenQuery)->Unit(benchmark::kMillisecond);
 
 // Models over the open query, with the proxy's row mapping built as a view would ask.
 void BM_BuildModels(benchmark::State &state)
@@ -111,9 +133,9 @@ void BM_BuildModels(benchmark::State &state)
 BENCHMARK(BM_BuildModels)->Unit(benchmark::kMillisecond);
 
 // The query re-run and the models refreshed (the list after a save).
-void BM_ResetAndRefresh(benchmark::State &state)
+void BM_ResetAndRefresh(benchmark::State &state, bool server)
 {
-    TQuery &q = *fixture().query;
+    TQuery &q = *fixture(server).query;
     Models m(q);
     for (auto _ : state) {
         ResetDataset(q);
@@ -121,7 +143,6 @@ void BM_ResetAndRefresh(benchmark::State &state)
         benchmark::DoNotOptimize(m.proxy.rowCount());
     }
 }
-BENCHMARK(BM_ResetAndRefresh)->Unit(benchmark::kMillisecond);
 
 // One screen of 40 rows of every column, somewhere in the middle, as a paint reads it.
 void BM_ReadScreenful(benchmark::State &state)
@@ -226,4 +247,19 @@ BENCHMARK(BM_Export)->Arg(0)->Arg(1)->ArgNames({"xlsx"})->Unit(benchmark::kMilli
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    for (bool server : {false, true}) {
+        if (server && !TestBackend::usesServer())
+            continue;
+        const std::string on = server ? "/postgresql" : "/file";
+        benchmark::RegisterBenchmark(("BM_OpenQuery" + on).c_str(), BM_OpenQuery, server)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_ResetAndRefresh" + on).c_str(), BM_ResetAndRefresh, server)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

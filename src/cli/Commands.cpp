@@ -2,6 +2,7 @@
 
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
+#include "cli/DatabaseCommands.h"
 #include "cli/ImportCommand.h"
 #include "cli/ReportCommand.h"
 #include "cli/UserCommands.h"
@@ -40,6 +41,7 @@ const char *const kUsage =
     "                is read from standard input.\n"
     "%REPORT%"
     "%IMPORT%"
+    "%DATABASE%"
     "\n"
     "Options:\n"
     "  --home DIR    Work on the home folder DIR.\n"
@@ -49,7 +51,15 @@ const char *const kUsage =
 int commandInit(const AppHome &home, const QString &admin, const QString &adminFullName)
 {
     const bool hadIni = QFileInfo::exists(home.iniPath());
-    const bool hadDatabase = QFileInfo::exists(home.databasePath());
+    bool hadDatabase = false;
+    if (hadIni) {
+        try {
+            hadDatabase = TDM::databaseExists(home.databaseSettings());
+        } catch (const RostivalError &e) {
+            err() << "Cannot reach the database: " << e.message() << "\n";
+            return 1;
+        }
+    }
     if (hadIni && hadDatabase) {
         if (!admin.isEmpty())
             return commandCreateFirstAdministrator(home, admin, adminFullName);
@@ -64,12 +74,12 @@ int commandInit(const AppHome &home, const QString &admin, const QString &adminF
         out() << "Created " << home.iniPath() << "\n";
     if (!hadDatabase) {
         try {
-            TDM::createDatabase(home.databasePath(), home.databasePassword());
+            TDM::createDatabase(home.databaseSettings());
         } catch (const RostivalError &e) {
             err() << "Cannot create the database: " << e.message() << "\n";
             return 1;
         }
-        out() << "Created " << home.databasePath() << "\n";
+        out() << "Created " << TDM(home.databaseSettings()).describe() << "\n";
     }
     if (!admin.isEmpty())
         return commandCreateFirstAdministrator(home, admin, adminFullName);
@@ -97,7 +107,7 @@ int runCli(const QStringList &arguments, const QString &programDir)
     }
 
     if (rest.isEmpty() || rest.contains(QLatin1String("-h")) || rest.contains(QLatin1String("--help"))) {
-        out() << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage));
+        out() << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage)).replace(QLatin1String("%DATABASE%"), QLatin1String(kDatabaseUsage));
         return rest.isEmpty() ? 2 : 0;
     }
     if (rest.first() == QLatin1String("-v") || rest.first() == QLatin1String("--version")) {
@@ -128,8 +138,12 @@ int runCli(const QStringList &arguments, const QString &programDir)
         return commandReport(home, rest);
     if (command == QLatin1String("import-xls"))
         return commandImportXls(home, rest);
+    if (command == QLatin1String("rekey"))
+        return commandRekey(home, rest);
+    if (command == QLatin1String("migrate"))
+        return commandMigrate(home, rest);
 
     err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n"
-          << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage));
+          << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage)).replace(QLatin1String("%DATABASE%"), QLatin1String(kDatabaseUsage));
     return 2;
 }

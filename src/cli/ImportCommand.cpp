@@ -132,7 +132,7 @@ int commandImportXls(const AppHome &home, const QStringList &arguments)
     if (!withGiven)
         chosen = ExcelOptionalColumnsPresent(read.grid);
 
-    TDM dm(home.databasePath(), home.databasePassword());
+    TDM dm(home.databaseSettings());
     if (!dm.DataModuleCreate()) {
         err() << "Cannot open " << home.databasePath() << ": " << dm.lastError() << "\n";
         return 1;

@@ -122,12 +122,17 @@ int render(const AppHome &home, QStringList args)
         report.addDataset(ds);
     }
 
-    if (!QFileInfo::exists(home.databasePath())) {
-        err() << "No database at " << home.databasePath() << " (run init first)\n";
+    bool present = false;
+    try {
+        present = TDM::databaseExists(home.databaseSettings());
+    } catch (const RostivalError &) {
+    }
+    if (!present) {
+        err() << "No database at " << home.databaseSettings().describe() << " (run init first)\n";
         return 1;
     }
     try {
-        TDM dm(home.databasePath(), home.databasePassword());
+        TDM dm(home.databaseSettings());
         report.addDataset(rpt::settingsDataset(dm));
     } catch (const RostivalError &e) {
         err() << "Cannot read the settings: " << e.message() << "\n";

@@ -70,7 +70,7 @@ int addUser(const AppHome &home, const QString &userName, const QString &fullNam
         err() << "A user name is needed.\n";
         return 2;
     }
-    TDM dm(home.databasePath(), home.databasePassword());
+    TDM dm(home.databaseSettings());
     if (!openDatabase(home, dm))
         return 1;
     try {

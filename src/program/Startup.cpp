@@ -29,13 +29,13 @@ std::unique_ptr<RostivalSession> StartRostival(const QStringList &arguments, con
         Ports::errors().showError(QStringLiteral("Cannot write '%1'.").arg(QDir::toNativeSeparators(home.iniPath())));
     if (firstStart) {
         try {
-            TDM::createDatabase(home.databasePath(), home.databasePassword());
+            TDM::createDatabase(home.databaseSettings());
         } catch (const RostivalError &e) {
             Ports::errors().showError(e.message());
         }
     }
 
-    session->dm = std::make_unique<TDM>(home.databasePath(), home.databasePassword());
+    session->dm = std::make_unique<TDM>(home.databaseSettings());
     session->main = std::make_unique<TfrmMain>(*session->dm, home, programDir);
     if (!session->dm->DataModuleCreate())
         Ports::errors().showError(session->dm->lastError());

@@ -454,6 +454,27 @@ private Q_SLOTS:
         QCOMPARE(frm.findChild<QLabel *>(QStringLiteral("dbgPeopleCount"))->text(), QStringLiteral("4 ردیف"));
     }
 
+    // The grid takes the query's new rows when the query says so, as soon as control returns
+    // to the event loop, without a timer and without the focus.
+    void gridFollowsItsQuery()
+    {
+        TestHome t;
+        makeTable(t.dm());
+        PeopleList frm(t.dm());
+        showActive(&frm);
+        QCOMPARE(frm.grid->view()->model()->rowCount(), 5);
+        t.dm().exec("INSERT INTO GridPeople (Code, Name) VALUES (106, 'x')");
+        ResetDataset(frm.query);
+        QCoreApplication::processEvents();
+        QCOMPARE(frm.grid->view()->model()->rowCount(), 6);
+        // An append posted through the query shows at once too.
+        frm.query.append();
+        frm.query.setValue("Code", 107);
+        frm.query.post();
+        QCoreApplication::processEvents();
+        QCOMPARE(frm.grid->view()->model()->rowCount(), 7);
+    }
+
     // Clicking a title sorts by it; the third click returns to the query's order.
     void headerClicksSort()
     {

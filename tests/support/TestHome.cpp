@@ -1,5 +1,6 @@
 #include "support/TestHome.h"
 
+#include "support/TestBackend.h"
 
 TestHome::TestHome(bool withDatabase)
 {
@@ -8,11 +9,16 @@ TestHome::TestHome(bool withDatabase)
     m_home = std::make_unique<AppHome>(m_dir.path());
     if (!m_home->ensureIni())
         qFatal("cannot write Rostival.ini in %s", qPrintable(m_dir.path()));
+    m_serverDatabase = TestBackend::prepareHome(*m_home);
     if (withDatabase)
-        TDM::createDatabase(m_home->databasePath(), m_home->databasePassword());
-    m_dm = std::make_unique<TDM>(m_home->databasePath(), m_home->databasePassword());
+        TDM::createDatabase(m_home->databaseSettings());
+    m_dm = std::make_unique<TDM>(m_home->databaseSettings());
     if (withDatabase && !m_dm->DataModuleCreate())
         qFatal("cannot open the test database: %s", qPrintable(m_dm->lastError()));
 }
 
-TestHome::~TestHome() = default;
+TestHome::~TestHome()
+{
+    m_dm.reset();
+    TestBackend::dropServerDatabase(m_serverDatabase);
+}

@@ -1,6 +1,7 @@
 #pragma once
-// A temporary home folder with Rostival.ini and a fresh encrypted database, and the data
-// module opened on it (also installed as the global DM while the fixture lives).
+// A temporary home folder with Rostival.ini and a fresh database (the encrypted file, or a
+// database of its own on the run's test server, see TestBackend), and the data module
+// opened on it (also installed as the global DM while the fixture lives).
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
 
@@ -21,4 +22,5 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<AppHome> m_home;
     std::unique_ptr<TDM> m_dm;
+    QString m_serverDatabase; // the run's server database of this home, when it uses one
 };

@@ -1,5 +1,6 @@
 #include "app/core/DataModule.h"
 
+#include "app/core/Connection.h"
 #include "app/core/Schema.h"
 #include "common/Convert.h"
 
@@ -8,16 +9,19 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <sqlite3.h>
-
 TDM *DM = nullptr;
 
+ERecordGone::ERecordGone()
+    : EDatabaseError(QString::fromUtf8("این اطلاعات دیگر وجود ندارد؛ کاربر دیگری آن را حذف کرده است. فهرست را دوباره باز کنید."))
+{
+}
+
+ERecordChanged::ERecordChanged()
+    : EDatabaseError(QString::fromUtf8("این اطلاعات را کاربر دیگری در همین میان تغییر داده است؛ اطلاعات تازه خوانده شد، تغییرات خود را دوباره وارد کنید."))
+{
+}
+
 namespace {
-
-const char *const kRowIdColumn = "__rowid__";
-
-// Writes and reads wait this long for another program that holds the file.
-constexpr int kBusyTimeoutMs = 3000;
 
 // "DELETE * FROM T" is the statement the windows send to empty a table.
 QString normaliseSql(const QString &sql)
@@ -44,125 +48,118 @@ QString editableTableOf(const QString &sql)
     return name;
 }
 
-QString quoted(const QString &name)
+bool isNullValue(const QVariant &v) { return !v.isValid() || v.isNull(); }
+
+QString variantAsString(const QVariant &v)
 {
-    QString escaped = name;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
+    if (isNullValue(v))
+        return QString();
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    if (v.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(v.toByteArray());
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return v.toString();
 }
 
-QVariant columnValue(sqlite3_stmt *stmt, int column)
+qint64 variantAsInteger(const QVariant &v)
 {
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, column));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
-                                          sqlite3_column_bytes(stmt, column)));
-    case SQLITE_BLOB: {
-        const void *data = sqlite3_column_blob(stmt, column);
-        return QVariant(QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(stmt, column)));
+    if (isNullValue(v))
+        return 0;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return v.toLongLong();
+    case QMetaType::Double:
+        return qRound64(v.toDouble());
+    default: {
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+        return n;
     }
-    default:
-        return QVariant();
     }
 }
 
-// Owns one prepared statement for the length of a call.
-class Statement {
-public:
-    Statement(TDM &dm, sqlite3 *db, const QString &sql) : m_dm(dm), m_db(db)
-    {
-        const QByteArray text = sql.toUtf8();
-        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr);
-        if (rc != SQLITE_OK)
-            m_dm.raise(rc);
+double variantAsFloat(const QVariant &v)
+{
+    if (isNullValue(v))
+        return 0.0;
+    if (v.typeId() == QMetaType::QString)
+        return StrToFloat(v.toString());
+    return v.toDouble();
+}
+
+bool variantAsBoolean(const QVariant &v)
+{
+    if (isNullValue(v))
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+            return true;
+        bool ok = false;
+        const double d = s.toDouble(&ok);
+        return ok && d != 0.0;
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
+    return v.toDouble() != 0.0;
+}
 
-    sqlite3_stmt *get() const { return m_stmt; }
+QByteArray variantAsBytes(const QVariant &v)
+{
+    if (isNullValue(v))
+        return QByteArray();
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().toUtf8();
+    return v.toByteArray();
+}
 
-    void bind(int index, const QVariant &value)
-    {
-        int rc = SQLITE_OK;
-        if (!value.isValid() || value.isNull()) {
-            rc = sqlite3_bind_null(m_stmt, index);
-        } else {
-            switch (value.typeId()) {
-            case QMetaType::Bool:
-                rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0);
-                break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::Long:
-            case QMetaType::LongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::ULongLong:
-            case QMetaType::ULong:
-                rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray bytes = value.toByteArray();
-                rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
-                                         SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const QByteArray text = value.toString().toUtf8();
-                rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()),
-                                         SQLITE_TRANSIENT, SQLITE_UTF8);
-                break;
-            }
-            }
-        }
-        if (rc != SQLITE_OK)
-            m_dm.raise(rc);
-    }
+// A text longer than its column is cut to the column's width when stored.
+QVariant fitToColumn(const ColumnDef *column, const QVariant &value)
+{
+    if (column && column->type == ColumnType::Text && value.typeId() == QMetaType::QString
+        && value.toString().size() > column->size)
+        return value.toString().left(column->size);
+    return value;
+}
 
-    void bindAll(const QVector<QPair<QString, QVariant>> &named, const QVector<QVariant> &positional)
-    {
-        for (int i = 0; i < positional.size(); ++i)
-            bind(i + 1, positional.at(i));
-        for (const auto &[name, value] : named) {
-            const QByteArray key = (name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name).toUtf8();
-            const int index = sqlite3_bind_parameter_index(m_stmt, key.constData());
-            if (index == 0)
-                throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
-            bind(index, value);
+// The schema's message for a row a unique index refused: the engine names the index
+// (server) or its columns as "table.column" (file).
+QString duplicateMessageFor(const QString &engineMessage)
+{
+    for (const TableDef &table : SchemaTables()) {
+        for (const IndexDef &index : table.indexes) {
+            if (!index.unique)
+                continue;
+            bool named = engineMessage.contains(index.name, Qt::CaseInsensitive);
+            if (!named) {
+                named = true;
+                for (const QString &column : index.columns)
+                    named = named && engineMessage.contains(table.name + QLatin1Char('.') + column, Qt::CaseInsensitive);
+            }
+            if (named)
+                return index.duplicateMessage;
         }
     }
-
-    // SQLITE_ROW or SQLITE_DONE; anything else raises.
-    int step()
-    {
-        const int rc = sqlite3_step(m_stmt);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            m_dm.raise(rc);
-        return rc;
-    }
-
-private:
-    TDM &m_dm;
-    sqlite3 *m_db;
-    sqlite3_stmt *m_stmt = nullptr;
-};
+    return QString::fromUtf8("این اطلاعات تکراری است و ثبت نشد.");
+}
 
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 // TQuery
 
-TQuery::TQuery(TDM &dm) : m_dm(dm) {}
+TQuery::TQuery(TDM &dm) : m_dm(dm), m_signals(std::make_unique<TQuerySignals>()) {}
 TQuery::~TQuery() = default;
+
+void TQuery::touch()
+{
+    ++m_generation;
+    Q_EMIT m_signals->changed();
+}
 
 void TQuery::setSql(const QString &sql)
 {
@@ -189,60 +186,73 @@ void TQuery::clear() { setSql(QString()); }
 
 void TQuery::close()
 {
-    ++m_generation;
+    const bool wasOpen = m_state != State::Inactive;
     m_state = State::Inactive;
     m_fields.clear();
     m_fieldIndex.clear();
     m_rows.clear();
-    m_rowids.clear();
     m_pos = 0;
     m_eof = m_bof = true;
     m_table.clear();
+    m_keyColumns.clear();
     m_buffer.clear();
     m_changed.clear();
+    if (wasOpen)
+        touch();
+    else
+        ++m_generation;
 }
 
 void TQuery::open()
 {
     close();
-    sqlite3 *db = m_dm.connection();
-
-    QString sql = normaliseSql(m_sql);
+    const QString sql = normaliseSql(m_sql);
     const QString table = editableTableOf(sql);
+
+    auto stmt = m_dm.prepare(sql, m_named, m_positional);
+    try {
+        bool more = stmt->step();
+        const int columns = stmt->columnCount();
+        for (int c = 0; c < columns; ++c) {
+            const QString name = stmt->columnName(c);
+            // A join may return two columns of one name: the second is reached as name_1.
+            QString unique = name;
+            for (int n = 1; m_fieldIndex.contains(unique.toLower()); ++n)
+                unique = name + QStringLiteral("_%1").arg(n);
+            m_fieldIndex.insert(unique.toLower(), int(m_fields.size()));
+            m_fields << unique;
+        }
+        for (; more; more = stmt->step()) {
+            QVector<QVariant> row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                row.push_back(stmt->value(c));
+            m_rows.push_back(std::move(row));
+        }
+    } catch (const EDatabaseError &e) {
+        m_fields.clear();
+        m_fieldIndex.clear();
+        m_rows.clear();
+        m_dm.rethrow(e);
+    }
+
     if (!table.isEmpty()) {
-        static const QRegularExpression selectStar(QStringLiteral(R"(^\s*SELECT\s+\*)"),
-                                                   QRegularExpression::CaseInsensitiveOption);
-        sql.replace(selectStar, QStringLiteral("SELECT _rowid_ AS %1, *").arg(QLatin1String(kRowIdColumn)));
+        m_table = table;
+        QStringList keys;
+        if (const TableDef *def = FindTable(table))
+            keys = def->keyColumns();
+        else
+            keys = m_dm.connection().primaryKey(table);
+        for (const QString &k : keys) {
+            const int index = fieldIndex(k);
+            if (index >= 0)
+                m_keyColumns << index;
+        }
+        if (m_keyColumns.size() != keys.size())
+            m_keyColumns.clear();
     }
-
-    Statement stmt(m_dm, db, sql);
-    stmt.bindAll(m_named, m_positional);
-
-    const int columns = sqlite3_column_count(stmt.get());
-    const int first = table.isEmpty() ? 0 : 1;
-    for (int c = first; c < columns; ++c) {
-        QString name = QString::fromUtf8(sqlite3_column_name(stmt.get(), c));
-        // A join may return two columns of one name: the second is reached as name_1.
-        QString unique = name;
-        for (int n = 1; m_fieldIndex.contains(unique.toLower()); ++n)
-            unique = name + QStringLiteral("_%1").arg(n);
-        m_fieldIndex.insert(unique.toLower(), int(m_fields.size()));
-        m_fields << unique;
-    }
-
-    while (stmt.step() == SQLITE_ROW) {
-        QVector<QVariant> row;
-        row.reserve(columns - first);
-        for (int c = first; c < columns; ++c)
-            row.push_back(columnValue(stmt.get(), c));
-        m_rows.push_back(std::move(row));
-        if (first)
-            m_rowids.push_back(sqlite3_column_int64(stmt.get(), 0));
-    }
-
-    m_table = table;
     m_state = State::Browse;
-    ++m_generation;
+    touch();
     m_pos = 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();
@@ -251,12 +261,8 @@ void TQuery::open()
 int TQuery::execSql()
 {
     close();
-    sqlite3 *db = m_dm.connection();
-    Statement stmt(m_dm, db, normaliseSql(m_sql));
-    stmt.bindAll(m_named, m_positional);
-    while (stmt.step() == SQLITE_ROW) {
-    }
-    return sqlite3_changes(db);
+    auto stmt = m_dm.prepare(normaliseSql(m_sql), m_named, m_positional);
+    return int(m_dm.run(*stmt));
 }
 
 void TQuery::requireOpen(const char *what) const
@@ -272,13 +278,6 @@ void TQuery::requireEditable(const char *what) const
     if (m_table.isEmpty())
         throw EDatabaseError(QStringLiteral("%1: the query does not select all columns of one table")
                                  .arg(QLatin1String(what)));
-}
-
-void TQuery::setPosition(int pos)
-{
-    m_pos = pos;
-    m_eof = m_rows.isEmpty();
-    m_bof = m_rows.isEmpty();
 }
 
 void TQuery::first()
@@ -370,75 +369,11 @@ bool TQuery::isNull(const QString &field) const
     return !v.isValid() || v.isNull();
 }
 
-QString TQuery::asString(const QString &field) const
-{
-    const QVariant v = value(field);
-    if (!v.isValid() || v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 15);
-    if (v.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(v.toByteArray());
-    return v.toString();
-}
-
-qint64 TQuery::asInteger(const QString &field) const
-{
-    const QVariant v = value(field);
-    if (!v.isValid() || v.isNull())
-        return 0;
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::Bool:
-        return v.toLongLong();
-    case QMetaType::Double:
-        return qRound64(v.toDouble());
-    default: {
-        bool ok = false;
-        const qint64 n = v.toString().trimmed().toLongLong(&ok);
-        if (!ok)
-            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
-        return n;
-    }
-    }
-}
-
-double TQuery::asFloat(const QString &field) const
-{
-    const QVariant v = value(field);
-    if (!v.isValid() || v.isNull())
-        return 0.0;
-    if (v.typeId() == QMetaType::QString)
-        return StrToFloat(v.toString());
-    return v.toDouble();
-}
-
-bool TQuery::asBoolean(const QString &field) const
-{
-    const QVariant v = value(field);
-    if (!v.isValid() || v.isNull())
-        return false;
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString().trimmed();
-        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
-            return true;
-        bool ok = false;
-        const double d = s.toDouble(&ok);
-        return ok && d != 0.0;
-    }
-    return v.toDouble() != 0.0;
-}
-
-QByteArray TQuery::asBytes(const QString &field) const
-{
-    const QVariant v = value(field);
-    if (!v.isValid() || v.isNull())
-        return QByteArray();
-    if (v.typeId() == QMetaType::QString)
-        return v.toString().toUtf8();
-    return v.toByteArray();
-}
+QString TQuery::asString(const QString &field) const { return variantAsString(value(field)); }
+qint64 TQuery::asInteger(const QString &field) const { return variantAsInteger(value(field)); }
+double TQuery::asFloat(const QString &field) const { return variantAsFloat(value(field)); }
+bool TQuery::asBoolean(const QString &field) const { return variantAsBoolean(value(field)); }
+QByteArray TQuery::asBytes(const QString &field) const { return variantAsBytes(value(field)); }
 
 void TQuery::append()
 {
@@ -455,6 +390,8 @@ void TQuery::edit()
     requireEditable("Edit");
     if (m_rows.isEmpty())
         throw EDatabaseError(QStringLiteral("Edit: the dataset is empty"));
+    if (m_keyColumns.isEmpty())
+        throw EDatabaseError(QStringLiteral("Edit: the table %1 has no key column").arg(m_table));
     if (m_state == State::Edit)
         return;
     m_buffer = m_rows.at(m_pos);
@@ -467,45 +404,64 @@ void TQuery::setValue(const QString &field, const QVariant &value)
     const int index = checkedField(field);
     if (m_state != State::Insert && m_state != State::Edit)
         throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
-    QVariant stored = value;
-    if (value.typeId() == QMetaType::Bool)
-        stored = QVariant(qlonglong(value.toBool() ? 1 : 0));
-    m_buffer[index] = stored;
+    m_buffer[index] = value;
     m_changed[index] = true;
 }
 
-QVector<QVariant> TQuery::fetchRow(qint64 rowid)
+QVariantList TQuery::keyOf(const QVector<QVariant> &row) const
 {
-    sqlite3 *db = m_dm.connection();
-    Statement stmt(m_dm, db, QStringLiteral("SELECT * FROM %1 WHERE _rowid_ = ?").arg(quoted(m_table)));
-    stmt.bind(1, rowid);
+    QVariantList key;
+    for (int column : m_keyColumns)
+        key << row.value(column);
+    return key;
+}
+
+QString TQuery::keyWhere(int) const
+{
+    const DbConnection &c = m_dm.connection();
+    QStringList parts;
+    for (int column : m_keyColumns)
+        parts << c.quoteName(m_fields.at(column)) + QStringLiteral(" = ?");
+    return parts.join(QLatin1String(" AND "));
+}
+
+QVector<QVariant> TQuery::fetchRow(const QVariantList &key)
+{
+    DbConnection &c = m_dm.connection();
+    auto stmt = m_dm.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(c.quoteName(m_table), keyWhere(1)), {},
+                             QVector<QVariant>(key.begin(), key.end()));
     QVector<QVariant> row;
-    if (stmt.step() != SQLITE_ROW)
+    if (!stmt->step())
         return row;
-    const int columns = sqlite3_column_count(stmt.get());
     // The visible columns of the query are the table's columns in table order.
-    for (int c = 0; c < columns && c < m_fields.size(); ++c)
-        row.push_back(columnValue(stmt.get(), c));
+    for (int col = 0; col < stmt->columnCount() && col < m_fields.size(); ++col)
+        row.push_back(stmt->value(col));
     while (row.size() < m_fields.size())
         row.push_back(QVariant());
     return row;
 }
 
+void TQuery::removeCurrentRow()
+{
+    m_rows.removeAt(m_pos);
+    if (m_pos >= m_rows.size())
+        m_pos = qMax(0, int(m_rows.size()) - 1);
+    m_eof = m_rows.isEmpty();
+    m_bof = m_rows.isEmpty();
+    touch();
+}
+
 void TQuery::post()
 {
     requireEditable("Post");
-    sqlite3 *db = m_dm.connection();
-    // A text longer than its column is cut to the column's width when stored.
-    if (const TableDef *def = FindTable(m_table)) {
-        for (const ColumnDef &column : def->columns) {
-            if (column.type != ColumnType::Text)
-                continue;
-            const int index = fieldIndex(column.name);
-            if (index >= 0 && m_changed.value(index) && m_buffer.at(index).typeId() == QMetaType::QString
-                && m_buffer.at(index).toString().size() > column.size)
-                m_buffer[index] = m_buffer.at(index).toString().left(column.size);
-        }
-    }
+    if (m_state != State::Insert && m_state != State::Edit)
+        return;
+    DbConnection &c = m_dm.connection();
+    const TableDef *def = FindTable(m_table);
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_changed.at(i))
+            m_buffer[i] = fitToColumn(def ? def->column(m_fields.at(i)) : nullptr, m_buffer.at(i));
+
     if (m_state == State::Insert) {
         QStringList columns;
         QStringList marks;
@@ -513,48 +469,89 @@ void TQuery::post()
         for (int i = 0; i < m_fields.size(); ++i) {
             if (!m_changed.at(i))
                 continue;
-            columns << quoted(m_fields.at(i));
+            columns << c.quoteName(m_fields.at(i));
             marks << QStringLiteral("?");
             values << m_buffer.at(i);
         }
         const QString sql = columns.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(c.quoteName(m_table))
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quoted(m_table), columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
-        Statement stmt(m_dm, db, sql);
-        for (int i = 0; i < values.size(); ++i)
-            stmt.bind(i + 1, values.at(i));
-        stmt.step();
-        const qint64 rowid = sqlite3_last_insert_rowid(db);
-        m_rows.push_back(fetchRow(rowid));
-        m_rowids.push_back(rowid);
+                  .arg(c.quoteName(m_table), columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        auto stmt = m_dm.prepare(sql, {}, values);
+        m_dm.run(*stmt);
+
+        // The key of the new row: generated by the engine for an AutoNumber key, else as given.
+        QVector<QVariant> row = m_buffer;
+        if (!m_keyColumns.isEmpty()) {
+            QVariantList key;
+            for (int column : m_keyColumns) {
+                const ColumnDef *cd = def ? def->column(m_fields.at(column)) : nullptr;
+                const bool generated = (cd && cd->type == ColumnType::AutoNumber)
+                    || (!def && m_keyColumns.size() == 1 && !m_changed.at(column));
+                key << (generated ? c.lastInsertKey(m_table, m_fields.at(column)) : m_buffer.at(column));
+            }
+            const QVector<QVariant> stored = fetchRow(key);
+            if (!stored.isEmpty())
+                row = stored;
+        }
+        m_rows.push_back(row);
         m_pos = int(m_rows.size()) - 1;
-    } else if (m_state == State::Edit) {
+    } else {
         QStringList sets;
+        QStringList unchangedSince;
         QVector<QVariant> values;
+        QVector<QVariant> originals;
+        const QVector<QVariant> &original = m_rows.at(m_pos);
         for (int i = 0; i < m_fields.size(); ++i) {
             if (!m_changed.at(i))
                 continue;
-            sets << quoted(m_fields.at(i)) + QStringLiteral(" = ?");
+            sets << c.quoteName(m_fields.at(i)) + QStringLiteral(" = ?");
             values << m_buffer.at(i);
+            // The edit holds only while each column it sets still has the value it was read
+            // with: a row another user changed meanwhile is never silently overwritten.
+            unchangedSince << c.nullSafeEqual(c.quoteName(m_fields.at(i)), QStringLiteral("?"));
+            originals << original.at(i);
         }
+        const QVariantList key = keyOf(original);
         if (!sets.isEmpty()) {
-            Statement stmt(m_dm, db, QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?")
-                                         .arg(quoted(m_table), sets.join(QLatin1String(", "))));
-            for (int i = 0; i < values.size(); ++i)
-                stmt.bind(i + 1, values.at(i));
-            stmt.bind(int(values.size()) + 1, m_rowids.at(m_pos));
-            stmt.step();
-            m_rows[m_pos] = fetchRow(m_rowids.at(m_pos));
+            QVector<QVariant> params = values;
+            for (const QVariant &k : key)
+                params << k;
+            params += originals;
+            QString where = keyWhere(1);
+            if (!unchangedSince.isEmpty())
+                where += QStringLiteral(" AND ") + unchangedSince.join(QLatin1String(" AND "));
+            auto stmt = m_dm.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                         .arg(c.quoteName(m_table), sets.join(QLatin1String(", ")), where),
+                                     {}, params);
+            if (m_dm.run(*stmt) == 0) {
+                cancel();
+                const QVector<QVariant> now = fetchRow(key);
+                if (now.isEmpty()) {
+                    removeCurrentRow();
+                    throw ERecordGone();
+                }
+                m_rows[m_pos] = now;
+                touch();
+                throw ERecordChanged();
+            }
+        } else if (fetchRow(key).isEmpty()) {
+            cancel();
+            removeCurrentRow();
+            throw ERecordGone();
         }
-    } else {
-        return;
+        // Read back by the key the row has now (a key column may have been set).
+        QVariantList newKey;
+        for (int column : m_keyColumns)
+            newKey << (m_changed.at(column) ? m_buffer.at(column) : original.at(column));
+        const QVector<QVariant> stored = fetchRow(newKey);
+        m_rows[m_pos] = stored.isEmpty() ? m_buffer : stored;
     }
     m_state = State::Browse;
-    ++m_generation;
     m_buffer.clear();
     m_changed.clear();
     m_eof = m_bof = false;
+    touch();
 }
 
 void TQuery::cancel()
@@ -570,28 +567,102 @@ void TQuery::deleteCurrent()
     requireEditable("Delete");
     if (m_rows.isEmpty())
         throw EDatabaseError(QStringLiteral("Delete: the dataset is empty"));
+    if (m_keyColumns.isEmpty())
+        throw EDatabaseError(QStringLiteral("Delete: the table %1 has no key column").arg(m_table));
     cancel();
-    sqlite3 *db = m_dm.connection();
-    Statement stmt(m_dm, db, QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(quoted(m_table)));
-    stmt.bind(1, m_rowids.at(m_pos));
-    stmt.step();
-    m_rows.removeAt(m_pos);
-    m_rowids.removeAt(m_pos);
-    ++m_generation;
-    if (m_pos >= m_rows.size())
-        m_pos = qMax(0, int(m_rows.size()) - 1);
-    m_eof = m_rows.isEmpty();
-    m_bof = m_rows.isEmpty();
+    DbConnection &c = m_dm.connection();
+    const QVariantList key = keyOf(m_rows.at(m_pos));
+    auto stmt = m_dm.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(c.quoteName(m_table), keyWhere(1)), {},
+                             QVector<QVariant>(key.begin(), key.end()));
+    const qint64 deleted = m_dm.run(*stmt);
+    removeCurrentRow();
+    if (deleted == 0)
+        throw ERecordGone();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TRow
+
+QVariant TRow::value(int column) const
+{
+    if (column < 0 || column >= m_fields->size())
+        throw EDatabaseError(QStringLiteral("Column %1 out of range").arg(column));
+    return m_stmt->value(column);
+}
+
+QVariant TRow::value(const QString &field) const
+{
+    const int index = m_index->value(field.toLower(), -1);
+    if (index < 0)
+        throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(field));
+    return m_stmt->value(index);
+}
+
+bool TRow::isNull(const QString &field) const { return isNullValue(value(field)); }
+QString TRow::asString(const QString &field) const { return variantAsString(value(field)); }
+qint64 TRow::asInteger(const QString &field) const { return variantAsInteger(value(field)); }
+double TRow::asFloat(const QString &field) const { return variantAsFloat(value(field)); }
+bool TRow::asBoolean(const QString &field) const { return variantAsBoolean(value(field)); }
+QByteArray TRow::asBytes(const QString &field) const { return variantAsBytes(value(field)); }
+
+// ---------------------------------------------------------------------------------------------
+// TBulkInsert
+
+TBulkInsert::TBulkInsert(TDM &dm, const QString &table, const QStringList &columns)
+    : m_dm(dm), m_def(FindTable(table)), m_columns(columns)
+{
+    if (!dm.inTransaction())
+        throw EDatabaseError(QStringLiteral("A bulk insert into %1 must run inside a transaction").arg(table));
+    DbConnection &c = dm.connection();
+    QStringList names;
+    QStringList marks;
+    for (const QString &column : columns) {
+        names << c.quoteName(column);
+        marks << QStringLiteral("?");
+        const ColumnDef *cd = m_def ? m_def->column(column) : nullptr;
+        m_textWidths << (cd && cd->type == ColumnType::Text ? cd->size : -1);
+    }
+    m_stmt = dm.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(c.quoteName(table), names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))),
+                        {}, {});
+}
+
+TBulkInsert::~TBulkInsert() = default;
+
+void TBulkInsert::add(const QVariantList &values)
+{
+    if (values.size() != m_columns.size())
+        throw EDatabaseError(QStringLiteral("Bulk insert: %1 values for %2 columns").arg(values.size()).arg(m_columns.size()));
+    m_stmt->reset();
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &v = values.at(i);
+        const int width = m_textWidths.at(i);
+        if (width >= 0 && v.typeId() == QMetaType::QString && v.toString().size() > width)
+            m_stmt->bind(i + 1, v.toString().left(width));
+        else
+            m_stmt->bind(i + 1, v);
+    }
+    m_dm.run(*m_stmt);
+    ++m_count;
 }
 
 // ---------------------------------------------------------------------------------------------
 // TDM
 
-TDM::TDM(QString databasePath, QString password)
-    : m_path(std::move(databasePath)), m_password(std::move(password)), m_qry1(*this), m_qryUserAccess(*this)
+TDM::TDM(DatabaseSettings settings) : m_settings(std::move(settings)), m_qry1(*this), m_qryUserAccess(*this)
 {
     if (!DM)
         DM = this;
+}
+
+TDM::TDM(const QString &databasePath, const QString &password)
+    : TDM([&] {
+          DatabaseSettings s;
+          s.path = databasePath;
+          s.fileKey = password;
+          return s;
+      }())
+{
 }
 
 TDM::~TDM()
@@ -601,47 +672,7 @@ TDM::~TDM()
         DM = nullptr;
 }
 
-sqlite3 *TDM::openKeyed(const QString &path, const QString &password, bool create, QString *error)
-{
-    auto fail = [&](sqlite3 *db, const QString &message) -> sqlite3 * {
-        if (error)
-            *error = message;
-        sqlite3_close(db);
-        return nullptr;
-    };
-
-    // The engine would make an empty file for a missing one on some platforms; a missing
-    // database is an error, never a fresh start.
-    if (!create && !QFileInfo::exists(path))
-        return fail(nullptr, QStringLiteral("Could not find file '%1'.").arg(QDir::toNativeSeparators(path)));
-
-    sqlite3 *db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK)
-        return fail(db, QStringLiteral("%1: '%2'").arg(QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)),
-                                                        QDir::toNativeSeparators(path)));
-
-    const QByteArray key = password.toUtf8();
-    rc = sqlite3_key(db, key.constData(), int(key.size()));
-    if (rc != SQLITE_OK)
-        return fail(db, QString::fromUtf8(sqlite3_errmsg(db)));
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-
-    // The first read proves the key: a wrong key, a plain file and random bytes all fail here.
-    // Then: a rollback journal that is deleted on commit, and a full sync of every commit, so
-    // a crash or power cut leaves either the old or the new state, never a torn file.
-    for (const char *sql : {"SELECT count(*) FROM sqlite_master",
-                            "PRAGMA journal_mode = DELETE",
-                            "PRAGMA synchronous = FULL",
-                            "PRAGMA cell_size_check = ON",
-                            "PRAGMA foreign_keys = OFF"}) {
-        rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            return fail(db, QString::fromUtf8(sqlite3_errmsg(db)));
-    }
-    return db;
-}
+QString TDM::describe() const { return m_settings.describe(); }
 
 bool TDM::DataModuleCreate()
 {
@@ -656,39 +687,120 @@ bool TDM::DataModuleCreate()
     }
 }
 
-sqlite3 *TDM::connection()
+DbConnection &TDM::connection()
 {
-    if (m_db)
-        return m_db;
-    QString error;
-    m_db = openKeyed(m_path, m_password, false, &error);
-    if (!m_db) {
-        m_lastError = error;
-        throw EDatabaseError(error);
+    if (m_connection)
+        return *m_connection;
+    try {
+        m_connection = DbConnection::open(m_settings);
+        upgradeSchema();
+        for (const TableDef &table : SchemaTables())
+            if (table.perSession)
+                m_connection->execute(m_connection->createSessionTableSql(table));
+    } catch (const EDatabaseError &e) {
+        m_connection.reset();
+        m_transactionDepth = 0;
+        m_lastError = e.message();
+        throw;
     }
-    return m_db;
+    return *m_connection;
 }
 
 void TDM::closeConnection()
 {
     m_qry1.close();
     m_qryUserAccess.close();
-    if (m_db) {
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
+    m_connection.reset();
+    m_transactionDepth = 0;
+}
+
+std::unique_ptr<DbStatement> TDM::prepare(const QString &sql, const QVector<QPair<QString, QVariant>> &named,
+                                          const QVector<QVariant> &positional)
+{
+    std::unique_ptr<DbStatement> stmt;
+    try {
+        stmt = connection().prepare(sql);
+    } catch (const EDatabaseError &e) {
+        rethrow(e);
+    }
+    for (int i = 0; i < positional.size(); ++i)
+        stmt->bind(i + 1, positional.at(i));
+    for (const auto &[name, value] : named) {
+        const int index = stmt->parameterIndex(name);
+        if (index == 0)
+            throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
+        stmt->bind(index, value);
+    }
+    return stmt;
+}
+
+qint64 TDM::run(DbStatement &stmt)
+{
+    try {
+        while (stmt.step()) {
+        }
+        return stmt.changes();
+    } catch (const EDatabaseError &e) {
+        rethrow(e);
     }
 }
 
-void TDM::raise(int rc, const QString &context) const
+void TDM::rethrow(const EDatabaseError &error) const
 {
-    QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    if (!context.isEmpty())
-        message = context + QStringLiteral(": ") + message;
-    throw EDatabaseError(message, rc);
+    if (m_connection && m_connection->isUniqueViolation(error.engineCode()))
+        throw EDuplicateRow(duplicateMessageFor(error.message()));
+    throw error;
 }
 
-void TDM::createDatabase(const QString &path, const QString &password)
+void TDM::buildSchema(DbConnection &c)
 {
+    c.execute(c.beginSql());
+    try {
+        for (const TableDef &table : SchemaTables()) {
+            c.execute(c.createTableSql(table));
+            for (const IndexDef &index : table.indexes)
+                c.execute(c.createIndexSql(table, index));
+        }
+        for (const InitialRow &row : InitialRows()) {
+            QStringList names, marks;
+            for (const auto &value : row.values) {
+                names << c.quoteName(value.first);
+                marks << QStringLiteral("?");
+            }
+            auto stmt = c.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(c.quoteName(row.table), names.join(QLatin1String(", ")),
+                                           marks.join(QLatin1String(", "))));
+            for (int i = 0; i < row.values.size(); ++i)
+                stmt->bind(i + 1, row.values.at(i).second);
+            while (stmt->step()) {
+            }
+        }
+        c.syncKeyGenerators();
+        c.setSchemaVersion(CurrentSchemaVersion);
+        c.execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            c.execute(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void TDM::createDatabase(const DatabaseSettings &settings)
+{
+    if (settings.backend == DatabaseSettings::Backend::PostgreSql) {
+        auto c = DbConnection::open(settings, true);
+        QStringList existing = c->tableNames();
+        for (const TableDef &table : SchemaTables())
+            for (const QString &name : existing)
+                if (name.compare(table.name, Qt::CaseInsensitive) == 0)
+                    throw EDatabaseError(QStringLiteral("The database %1 holds tables already.").arg(settings.describe()));
+        buildSchema(*c);
+        return;
+    }
+
+    const QString &path = settings.path;
     if (QFileInfo::exists(path))
         throw EDatabaseError(QStringLiteral("The database '%1' exists already.").arg(QDir::toNativeSeparators(path)));
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
@@ -696,88 +808,246 @@ void TDM::createDatabase(const QString &path, const QString &password)
 
     // Built under a temporary name and renamed when complete, so an interrupted creation never
     // leaves a half-made database behind.
-    const QString building = path + QStringLiteral(".creating");
-    QFile::remove(building);
-    QString error;
-    sqlite3 *db = openKeyed(building, password, true, &error);
-    if (!db)
-        throw EDatabaseError(error);
-
-    QStringList statements;
-    statements << QStringLiteral("BEGIN");
-    for (const TableDef &table : SchemaTables())
-        statements << CreateTableSql(table);
-    statements << InitialRowsSql();
-    statements << QStringLiteral("PRAGMA user_version = 1") << QStringLiteral("COMMIT");
-
-    for (const QString &sql : statements) {
-        const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            error = QString::fromUtf8(sqlite3_errmsg(db));
-            sqlite3_close(db);
-            QFile::remove(building);
-            throw EDatabaseError(error, rc);
-        }
+    DatabaseSettings building = settings;
+    building.path = path + QStringLiteral(".creating");
+    QFile::remove(building.path);
+    try {
+        auto c = DbConnection::open(building, true);
+        buildSchema(*c);
+    } catch (...) {
+        QFile::remove(building.path);
+        throw;
     }
-    sqlite3_close(db);
-    if (!QFile::rename(building, path)) {
-        QFile::remove(building);
+    // The file holds the office's data: readable by its owner only.
+    QFile::setPermissions(building.path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!QFile::rename(building.path, path)) {
+        QFile::remove(building.path);
         throw EDatabaseError(QStringLiteral("Cannot create '%1'.").arg(QDir::toNativeSeparators(path)));
     }
 }
 
+void TDM::createDatabase(const QString &path, const QString &password)
+{
+    DatabaseSettings s;
+    s.path = path;
+    s.fileKey = password;
+    createDatabase(s);
+}
+
+namespace {
+
+struct UpgradeStep {
+    int toVersion;
+    std::function<void(TDM &)> run;
+};
+
+// Steps that move data; tables, columns and indexes that a version adds are created by
+// the schema comparison that follows the steps.
+const std::vector<UpgradeStep> &UpgradeSteps()
+{
+    static const std::vector<UpgradeStep> steps = {
+        // 2: indexes and the one-row rules; amounts widened to 64 bits (the file's integer
+        // columns hold 64 bits already, so no value moves).
+        {2, [](TDM &) {}},
+    };
+    return steps;
+}
+
+} // namespace
+
+void TDM::upgradeSchema()
+{
+    DbConnection &c = *m_connection;
+    int version = c.schemaVersion();
+    if (version == CurrentSchemaVersion)
+        return;
+    if (version > CurrentSchemaVersion)
+        throw EDatabaseError(QString::fromUtf8("این پایگاه داده با نسخه تازه‌تری از برنامه ساخته شده است (نسخه %1)؛ "
+                                               "برنامه را به‌روز کنید.").arg(version));
+    const QStringList present = c.tableNames();
+    auto has = [&](const QString &name) {
+        for (const QString &p : present)
+            if (p.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    if (version == 0) {
+        if (!has(QStringLiteral("Setting")))
+            throw EDatabaseError(QString::fromUtf8("پایگاه داده %1 خالی است؛ آن را با «rostival-cli init» بسازید.")
+                                     .arg(describe()));
+        version = 1; // made before versions were kept
+    }
+
+    transaction([&] {
+        for (const UpgradeStep &step : UpgradeSteps())
+            if (step.toVersion > version)
+                step.run(*this);
+        for (const TableDef &table : SchemaTables()) {
+            if (!has(table.name)) {
+                c.execute(c.createTableSql(table));
+            } else {
+                const QStringList columns = c.columnNames(table.name);
+                for (const ColumnDef &column : table.columns) {
+                    const bool found = std::any_of(columns.begin(), columns.end(), [&](const QString &n) {
+                        return n.compare(column.name, Qt::CaseInsensitive) == 0;
+                    });
+                    if (!found)
+                        c.execute(c.addColumnSql(table, column));
+                }
+            }
+            for (const IndexDef &index : table.indexes) {
+                const QString create = c.createIndexSql(table, index).replace(QStringLiteral("INDEX "),
+                                                                              QStringLiteral("INDEX IF NOT EXISTS "));
+                if (!index.unique) {
+                    c.execute(create);
+                    continue;
+                }
+                // A file that already holds two rows the rule forbids keeps working: the
+                // index is made without the rule, and the windows' own checks still apply.
+                try {
+                    transaction([&] { c.execute(create); });
+                } catch (const EDatabaseError &) {
+                    IndexDef plain = index;
+                    plain.unique = false;
+                    c.execute(c.createIndexSql(table, plain).replace(QStringLiteral("INDEX "),
+                                                                     QStringLiteral("INDEX IF NOT EXISTS ")));
+                }
+            }
+        }
+        c.setSchemaVersion(CurrentSchemaVersion);
+    });
+}
+
+TDM::Qry1Borrow::Qry1Borrow(TDM &dm) : m_dm(&dm)
+{
+    if (dm.m_qry1Lent)
+        throw EDatabaseError(QStringLiteral("Qry1 is lent already: a routine borrowed it while another still held it"));
+    dm.m_qry1Lent = true;
+    dm.m_qry1.clear();
+}
+
+TDM::Qry1Borrow::~Qry1Borrow()
+{
+    if (!m_dm)
+        return;
+    m_dm->m_qry1.clear();
+    m_dm->m_qry1Lent = false;
+}
+
+TQuery *TDM::Qry1Borrow::operator->() const { return &m_dm->m_qry1; }
+TQuery &TDM::Qry1Borrow::operator*() const { return m_dm->m_qry1; }
+
 void TDM::transaction(const std::function<void()> &work)
 {
-    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    DbConnection &c = connection();
+    const int depth = m_transactionDepth;
+    const QString savepoint = QStringLiteral("rostival_sp%1").arg(depth);
+    if (depth == 0)
+        c.execute(c.beginSql());
+    else
+        c.execute(QStringLiteral("SAVEPOINT ") + savepoint);
+    ++m_transactionDepth;
     try {
         work();
     } catch (...) {
-        if (m_db)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_transactionDepth = depth;
+        if (m_connection) {
+            try {
+                if (depth == 0) {
+                    m_connection->execute(QStringLiteral("ROLLBACK"));
+                } else {
+                    m_connection->execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+                    m_connection->execute(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+                }
+            } catch (...) {
+                // The engine may have ended the transaction itself; the first error matters.
+            }
+        }
         throw;
     }
-    exec(QStringLiteral("COMMIT"));
+    m_transactionDepth = depth;
+    if (depth > 0) {
+        c.execute(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+        return;
+    }
+    try {
+        c.execute(QStringLiteral("COMMIT"));
+    } catch (const EDatabaseError &) {
+        // A refused COMMIT leaves the transaction open: undo it, so the next statement does
+        // not run inside a transaction nobody owns.
+        try {
+            c.execute(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 int TDM::exec(const QString &sql, const QVariantList &params)
 {
-    sqlite3 *db = connection();
-    Statement stmt(*this, db, normaliseSql(sql));
-    stmt.bindAll({}, QVector<QVariant>(params.begin(), params.end()));
-    while (stmt.step() == SQLITE_ROW) {
-    }
-    return sqlite3_changes(db);
+    auto stmt = prepare(normaliseSql(sql), {}, QVector<QVariant>(params.begin(), params.end()));
+    return int(run(*stmt));
 }
 
 QVariant TDM::scalar(const QString &sql, const QVariantList &params)
 {
-    sqlite3 *db = connection();
-    Statement stmt(*this, db, sql);
-    stmt.bindAll({}, QVector<QVariant>(params.begin(), params.end()));
-    if (stmt.step() != SQLITE_ROW || sqlite3_column_count(stmt.get()) == 0)
-        return QVariant();
-    return columnValue(stmt.get(), 0);
+    auto stmt = prepare(sql, {}, QVector<QVariant>(params.begin(), params.end()));
+    try {
+        if (!stmt->step() || stmt->columnCount() == 0)
+            return QVariant();
+        return stmt->value(0);
+    } catch (const EDatabaseError &e) {
+        rethrow(e);
+    }
 }
 
-QStringList TDM::tableNames()
+void TDM::forEachRow(const QString &sql, const QVariantList &params, const std::function<void(const TRow &)> &onRow)
 {
-    QStringList names;
-    sqlite3 *db = connection();
-    Statement stmt(*this, db, QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
-    while (stmt.step() == SQLITE_ROW)
-        names << columnValue(stmt.get(), 0).toString();
-    return names;
+    std::unique_ptr<DbStatement> stmt;
+    try {
+        stmt = connection().prepareCursor(sql);
+    } catch (const EDatabaseError &e) {
+        rethrow(e);
+    }
+    for (int i = 0; i < params.size(); ++i)
+        stmt->bind(i + 1, params.at(i));
+    QStringList fields;
+    QHash<QString, int> index;
+    bool described = false;
+    while (stmt->step()) {
+        if (!described) {
+            for (int c = 0; c < stmt->columnCount(); ++c) {
+                fields << stmt->columnName(c);
+                if (!index.contains(fields.last().toLower()))
+                    index.insert(fields.last().toLower(), c);
+            }
+            described = true;
+        }
+        onRow(TRow(*stmt, fields, index));
+    }
 }
 
-QStringList TDM::columnNames(const QString &table)
+QStringList TDM::tableNames() { return connection().tableNames(); }
+QStringList TDM::columnNames(const QString &table) { return connection().columnNames(table); }
+int TDM::schemaVersion() { return connection().schemaVersion(); }
+
+void TDM::syncKeyGenerators() { connection().syncKeyGenerators(); }
+
+bool TDM::databaseExists(const DatabaseSettings &settings)
 {
-    QStringList names;
-    sqlite3 *db = connection();
-    Statement stmt(*this, db, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)));
-    while (stmt.step() == SQLITE_ROW)
-        names << columnValue(stmt.get(), 1).toString();
-    return names;
+    if (settings.backend == DatabaseSettings::Backend::SqlCipher)
+        return QFileInfo::exists(settings.path);
+    auto c = DbConnection::open(settings);
+    for (const QString &name : c->tableNames())
+        if (name.compare(QLatin1String("Setting"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void TDM::rekey(const QString &newKey)
+{
+    connection().rekey(newKey);
+    m_settings.fileKey = newKey;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,11 @@
 #pragma once
-// The data module: the one connection to the encrypted database file, the shared scratch
-// query Qry1 and the static result sets every window reads through.
+// The data module: the one connection to the database (the encrypted file or the office
+// server), the shared scratch query Qry1, the static result sets every window reads
+// through, the forward-only walk and the bulk insert for volume work, and transactions.
+#include "app/core/DatabaseSettings.h"
 #include "common/Errors.h"
+
+#include <QObject>
 
 #include <QByteArray>
 #include <QHash>
@@ -12,12 +16,43 @@
 #include <functional>
 #include <memory>
 
-struct sqlite3;
 class TDM;
+class DbConnection;
+class DbStatement;
+struct TableDef;
+
+// A row that no longer exists when it is edited or deleted (another window or another
+// computer deleted it meanwhile).
+class ERecordGone : public EDatabaseError {
+public:
+    ERecordGone();
+};
+
+// A row that another window or computer changed after it was read: the edit is refused
+// and the query holds the row as it now stands.
+class ERecordChanged : public EDatabaseError {
+public:
+    ERecordChanged();
+};
+
+// A row refused by one of the schema's one-row rules (a unique index), with that rule's
+// message: the same refusal a window gives when its own check finds the duplicate.
+class EDuplicateRow : public EDatabaseError {
+public:
+    explicit EDuplicateRow(const QString &message) : EDatabaseError(message) {}
+};
+
+// Tells views over a query that its rows changed (open, close, post, delete).
+class TQuerySignals : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void changed();
+};
 
 // A static, client-side result set (the row count is known as soon as it is open) with
 // first/next/move-to-row navigation, typed column access by name, and append / edit /
-// delete of rows when it selects all columns of one table ("SELECT * FROM T ...").
+// delete of rows when it selects all columns of one table ("SELECT * FROM T ..."); rows are
+// edited and deleted by the table's key column.
 class TQuery {
 public:
     enum class State { Inactive, Browse, Insert, Edit };
@@ -67,8 +102,9 @@ public:
     // an invalid QVariant outside the rows.
     QVariant valueAt(int recNo, int column) const;
     // Grows whenever the rows change (open, close, post, delete), so views over the query
-    // know when to read it again.
+    // know when to read it again; `notifier()` says so as it happens.
     quint64 generation() const { return m_generation; }
+    TQuerySignals *notifier() const { return m_signals.get(); }
 
     // Value of a column of the current row (of the edit buffer while appending or editing).
     QVariant value(const QString &field) const;
@@ -84,8 +120,11 @@ public:
     void append();
     void edit();
     void setValue(const QString &field, const QVariant &value);
+    // Writes the new or edited row. An edit of a row deleted meanwhile raises ERecordGone,
+    // of a row changed meanwhile ERecordChanged; a row a one-row rule refuses, EDuplicateRow.
     void post();
     void cancel();
+    // Deletes the current row; ERecordGone when it was deleted meanwhile.
     void deleteCurrent();
     // The table an editable query selects, empty for any other query.
     const QString &editTable() const { return m_table; }
@@ -94,11 +133,16 @@ private:
     friend class TDM;
     void requireOpen(const char *what) const;
     void requireEditable(const char *what) const;
-    void setPosition(int pos);
-    QVector<QVariant> fetchRow(qint64 rowid);
+    void touch();
     int checkedField(const QString &field) const;
+    QVariantList keyOf(const QVector<QVariant> &row) const;
+    QString keyWhere(int firstParameter) const;
+    // The row with that key as the table now holds it; empty when there is none.
+    QVector<QVariant> fetchRow(const QVariantList &key);
+    void removeCurrentRow();
 
     TDM &m_dm;
+    std::unique_ptr<TQuerySignals> m_signals;
     quint64 m_generation = 0;
     QString m_sql;
     QVector<QPair<QString, QVariant>> m_named;
@@ -108,81 +152,157 @@ private:
     QStringList m_fields;                 // visible columns
     QHash<QString, int> m_fieldIndex;     // lower-case name -> column
     QVector<QVector<QVariant>> m_rows;    // visible values
-    QVector<qint64> m_rowids;             // hidden row ids of editable queries
     int m_pos = 0;
     bool m_eof = true;
     bool m_bof = true;
 
     QString m_table;                      // editable table, when the query is one
+    QVector<int> m_keyColumns;            // the table's key columns among the fields
     QVector<QVariant> m_buffer;           // edit / insert buffer
     QVector<bool> m_changed;
+};
+
+// One row of a forward-only walk (TDM::forEachRow), valid inside the callback only.
+class TRow {
+public:
+    QVariant value(int column) const;
+    QVariant value(const QString &field) const;
+    bool isNull(const QString &field) const;
+    QString asString(const QString &field) const;
+    qint64 asInteger(const QString &field) const;
+    double asFloat(const QString &field) const;
+    bool asBoolean(const QString &field) const;
+    QByteArray asBytes(const QString &field) const;
+    const QStringList &fieldNames() const { return *m_fields; }
+
+private:
+    friend class TDM;
+    TRow(DbStatement &stmt, const QStringList &fields, const QHash<QString, int> &index)
+        : m_stmt(&stmt), m_fields(&fields), m_index(&index) {}
+    DbStatement *m_stmt;
+    const QStringList *m_fields;
+    const QHash<QString, int> *m_index;
+};
+
+// A prepared INSERT into one table, run once per row, for imports, evaluation runs and
+// payroll runs. It must be used inside a transaction (TDM::transaction): thousands of
+// rows then cost one commit. Texts longer than their column are cut like any other write.
+class TBulkInsert {
+public:
+    TBulkInsert(TDM &dm, const QString &table, const QStringList &columns);
+    ~TBulkInsert();
+    TBulkInsert(const TBulkInsert &) = delete;
+    TBulkInsert &operator=(const TBulkInsert &) = delete;
+
+    // One row, the values in the order of the columns given.
+    void add(const QVariantList &values);
+    qint64 count() const { return m_count; }
+
+private:
+    TDM &m_dm;
+    const TableDef *m_def;
+    QStringList m_columns;
+    QVector<int> m_textWidths; // -1 for columns that are no text
+    std::unique_ptr<DbStatement> m_stmt;
+    qint64 m_count = 0;
 };
 
 // The data module. One per program (the global DM); tests make their own.
 class TDM {
 public:
-    // `databasePath` is the file, `password` its key. Nothing is opened yet.
-    TDM(QString databasePath, QString password);
+    // Nothing is opened yet.
+    explicit TDM(DatabaseSettings settings);
+    // The embedded encrypted file `databasePath` with its key.
+    TDM(const QString &databasePath, const QString &password);
     ~TDM();
     TDM(const TDM &) = delete;
     TDM &operator=(const TDM &) = delete;
 
-    // Opens the connection: false (with lastError()) when the file is missing, the key is
-    // wrong, the file is no database or it is locked. Every later query tries again.
+    // Opens the connection: false (with lastError()) when the database is missing, the key is
+    // wrong, the file is no database, it is locked or the server cannot be reached. Every
+    // later query tries again. A database of an older schema is brought up to date here.
     bool DataModuleCreate();
     const QString &lastError() const { return m_lastError; }
 
-    // Opens the connection when it is not open; raises EDatabaseError when it cannot.
-    sqlite3 *connection();
-    bool isConnected() const { return m_db != nullptr; }
+    bool isConnected() const { return m_connection != nullptr; }
     void closeConnection();
-    const QString &databasePath() const { return m_path; }
+    const DatabaseSettings &settings() const { return m_settings; }
+    const QString &databasePath() const { return m_settings.path; }
+    // "the file ..." or the server database, for messages.
+    QString describe() const;
 
-    // Creates a new encrypted database file with the whole schema and its single settings
-    // rows. Raises EDatabaseError when the file exists already or cannot be created.
+    // Creates a new database with the whole schema, its indexes, its version and its single
+    // settings rows. The embedded file must not exist yet; the server database must be empty.
+    static void createDatabase(const DatabaseSettings &settings);
     static void createDatabase(const QString &path, const QString &password);
+    // Whether the database exists already: the file is there, or the server database
+    // holds the schema. Raises when the server cannot be reached.
+    static bool databaseExists(const DatabaseSettings &settings);
 
-    // The shared scratch query, lent for one routine and closed again on every path.
+    // The shared scratch query, lent for one routine and closed again on every path. It is
+    // never lent twice at once: a second borrow while the first lives raises, so a helper
+    // can never close a walk over Qry1 under its caller.
     class Qry1Borrow {
     public:
-        explicit Qry1Borrow(TQuery &q) : m_q(&q) { m_q->clear(); }
-        ~Qry1Borrow() { if (m_q) m_q->clear(); }
-        Qry1Borrow(Qry1Borrow &&other) noexcept : m_q(other.m_q) { other.m_q = nullptr; }
+        Qry1Borrow(TDM &dm);
+        ~Qry1Borrow();
+        Qry1Borrow(Qry1Borrow &&other) noexcept : m_dm(other.m_dm) { other.m_dm = nullptr; }
         Qry1Borrow(const Qry1Borrow &) = delete;
         Qry1Borrow &operator=(const Qry1Borrow &) = delete;
-        TQuery *operator->() const { return m_q; }
-        TQuery &operator*() const { return *m_q; }
+        TQuery *operator->() const;
+        TQuery &operator*() const;
     private:
-        TQuery *m_q;
+        TDM *m_dm;
     };
-    Qry1Borrow borrowQry1() { return Qry1Borrow(m_qry1); }
+    Qry1Borrow borrowQry1() { return Qry1Borrow(*this); }
     // For checks only: the scratch query itself (a borrower always finds it closed).
     const TQuery &Qry1() const { return m_qry1; }
+    bool isQry1Lent() const { return m_qry1Lent; }
     TQuery &qryUserAccess() { return m_qryUserAccess; }
 
     // Runs `work` inside one transaction: committed when it returns, rolled back when it
-    // raises (and the error passed on). For the few writes that must stand or fall together.
+    // raises (and the error passed on). Calls nest: an inner call is a savepoint, undone
+    // alone when it raises. A COMMIT the engine refuses rolls everything back and raises.
     void transaction(const std::function<void()> &work);
+    bool inTransaction() const { return m_transactionDepth > 0; }
 
-    // Convenience for one-off statements with positional parameters.
+    // One-off statements with positional parameters ("?").
     int exec(const QString &sql, const QVariantList &params = {});
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // Walks the rows of a SELECT one at a time without keeping them (a forward-only cursor),
+    // for reads of many rows. Other statements may run inside the callback.
+    void forEachRow(const QString &sql, const QVariantList &params, const std::function<void(const TRow &)> &onRow);
 
     // Table names and their columns as the database holds them.
     QStringList tableNames();
     QStringList columnNames(const QString &table);
 
-    // Raises EDatabaseError with the engine's message for a failed call.
-    [[noreturn]] void raise(int rc, const QString &context = {}) const;
+    // The schema version the open database carries.
+    int schemaVersion();
+    // Changes the key of the embedded file (the caller keeps Rostival.ini in step).
+    void rekey(const QString &newKey);
+    // After rows were copied in with their AutoNumber keys, new rows continue after them.
+    void syncKeyGenerators();
 
 private:
-    static sqlite3 *openKeyed(const QString &path, const QString &password, bool create, QString *error);
+    friend class TQuery;
+    friend class TBulkInsert;
+    DbConnection &connection();
+    std::unique_ptr<DbStatement> prepare(const QString &sql, const QVector<QPair<QString, QVariant>> &named,
+                                         const QVector<QVariant> &positional);
+    // Runs a statement to its end; returns the rows it changed. Unique-index refusals
+    // become EDuplicateRow.
+    qint64 run(DbStatement &stmt);
+    [[noreturn]] void rethrow(const EDatabaseError &error) const;
+    static void buildSchema(DbConnection &connection);
+    void upgradeSchema();
 
-    QString m_path;
-    QString m_password;
-    sqlite3 *m_db = nullptr;
+    DatabaseSettings m_settings;
+    std::unique_ptr<DbConnection> m_connection;
     QString m_lastError;
+    int m_transactionDepth = 0;
+    bool m_qry1Lent = false;
     TQuery m_qry1;
     TQuery m_qryUserAccess;
 };

@@ -2,11 +2,34 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QSettings>
 
 namespace {
 const QString kGroup = QStringLiteral("Installation");
+const QString kDatabaseGroup = QStringLiteral("Database");
+
+// The [Database] keys of a new Rostival.ini: the embedded file unless the installation says
+// otherwise.
+QList<QPair<QString, QString>> defaultDatabaseSettings()
+{
+    return {
+        {QStringLiteral("Backend"), QStringLiteral("sqlcipher")},
+        {QStringLiteral("Host"), QString()},
+        {QStringLiteral("Port"), QStringLiteral("5432")},
+        {QStringLiteral("Name"), QString()},
+        {QStringLiteral("User"), QString()},
+        {QStringLiteral("Password"), QString()},
+        {QStringLiteral("SslMode"), QStringLiteral("prefer")},
+    };
+}
+
+void restrictToOwner(const QString &path)
+{
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 }
 
 AppHome::AppHome(QString dir) : m_dir(QDir(dir).absolutePath()) {}
@@ -58,13 +81,70 @@ bool AppHome::ensureIni() const
         return true;
     if (!QDir().mkpath(m_dir))
         return false;
+    {
+        // Created empty and closed to others before any secret is written into it.
+        QFile file(iniPath());
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.close();
+        restrictToOwner(iniPath());
+    }
     QSettings ini(iniPath(), QSettings::IniFormat);
     ini.beginGroup(kGroup);
     for (const auto &[key, value] : defaultSettings())
+        ini.setValue(key, key == QLatin1String("DatabasePassword") ? newDatabaseKey() : value);
+    ini.endGroup();
+    ini.beginGroup(kDatabaseGroup);
+    for (const auto &[key, value] : defaultDatabaseSettings())
         ini.setValue(key, value);
     ini.endGroup();
     ini.sync();
+    restrictToOwner(iniPath());
     return ini.status() == QSettings::NoError;
+}
+
+QString AppHome::newDatabaseKey()
+{
+    // 32 random bytes from the system's generator, as 64 hexadecimal digits.
+    QByteArray bytes(32, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(bytes.data()),
+                                         reinterpret_cast<quint32 *>(bytes.data() + bytes.size()));
+    return QString::fromLatin1(bytes.toHex());
+}
+
+bool AppHome::setDatabasePassword(const QString &key) const
+{
+    QSettings ini(iniPath(), QSettings::IniFormat);
+    ini.setValue(kGroup + QStringLiteral("/DatabasePassword"), key);
+    ini.sync();
+    restrictToOwner(iniPath());
+    return ini.status() == QSettings::NoError;
+}
+
+DatabaseSettings AppHome::databaseSettings() const
+{
+    QSettings ini(iniPath(), QSettings::IniFormat);
+    DatabaseSettings s;
+    s.path = databasePath();
+    s.fileKey = databasePassword();
+    ini.beginGroup(kDatabaseGroup);
+    const QString backend = ini.value(QStringLiteral("Backend"), QStringLiteral("sqlcipher")).toString().trimmed();
+    if (backend.compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0
+        || backend.compare(QLatin1String("postgres"), Qt::CaseInsensitive) == 0)
+        s.backend = DatabaseSettings::Backend::PostgreSql;
+    s.host = ini.value(QStringLiteral("Host")).toString();
+    s.port = ini.value(QStringLiteral("Port"), 5432).toInt();
+    s.name = ini.value(QStringLiteral("Name")).toString();
+    s.user = ini.value(QStringLiteral("User")).toString();
+    s.password = ini.value(QStringLiteral("Password")).toString();
+    s.sslMode = ini.value(QStringLiteral("SslMode"), QStringLiteral("prefer")).toString();
+    ini.endGroup();
+    return s;
+}
+
+bool AppHome::usesServer() const
+{
+    return databaseSettings().backend == DatabaseSettings::Backend::PostgreSql;
 }
 
 QString AppHome::setting(const QString &key, const QString &fallback) const

@@ -9,15 +9,28 @@ namespace {
 // Short builders so that each table below reads like its column list.
 ColumnDef A(const char *name) { return {QString::fromLatin1(name), ColumnType::AutoNumber}; }
 ColumnDef L(const char *name) { return {QString::fromLatin1(name), ColumnType::LongInteger}; }
+ColumnDef M(const char *name) { return {QString::fromLatin1(name), ColumnType::Amount}; }
 ColumnDef I(const char *name) { return {QString::fromLatin1(name), ColumnType::Integer}; }
 ColumnDef T(const char *name, int size = 255) { return {QString::fromLatin1(name), ColumnType::Text, size}; }
 ColumnDef Y(const char *name) { return {QString::fromLatin1(name), ColumnType::YesNo}; }
 ColumnDef C(const char *name) { return {QString::fromLatin1(name), ColumnType::Currency}; }
 ColumnDef O(const char *name) { return {QString::fromLatin1(name), ColumnType::OleObject}; }
 
-TableDef table(const char *name, const char *key, std::vector<ColumnDef> columns)
+TableDef table(const char *name, const char *key, std::vector<ColumnDef> columns,
+               std::vector<IndexDef> indexes = {})
 {
-    return {QString::fromLatin1(name), QString::fromLatin1(key), std::move(columns)};
+    return {QString::fromLatin1(name), QString::fromLatin1(key), std::move(columns), std::move(indexes)};
+}
+
+IndexDef index(const char *name, const char *columns)
+{
+    return {QString::fromLatin1(name), QString::fromLatin1(columns).split(QLatin1Char(',')), false, {}};
+}
+
+IndexDef unique(const char *name, const char *columns, const char *duplicateMessage)
+{
+    return {QString::fromLatin1(name), QString::fromLatin1(columns).split(QLatin1Char(',')), true,
+            QString::fromUtf8(duplicateMessage)};
 }
 
 std::vector<TableDef> buildTables()
@@ -45,26 +58,28 @@ std::vector<TableDef> buildTables()
         T("NumberNoAddiction"), T("DateNoAddiction"), L("intDateNoAddiction"),
         T("EndDateNoAddiction"), L("intEndDateNoAddiction"),
         // wage items, whole amounts
-        L("BaseSalary"), L("BaseYears"), L("RightOfChildren"), L("RightOfHome"),
-        L("RightOfInsurance"), L("Loan"), L("ProductionReward"), L("Beans"), L("Help"),
-        L("Other"), L("Additions"), L("Bon"), L("RewardRatio"), L("PremiumPercent"),
-        L("MissingAmount"), L("MissionAmountDay"), L("MissionAmountHour"),
-        L("OvertimeAmount"), L("HolydayOvertimeAmount"), L("KasreKarAmount"),
-        L("JobGroup"), L("YearsOld"), L("YearsNew"), L("TotalMozd"),
+        M("BaseSalary"), M("BaseYears"), M("RightOfChildren"), M("RightOfHome"),
+        M("RightOfInsurance"), M("Loan"), M("ProductionReward"), M("Beans"), M("Help"),
+        M("Other"), M("Additions"), M("Bon"), L("RewardRatio"), L("PremiumPercent"),
+        M("MissingAmount"), M("MissionAmountDay"), M("MissionAmountHour"),
+        M("OvertimeAmount"), M("HolydayOvertimeAmount"), M("KasreKarAmount"),
+        L("JobGroup"), L("YearsOld"), L("YearsNew"), M("TotalMozd"),
         L("FormWageID"), T("TotalLeaveHour", 5),
         // present in every file, written by no window (DateNow is a Long Integer there too)
         L("WorkingShiftID"), L("WorkingTimeID"), L("intDateNow"), L("DateNow"),
         T("TotalLeaveDay"), T("TotalMissionHour"), T("TotalMissionDay"),
+    }, {
+        unique("uxPersonalInfoCode", "PersonalCode", "کد پرسنلی تکراری میباشد"),
     }));
 
     t.push_back(table("Attachment", "AttachmentID", {
         A("AttachmentID"), L("CustomerCode"), T("Title"), T("Desc"), O("Image"),
-    }));
+    }, {index("ixAttachmentPerson", "CustomerCode")}));
 
     // Reference lists; Parent is the list kind 1..6.
     t.push_back(table("Dic_tbl", "ID", {
         A("ID"), T("Title"), T("Comment"), L("Parent"), T("Desc"),
-    }));
+    }, {index("ixDicParent", "Parent")}));
 
     t.push_back(table("PhoneBook_tbl", "PhoneBookID", {
         A("PhoneBookID"), T("Title"), T("CompanyName"), T("Tell"), T("Mobile"), T("Fax"),
@@ -81,7 +96,7 @@ std::vector<TableDef> buildTables()
         A("WorkingShiftID"), L("WorkingTimeID"), T("Title"), T("EntryTime", 5),
         T("ExitTime", 5), T("TimeDiff", 5), T("EntryTimeSpecific", 5),
         T("ExitTimeSpecific", 5), T("TimeDiffSpecific", 5), T("Description"),
-    }));
+   }, {index("ixShiftPeriod", "WorkingTimeID")}));
 
     // The key is given by the program (largest + 1), so it is no AutoNumber; it is kept
     // unique without becoming the row id.
@@ -89,6 +104,8 @@ std::vector<TableDef> buildTables()
         L("HoliDayID"), L("WorkingTimeID"), L("WorkingShiftID"), T("DateHoliday", 10),
         L("intDateHoliday"), T("Description"), L("LastActivityBy"),
         T("LastActivityDate", 10), T("LastActivityTime", 10),
+   }, {
+        unique("uxHolidayDay", "WorkingTimeID,WorkingShiftID,intDateHoliday", "تاریخ تکراری میباشد"),
     }));
 
     t.push_back(table("Attendance_tbl", "ID", {
@@ -99,6 +116,9 @@ std::vector<TableDef> buildTables()
         T("ArrivalTime3", 5), T("ExitTime3", 5), T("TimeDiff3", 5),
         T("TimeAttendance", 5), T("TotalEzafeKar", 5), T("TotalKasrKar", 5),
         T("TotalGheybat"), L("Status"), Y("StatusSpecificTime"),
+   }, {
+        unique("uxAttendanceDay", "PersonalCode,intDate,WorkingTimeID,WorkingShiftID", "برای این کارمند در این تاریخ اطلاعات ثبت شده است"),
+        index("ixAttendanceDate", "intDate"),
     }));
 
     // Scratch rows of the daily status computation, one per evaluated day, read back in
@@ -128,6 +148,9 @@ std::vector<TableDef> buildTables()
         T("FromDate"), L("intFromDate"), T("ToDate"), L("intToDate"),
         T("FromHour"), T("ToHour"), T("THour", 5), L("TDay"), L("PersonalCode2"),
         T("Description"),
+   }, {
+        index("ixLeaveHourly", "PersonalCode,intLeaveDate"),
+        index("ixLeaveDaily", "PersonalCode,intFromDate,intToDate"),
     }));
 
     t.push_back(table("MissionType_tbl", "ID", {
@@ -140,6 +163,9 @@ std::vector<TableDef> buildTables()
         L("MissionTypeID"), L("MissionType"), T("MissionDate"), L("intMissionDate"),
         T("FromDate"), L("intFromDate"), T("ToDate"), L("intToDate"),
         T("FromHour"), T("ToHour"), T("THour", 5), T("TDay"), T("Description"),
+   }, {
+        index("ixMissionHourly", "PersonalCode,intMissionDate"),
+        index("ixMissionDaily", "PersonalCode,intFromDate,intToDate"),
     }));
 
     // Wage forms: only carried over from older files and emptied by Delete all.
@@ -160,42 +186,45 @@ std::vector<TableDef> buildTables()
     t.push_back(table("Fasical_tbl", "FiscalID", {
         A("FiscalID"), L("PersonalCode"), L("WorkingShiftID"), L("WorkingTimeID"),
         L("intStartDate"), T("StartDate"), L("intFinishDate"), T("FinishDate"),
-        L("BaseSallery"), L("TotalDay"), L("TotalBaseSalary"), L("BaseYears"),
-        L("TotalBaseYears"), L("ChildSallery"), L("HomeSallery"), L("Grocery"),
-        L("OtherAdd"), L("RewardPrice"), L("RatioReward"), L("TotalReward"),
-        L("BimeSallery"), L("PercentBimeSallery"), L("TotalBimeSallery"),
-        L("MosaedeFraction"), L("OtherFraction"), L("Vam"),
+        M("BaseSallery"), L("TotalDay"), M("TotalBaseSalary"), M("BaseYears"),
+        M("TotalBaseYears"), M("ChildSallery"), M("HomeSallery"), M("Grocery"),
+        M("OtherAdd"), M("RewardPrice"), L("RatioReward"), M("TotalReward"),
+        M("BimeSallery"), L("PercentBimeSallery"), M("TotalBimeSallery"),
+        M("MosaedeFraction"), M("OtherFraction"), M("Vam"),
         T("LeaveDay"), T("LeaveHour"), L("DayLeaveRafte"), T("HourLeaveRafte"),
         T("LeaveDayMazad"), T("LeaveHourMazad"), L("DayLeaveMande"), T("HourLeaveMande"),
-        T("MissionDay"), L("RatioMissionDay"), L("PriceMissionDay"),
-        T("MissionHour"), L("RatioMissionHour"), L("PriceMissionHour"),
-        T("GhayBat"), L("RatioGhayBat"), L("PriceGhayBat"),
-        T("Ezafekar"), L("RatioEzafekar"), L("PriceEzafekar"),
-        T("EzafekarHoliday"), L("RatioEzafekarHoliday"), L("PriceEzafekarHoliday"),
-        T("KasreKar"), L("RatioKasreKar"), L("PriceKasreKar"),
-        L("PositivePrice"), L("NegativePrice"), L("TotalPrice"), T("UnderText"),
+        T("MissionDay"), M("RatioMissionDay"), M("PriceMissionDay"),
+        T("MissionHour"), M("RatioMissionHour"), M("PriceMissionHour"),
+        T("GhayBat"), M("RatioGhayBat"), M("PriceGhayBat"),
+        T("Ezafekar"), M("RatioEzafekar"), M("PriceEzafekar"),
+        T("EzafekarHoliday"), M("RatioEzafekarHoliday"), M("PriceEzafekarHoliday"),
+        T("KasreKar"), M("RatioKasreKar"), M("PriceKasreKar"),
+        M("PositivePrice"), M("NegativePrice"), M("TotalPrice"), T("UnderText"),
         // never written
         L("CountOPDay"), T("CountOPHour"), T("NationalCode"),
-    }));
+    }, {index("ixFasicalPerson", "PersonalCode,intStartDate")}));
 
     t.push_back(table("FinancialType_tbl", "ID", {
-        A("ID"), T("Title"), L("Price"),
+        A("ID"), T("Title"), M("Price"),
     }));
 
     t.push_back(table("FinancialInfo_tbl", "ID", {
-        A("ID"), L("SheetNumber"), L("PersonalCode"), L("FinancialTypeID"), L("Price"),
+        A("ID"), L("SheetNumber"), L("PersonalCode"), L("FinancialTypeID"), M("Price"),
         T("Description"), T("RegisterDate"), L("intRegisterDate"),
+    }, {
+        unique("uxFinancialSheet", "SheetNumber", "شماره برگه تکراری میباشد"),
+        index("ixFinancialPerson", "PersonalCode"),
     }));
 
     t.push_back(table("Loan_tbl", "ID", {
-        A("ID"), L("PersonalCode"), L("Loan"), L("Ghest"), L("Persent"), T("Date"),
-        L("intDate"), L("Recived"), L("Remain"), T("DateGhest"), L("intDateGhest"),
-        L("RemainGhest"),
-    }));
+        A("ID"), L("PersonalCode"), M("Loan"), M("Ghest"), L("Persent"), T("Date"),
+        L("intDate"), M("Recived"), M("Remain"), T("DateGhest"), L("intDateGhest"),
+        M("RemainGhest"),
+    }, {index("ixLoanPerson", "PersonalCode")}));
 
     t.push_back(table("Warning_tbl", "ID", {
         A("ID"), L("PersonalCode"), T("PersonalName"), T("Date"), L("intDate"), T("Desc"),
-    }));
+   }, {index("ixWarningPerson", "PersonalCode")}));
 
     // Scratch result of the overall report: at most one row, no key.
     t.push_back(table("tempRptKol", "", {
@@ -246,57 +275,31 @@ std::vector<TableDef> buildTables()
         T("NameAdmin"), O("Image"),
     }));
 
+    for (TableDef &def : t)
+        def.perSession = def.name == QLatin1String("TempTable") || def.name == QLatin1String("tempRptKol");
     return t;
-}
-
-QString quoted(const QString &name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-// Declared types chosen so that SQLite's affinity keeps each kind of value as it was
-// written (texts stay texts, "0012" included) and the data module can tell the kinds
-// apart again from the declaration.
-QString declaredType(const ColumnDef &c)
-{
-    switch (c.type) {
-    case ColumnType::AutoNumber: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    case ColumnType::LongInteger: return QStringLiteral("INTEGER");
-    case ColumnType::Integer: return QStringLiteral("SMALLINT");
-    case ColumnType::Text: return QStringLiteral("VARCHAR(%1)").arg(c.size);
-    case ColumnType::Memo: return QStringLiteral("TEXT");
-    case ColumnType::YesNo: return QStringLiteral("BOOLEAN NOT NULL DEFAULT 0");
-    case ColumnType::Double: return QStringLiteral("DOUBLE");
-    case ColumnType::Currency: return QStringLiteral("CURRENCY");
-    case ColumnType::OleObject: return QStringLiteral("BLOB");
-    }
-    return QStringLiteral("TEXT");
 }
 
 // The value a new single-row table starts with: empty texts rather than nulls, zero
 // numbers and No; pictures stay null until one is chosen.
-QString initialValue(const ColumnDef &c)
+QVariant initialValue(const ColumnDef &c)
 {
     switch (c.type) {
-    case ColumnType::AutoNumber: return QStringLiteral("1");
+    case ColumnType::AutoNumber: return QVariant(qlonglong(1));
     case ColumnType::Text:
-    case ColumnType::Memo: return QStringLiteral("''");
-    case ColumnType::OleObject: return QStringLiteral("NULL");
-    default: return QStringLiteral("0");
+    case ColumnType::Memo: return QVariant(QString(QLatin1String("")));
+    case ColumnType::OleObject: return QVariant();
+    case ColumnType::YesNo: return QVariant(false);
+    default: return QVariant(qlonglong(0));
     }
 }
 
-QString insertSql(const TableDef &t, const QMap<QString, QString> &overrides)
+InitialRow initialRow(const TableDef &t, const QMap<QString, QVariant> &overrides)
 {
-    QStringList names, values;
-    for (const ColumnDef &c : t.columns) {
-        names << quoted(c.name);
-        values << overrides.value(c.name, initialValue(c));
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(quoted(t.name), names.join(QLatin1String(", ")), values.join(QLatin1String(", ")));
+    InitialRow row{t.name, {}};
+    for (const ColumnDef &c : t.columns)
+        row.values.push_back({c.name, overrides.value(c.name, initialValue(c))});
+    return row;
 }
 
 } // namespace
@@ -315,44 +318,36 @@ const TableDef *FindTable(const QString &name)
     return nullptr;
 }
 
-QString CreateTableSql(const TableDef &table)
+QStringList TableDef::keyColumns() const
 {
-    QStringList parts;
-    bool hasAutoNumber = false;
-    for (const ColumnDef &c : table.columns) {
-        parts << quoted(c.name) + QLatin1Char(' ') + declaredType(c);
-        hasAutoNumber = hasAutoNumber || c.type == ColumnType::AutoNumber;
-    }
-
-    QStringList key;
-    for (const QString &k : table.key.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        key << k.trimmed();
-    const bool keyIsAutoNumber = key.size() == 1
-        && std::any_of(table.columns.begin(), table.columns.end(), [&](const ColumnDef &c) {
-               return c.type == ColumnType::AutoNumber
-                   && c.name.compare(key.first(), Qt::CaseInsensitive) == 0;
-           });
-    if (!key.isEmpty() && !keyIsAutoNumber) {
-        // A composite key is the primary key, unless the table has an AutoNumber of its own;
-        // a single key the program assigns stays a plain column that is kept unique.
-        QStringList keyList;
-        for (const QString &k : key)
-            keyList << quoted(k);
-        const QString constraint = key.size() > 1 && !hasAutoNumber ? QStringLiteral("PRIMARY KEY")
-                                                                     : QStringLiteral("UNIQUE");
-        parts << constraint + QLatin1Char('(') + keyList.join(QLatin1String(", ")) + QLatin1Char(')');
-    }
-
-    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
-        .arg(quoted(table.name), parts.join(QLatin1String(",\n  ")));
+    QStringList keys;
+    for (const QString &k : key.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        keys << k.trimmed();
+    return keys;
 }
 
-QStringList InitialRowsSql()
+const ColumnDef *TableDef::column(const QString &columnName) const
+{
+    for (const ColumnDef &c : columns)
+        if (c.name.compare(columnName, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+const ColumnDef *TableDef::autoNumber() const
+{
+    for (const ColumnDef &c : columns)
+        if (c.type == ColumnType::AutoNumber)
+            return &c;
+    return nullptr;
+}
+
+QVector<InitialRow> InitialRows()
 {
     // Show logo and company name starts on: the option exists to hide them, and with no
     // logo stored the main window simply leaves the area empty until one is chosen.
     return {
-        insertSql(*FindTable(QStringLiteral("Setting")), {{QStringLiteral("IsShowLogo"), QStringLiteral("1")}}),
-        insertSql(*FindTable(QStringLiteral("Setting_tbl")), {}),
+        initialRow(*FindTable(QStringLiteral("Setting")), {{QStringLiteral("IsShowLogo"), QVariant(true)}}),
+        initialRow(*FindTable(QStringLiteral("Setting_tbl")), {}),
     };
 }

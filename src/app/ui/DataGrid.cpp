@@ -33,7 +33,6 @@ const QString RowsTotal = QStringLiteral("%1 ردیف");
 const int MinColumnWidth = 48;
 const int MaxColumnWidth = 360;
 const int WidthSampleRows = 100;
-const int WatchIntervalMs = 300;
 
 // A small magnifier for the search box, drawn so it needs no icon theme.
 QIcon searchIcon()
@@ -172,10 +171,6 @@ TDataGrid::TDataGrid(const QString &gridName, QWidget *parent)
     });
     addAction(find);
 
-    m_watch = new QTimer(this);
-    m_watch->setInterval(WatchIntervalMs);
-    connect(m_watch, &QTimer::timeout, this, &TDataGrid::syncWithQuery);
-
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (!m_proxy)
             return;
@@ -228,6 +223,17 @@ void TDataGrid::bind(TQuery &query)
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TDataGrid::onCurrentChanged);
     connect(m_model, &TQueryModel::columnVisibilityChanged, this, &TDataGrid::applyColumnVisibility);
+    // The query says when its rows change; the grid takes them once the routine that
+    // changed them has returned (a close and re-open is one refresh, not two).
+    connect(query.notifier(), &TQuerySignals::changed, m_model, [this] {
+        if (m_syncPending)
+            return;
+        m_syncPending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_syncPending = false;
+            syncWithQuery();
+        }, Qt::QueuedConnection);
+    });
     // Sorting keeps the current row; the other changes of the shown rows may drop it.
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &TDataGrid::ensureCurrentShown);
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &TDataGrid::ensureCurrentShown);
@@ -347,10 +353,8 @@ void TDataGrid::onCurrentChanged()
     }
 }
 
-// A TQuery tells nobody when it is re-run, and some shared code re-runs a list's query and
-// only hands the focus to the grid (the shared delete does). So while the grid is shown it
-// looks now and then (and on focus) whether the query's rows changed under it, and takes
-// them before the user works on stale rows. The look is a few integer compares.
+// Takes the query's rows when they changed since the grid last read them (a few integer
+// compares); run when the query signals a change, when the grid is shown and on focus.
 void TDataGrid::syncWithQuery()
 {
     if (m_model && m_model->isStale())
@@ -361,13 +365,11 @@ void TDataGrid::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     syncWithQuery();
-    m_watch->start();
 }
 
 void TDataGrid::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    m_watch->stop();
 }
 
 bool TDataGrid::eventFilter(QObject *watched, QEvent *event)

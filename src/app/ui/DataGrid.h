@@ -11,9 +11,9 @@
 // The grid's current row is the query's current row: moving in the grid moves the query,
 // so the window reads the selected row through its TQuery as usual. After a save the window
 // re-opens its query and puts the grid back with locate(key field, key) or goLast().
-// A TQuery has no change signal: refresh() after re-running it is the rule; as a safety net
-// the grid also takes the rows itself when it sees another row count or other fields (on
-// show, on focus, and by a cheap look every 300 ms while shown).
+// The grid follows its query's change signal: after a routine re-runs, posts to or deletes
+// from the query, the grid takes the new rows once control returns to the event loop (and
+// at once on show and on focus).
 //
 // Whole rows are selected, rows alternate colours, the grid is right to left, a click on a
 // title sorts by that column (third click: the query's order again), typing in the rows
@@ -105,7 +105,7 @@ private:
     QMenu *m_menu = nullptr;
     QAction *m_actExcel = nullptr;
     QAction *m_actCsv = nullptr;
-    QTimer *m_watch = nullptr;
+    bool m_syncPending = false;
     TGridColumns m_columns;
     TQueryModel *m_model = nullptr;
     TQueryFilterModel *m_proxy = nullptr;

@@ -40,23 +40,21 @@ TScheduleCheck ValidationWorkingShift(const TWorkingShiftMaper &maper)
 
 int InsertWorkingShift(TDM &dm, const TWorkingShiftMaper &maper)
 {
-    {
-        auto q = dm.borrowQry1();
-        q->setSql(QStringLiteral("INSERT INTO WorkingShift_tbl (WorkingTimeID, Title, EntryTime, ExitTime, "
-                                 "TimeDiff, EntryTimeSpecific, ExitTimeSpecific, TimeDiffSpecific, Description) "
-                                 "VALUES (%1, ?, ?, ?, ?, ?, ?, ?, ?)")
-                      .arg(maper.WorkingTimeID));
-        q->addBindValue(maper.Title);
-        q->addBindValue(maper.EntryTime);
-        q->addBindValue(maper.ExitTime);
-        q->addBindValue(maper.TimeDiff);
-        q->addBindValue(maper.EntryTimeSpecific);
-        q->addBindValue(maper.ExitTimeSpecific);
-        q->addBindValue(maper.TimeDiffSpecific);
-        q->addBindValue(maper.Description);
-        q->execSql();
-    }
-    return dm.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+    auto q = dm.borrowQry1();
+    q->setSql(QStringLiteral("SELECT * FROM WorkingShift_tbl WHERE WorkingShiftID = 0"));
+    q->open();
+    q->append();
+    q->setValue(QStringLiteral("WorkingTimeID"), maper.WorkingTimeID);
+    q->setValue(QStringLiteral("Title"), maper.Title);
+    q->setValue(QStringLiteral("EntryTime"), maper.EntryTime);
+    q->setValue(QStringLiteral("ExitTime"), maper.ExitTime);
+    q->setValue(QStringLiteral("TimeDiff"), maper.TimeDiff);
+    q->setValue(QStringLiteral("EntryTimeSpecific"), maper.EntryTimeSpecific);
+    q->setValue(QStringLiteral("ExitTimeSpecific"), maper.ExitTimeSpecific);
+    q->setValue(QStringLiteral("TimeDiffSpecific"), maper.TimeDiffSpecific);
+    q->setValue(QStringLiteral("Description"), maper.Description);
+    q->post();
+    return int(q->asInteger(QStringLiteral("WorkingShiftID")));
 }
 
 void EditWorkingShift(TDM &dm, int workingShiftId, const TWorkingShiftMaper &maper)

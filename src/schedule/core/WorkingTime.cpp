@@ -38,14 +38,18 @@ TScheduleCheck ValidationWorkingTime(const QString &title)
 
 int InsertWorkingTime(TDM &dm, const TWorkingTimeMaper &maper)
 {
-    {
-        auto q = dm.borrowQry1();
-        q->setSql(QStringLiteral("INSERT INTO WorkingTime_tbl (Title, StartDate, intStartDate, EndDate, "
-                                 "intEndDate, Description) VALUES (?, ?, ?, ?, ?, ?)"));
-        bindValues(*q, maper);
-        q->execSql();
-    }
-    return dm.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+    auto q = dm.borrowQry1();
+    q->setSql(QStringLiteral("SELECT * FROM WorkingTime_tbl WHERE WorkingTimeID = 0"));
+    q->open();
+    q->append();
+    q->setValue(QStringLiteral("Title"), maper.Title);
+    q->setValue(QStringLiteral("StartDate"), maper.StartDate);
+    q->setValue(QStringLiteral("intStartDate"), maper.intStartDate);
+    q->setValue(QStringLiteral("EndDate"), maper.EndDate);
+    q->setValue(QStringLiteral("intEndDate"), maper.intEndDate);
+    q->setValue(QStringLiteral("Description"), maper.Description);
+    q->post();
+    return int(q->asInteger(QStringLiteral("WorkingTimeID")));
 }
 
 void EditWorkingTime(TDM &dm, int workingTimeId, const TWorkingTimeMaper &maper)

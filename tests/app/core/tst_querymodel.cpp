@@ -2,6 +2,7 @@
 // the window's cursor, refresh after the query is re-run, the Persian-aware search and the
 // column sort.
 #include "app/core/QueryTableModel.h"
+#include "support/TestBackend.h"
 #include "support/TestHome.h"
 
 #include <QAbstractItemModelTester>
@@ -16,8 +17,8 @@ namespace {
 // A table of our own so the tests do not depend on any subject's columns.
 void makeTable(TDM &dm)
 {
-    dm.exec("CREATE TABLE GridRows (ID INTEGER PRIMARY KEY AUTOINCREMENT, Code INTEGER, Name VARCHAR(255), "
-            "Salary DOUBLE, BirthDate VARCHAR(255), intBirthDate INTEGER, Active BOOLEAN, Note VARCHAR(255))");
+    dm.exec("CREATE TABLE GridRows (" + TestBackend::autoNumberColumn("ID") + ", Code INTEGER, Name VARCHAR(255), "
+            "Salary DOUBLE PRECISION, BirthDate VARCHAR(255), intBirthDate INTEGER, Active BOOLEAN, Note VARCHAR(255))");
     const QVariantList rows[] = {
         {101, QStringLiteral("علی رضایی"), 15000000, QStringLiteral("1360/01/05"), 13600105, 1, QStringLiteral("secret")},
         // Arabic yeh and kaf, as text pasted from elsewhere often has them.
@@ -146,7 +147,8 @@ private Q_SLOTS:
         // With an empty table every field of the query is a column.
         model.setColumns({});
         QCOMPARE(model.columnCount(), q.fieldNames().size());
-        QCOMPARE(model.headerData(7, Qt::Horizontal).toString(), QStringLiteral("Note"));
+        // (the server folds the names of a table outside the schema to lower case)
+        QCOMPARE(model.headerData(7, Qt::Horizontal).toString().toLower(), QStringLiteral("note"));
     }
 
     void formats_data()
@@ -297,7 +299,7 @@ private Q_SLOTS:
         QVERIFY(!model.isStale());
 
         // Another statement with other fields, and a closed query.
-        q.setSql("SELECT Code, Name AS Title FROM GridRows");
+        q.setSql("SELECT Code, Name AS Title FROM GridRows ORDER BY Code");
         q.open();
         QVERIFY(model.isStale());
         model.refresh();

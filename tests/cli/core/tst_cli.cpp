@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include "support/TestBackend.h"
 #include <QtTest>
 
 class TestCli : public QObject {
@@ -41,6 +42,8 @@ class TestCli : public QObject {
 private slots:
     void initMakesAnEncryptedDatabaseWithEveryTable()
     {
+        if (TestBackend::usesServer())
+            QSKIP("a property of the encrypted file");
         QTemporaryDir dir;
         const QString homeDir = dir.filePath("h");
         const Run run = cli({"--home", homeDir, "init"});
@@ -48,14 +51,16 @@ private slots:
 
         const AppHome home(homeDir);
         QVERIFY(QFile::exists(home.iniPath()));
-        QCOMPARE(home.databasePassword(), QString(InstallationDefaults::DatabasePassword));
+        // A new home has a key of its own; an ini without one means the published default.
+        QCOMPARE(home.databasePassword().size(), 64);
+        QVERIFY(home.databasePassword() != QLatin1String("864plokmn"));
 
         QFile db(home.databasePath());
         QVERIFY(db.open(QIODevice::ReadOnly));
         QVERIFY(!db.read(16).startsWith("SQLite format 3"));
         db.close();
 
-        TDM dm(home.databasePath(), home.databasePassword());
+        TDM dm(home.databaseSettings());
         QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
         const QStringList tables = dm.tableNames();
         for (const TableDef &table : SchemaTables())
@@ -68,6 +73,8 @@ private slots:
 
     void secondInitChangesNothing()
     {
+        if (TestBackend::usesServer())
+            QSKIP("a property of the encrypted file");
         QTemporaryDir dir;
         QCOMPARE(cli({"--home", dir.path(), "init"}).code, 0);
         const AppHome home(dir.path());
@@ -83,6 +90,8 @@ private slots:
 
     void passwordComesFromTheIni()
     {
+        if (TestBackend::usesServer())
+            QSKIP("a property of the encrypted file");
         QTemporaryDir dir;
         const AppHome home(dir.path());
         QVERIFY(home.ensureIni());
@@ -100,10 +109,12 @@ private slots:
     void initWithFirstAdministrator()
     {
         QTemporaryDir dir;
+        AppHome(dir.path()).ensureIni();
+        TestBackend::prepareHome(AppHome(dir.path()));
         const Run run = cli({"--home", dir.path(), "init", "--admin", "admin"}, "Adm1n-pass\n");
         QVERIFY2(run.code == 0, qPrintable(run.err));
         const AppHome home(dir.path());
-        TDM dm(home.databasePath(), home.databasePassword());
+        TDM dm(home.databaseSettings());
         QVERIFY(dm.DataModuleCreate());
         QCOMPARE(dm.scalar("SELECT count(*) FROM Users").toInt(), 1);
         QVERIFY(dm.scalar("SELECT Password FROM Users").toString().startsWith("$argon2id$"));

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "support/TestBackend.h"
 #include <QtTest>
 
 class TestCliImport : public QObject {
@@ -28,10 +29,13 @@ class TestCliImport : public QObject {
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
 
-    // A fresh home with its database.
+    // A fresh home with its database (on the run's test server when it has one; the server
+    // and its databases go when the run ends).
     static QString newHome(QTemporaryDir &dir)
     {
         const QString home = dir.filePath(QStringLiteral("home"));
+        AppHome(home).ensureIni();
+        TestBackend::prepareHome(AppHome(home));
         const Run init = cli({"--home", home, "init"});
         if (init.code != 0)
             qWarning("init failed: %s", qPrintable(init.err));
@@ -41,7 +45,7 @@ class TestCliImport : public QObject {
     static QVariant value(const QString &home, int code, const QString &column)
     {
         const AppHome h(home);
-        TDM dm(h.databasePath(), h.databasePassword());
+        TDM dm(h.databaseSettings());
         if (!dm.DataModuleCreate())
             return {};
         return dm.scalar(QStringLiteral("SELECT %1 FROM PersonalInfo_tbl WHERE PersonalCode = ?").arg(column), {code});
@@ -50,7 +54,7 @@ class TestCliImport : public QObject {
     static int count(const QString &home)
     {
         const AppHome h(home);
-        TDM dm(h.databasePath(), h.databasePassword());
+        TDM dm(h.databaseSettings());
         if (!dm.DataModuleCreate())
             return -1;
         return dm.scalar(QStringLiteral("SELECT COUNT(*) FROM PersonalInfo_tbl")).toInt();
@@ -128,7 +132,7 @@ private slots:
         const QString home = newHome(dir);
         {
             const AppHome h(home);
-            TDM dm(h.databasePath(), h.databasePassword());
+            TDM dm(h.databaseSettings());
             QVERIFY(dm.DataModuleCreate());
             dm.exec(QStringLiteral("INSERT INTO PersonalInfo_tbl (PersonalCode) VALUES (7)"));
         }

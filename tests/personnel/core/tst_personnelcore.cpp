@@ -130,8 +130,11 @@ private slots:
 
     void editUnchangedCodeHeldTwiceIsRefused()
     {
-        // Two rows already share a code (an older file): keeping it is refused too.
+        // Two rows already share a code (an older file): keeping it is refused too. Such a
+        // file keeps its code index without the one-row rule when it is brought up to date.
         TestHome home;
+        home.dm().exec("DROP INDEX uxPersonalInfoCode");
+        home.dm().exec("CREATE INDEX uxPersonalInfoCode ON PersonalInfo_tbl (PersonalCode)");
         addPerson(home.dm(), 5, QStringLiteral("a"), QStringLiteral("b"));
         addPerson(home.dm(), 5, QStringLiteral("c"), QStringLiteral("d"));
         const TPersonnelCheck check = PersonalValidation(home.dm(), fmEdit, "N", "L", "5", 5);

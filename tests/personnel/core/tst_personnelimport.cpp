@@ -2,6 +2,7 @@
 // on the same workbook written as .xlsx, into the real database.
 #include "fixtures/workbook/PersonnelWorkbooks.h"
 #include "personnel/core/PersonnelImport.h"
+#include "support/TestBackend.h"
 #include "support/TestHome.h"
 
 #include <QFile>
@@ -353,8 +354,7 @@ private slots:
     void aFailedWriteLeavesNothing()
     {
         TestHome home;
-        home.dm().exec(QStringLiteral("CREATE TRIGGER refuse102 BEFORE INSERT ON PersonalInfo_tbl "
-                                      "WHEN NEW.PersonalCode = 102 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        TestBackend::refuseInsertWhen(home.dm(), "PersonalInfo_tbl", "PersonalCode", 102);
         bool raised = false;
         try {
             ImportExcel(home.dm(), workbookFile(QStringLiteral("full"), QStringLiteral("xlsx")), {});

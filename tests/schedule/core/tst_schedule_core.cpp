@@ -5,6 +5,7 @@
 #include "schedule/core/ScheduleTexts.h"
 #include "schedule/core/WorkingShift.h"
 #include "schedule/core/WorkingTime.h"
+#include "support/TestBackend.h"
 #include "support/TestHome.h"
 
 #include <QtTest>
@@ -361,8 +362,7 @@ private slots:
         addHoliday(dm, 1, 1, QStringLiteral("1403/01/01"));
         addHoliday(dm, 1, 1, QStringLiteral("1403/01/02"));
         // The second row written fails halfway: the first must not stay behind.
-        dm.exec("CREATE TRIGGER refuseSecond BEFORE INSERT ON AHoliDay WHEN NEW.HoliDayID = 4 "
-                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        TestBackend::refuseInsertWhen(dm, "AHoliDay", "HoliDayID", 4);
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, Reapet(dm, 1, 1, 2, 2));
         QCOMPARE(count(dm, "SELECT COUNT(*) FROM AHoliDay"), 2);
         QVERIFY(!dm.Qry1().isOpen());

@@ -1,0 +1,82 @@
+#pragma once
+// The engine behind the data module. TDM and TQuery speak to a database only through these
+// two classes; each engine (the encrypted file, the office server) is one implementation.
+// Nothing outside the data module includes this header.
+#include "app/core/DatabaseSettings.h"
+#include "app/core/Schema.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+// One prepared statement. Parameters are numbered from 1 in the order they stand in the
+// text; a named parameter (":name") may stand several times and has one number.
+class DbStatement {
+public:
+    virtual ~DbStatement() = default;
+
+    virtual int parameterCount() const = 0;
+    // Number of a named parameter (with or without its ':'), 0 when the text has none.
+    virtual int parameterIndex(const QString &name) const = 0;
+    virtual void bind(int index, const QVariant &value) = 0;
+
+    // Runs the statement on its first call after binding; true while a row is ready.
+    virtual bool step() = 0;
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int column) const = 0;
+    virtual QVariant value(int column) const = 0;
+    // Rows the last run inserted, changed or deleted.
+    virtual qint64 changes() const = 0;
+    // Ready to run again with new values; the bindings are kept until replaced.
+    virtual void reset() = 0;
+};
+
+class DbConnection {
+public:
+    virtual ~DbConnection() = default;
+
+    virtual DatabaseSettings::Backend backend() const = 0;
+    virtual std::unique_ptr<DbStatement> prepare(const QString &sql) = 0;
+    // A statement for a forward-only walk over many rows; the engine may fetch them in
+    // batches. Other statements may run on the connection while it is walked.
+    virtual std::unique_ptr<DbStatement> prepareCursor(const QString &sql) { return prepare(sql); }
+    // Runs statements that take no parameters (DDL, transaction control).
+    virtual void execute(const QString &sql) = 0;
+
+    // The AutoNumber key given to the row this connection inserted last into `table`.
+    virtual QVariant lastInsertKey(const QString &table, const QString &keyColumn) = 0;
+    // After rows were inserted with their AutoNumber keys given (a new database's single
+    // rows, a copied database), the next generated key follows the largest one present.
+    virtual void syncKeyGenerators() {}
+    // The primary key columns the engine holds for a table outside the schema.
+    virtual QStringList primaryKey(const QString &table) = 0;
+
+    virtual QStringList tableNames() = 0;
+    virtual QStringList columnNames(const QString &table) = 0;
+    // Whether the error is the engine refusing a row that a unique index forbids.
+    virtual bool isUniqueViolation(int engineCode) const = 0;
+
+    // The dialect.
+    virtual QString quoteName(const QString &name) const = 0;
+    virtual QString createTableSql(const TableDef &table) const = 0;
+    virtual QString createIndexSql(const TableDef &table, const IndexDef &index) const;
+    virtual QString addColumnSql(const TableDef &table, const ColumnDef &column) const = 0;
+    virtual QString beginSql() const = 0;
+    // A table of the same name that only this connection sees and that goes with it
+    // (the scratch results of one run or window).
+    virtual QString createSessionTableSql(const TableDef &table) const = 0;
+    // "a IS b" where null equals null.
+    virtual QString nullSafeEqual(const QString &left, const QString &right) const = 0;
+
+    // The schema version the database carries (0 for none).
+    virtual int schemaVersion() = 0;
+    virtual void setSchemaVersion(int version) = 0;
+
+    // Changes the key of the encrypted file; engines without one raise.
+    virtual void rekey(const QString &newKey);
+
+    // Opens a connection; raises EDatabaseError with a message fit for the user when it
+    // cannot (missing file, wrong key, server out of reach). `create` makes a new store.
+    static std::unique_ptr<DbConnection> open(const DatabaseSettings &settings, bool create = false);
+};

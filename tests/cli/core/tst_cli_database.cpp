@@ -1,0 +1,161 @@
+// rostival-cli's database commands run as separate programs: a new key for the encrypted
+// file, and an office moving its data from the file to a server and back.
+#include "app/core/DataModule.h"
+#include "app/core/Home.h"
+#include "app/core/Schema.h"
+#include "support/TestBackend.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+class TestCliDatabase : public QObject {
+    Q_OBJECT
+
+    struct Run {
+        int code;
+        QString out;
+        QString err;
+    };
+
+    static Run cli(const QStringList &args, const QByteArray &input = {})
+    {
+        QProcess p;
+        p.start(QStringLiteral(ROSTIVAL_BIN_DIR "/rostival-cli"), args);
+        p.write(input);
+        p.closeWriteChannel();
+        if (!p.waitForFinished(120000))
+            return {-1, {}, QStringLiteral("timed out")};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    // A home on the encrypted file with a little of everything: personnel from a workbook,
+    // a period, a shift and a holiday, an administrator with a picture.
+    static void fillHome(const QString &dir, const QByteArray &picture)
+    {
+        QVERIFY(cli({"--home", dir, "init", "--admin", "admin"}, "Adm1n-pass\n").code == 0);
+        const Run import = cli({"--home", dir, "import-xls", ROSTIVAL_FIXTURES "/workbook/full.xls"});
+        QVERIFY2(import.code == 0, qPrintable(import.err));
+        TDM dm(AppHome(dir).databaseSettings());
+        QVERIFY(dm.DataModuleCreate());
+        dm.exec("INSERT INTO WorkingTime_tbl (Title, StartDate, intStartDate, EndDate, intEndDate) "
+                "VALUES (?, '1405/01/01', 14050101, '1405/12/29', 14051229)", {QString::fromUtf8("سال ۱۴۰۵")});
+        dm.exec("INSERT INTO WorkingShift_tbl (WorkingTimeID, Title, EntryTime, ExitTime, TimeDiff) "
+                "VALUES (1, ?, '08:00', '16:00', '08:00')", {QString::fromUtf8("صبح")});
+        dm.exec("INSERT INTO aHoliday (HoliDayID, WorkingTimeID, WorkingShiftID, DateHoliday, intDateHoliday) "
+                "VALUES (1, 1, 1, '1405/01/01', 14050101)");
+        dm.exec("UPDATE Users SET UserImage = ?", {picture});
+    }
+
+    static QMap<QString, qint64> counts(TDM &dm)
+    {
+        QMap<QString, qint64> out;
+        for (const TableDef &table : SchemaTables())
+            if (!table.perSession)
+                out.insert(table.name, dm.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table.name)).toLongLong());
+        return out;
+    }
+
+private Q_SLOTS:
+    void rekeyGivesTheFileANewKey()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(cli({"--home", dir.path(), "init"}).code, 0);
+        const AppHome home(dir.path());
+        const QString before = home.databasePassword();
+        // A new home's key is its own, not the well-known default.
+        QVERIFY(before != QLatin1String("864plokmn"));
+        QCOMPARE(before.size(), 64);
+
+        const Run run = cli({"--home", dir.path(), "rekey"});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        const QString after = home.databasePassword();
+        QVERIFY(after != before);
+        TDM withNew(home.databasePath(), after);
+        QVERIFY2(withNew.DataModuleCreate(), qPrintable(withNew.lastError()));
+        TDM withOld(home.databasePath(), before);
+        QVERIFY(!withOld.DataModuleCreate());
+
+        // Only the owner may read the ini and the database.
+        for (const QString &path : {home.iniPath(), home.databasePath()}) {
+            const QFileDevice::Permissions p = QFile::permissions(path);
+            QVERIFY2(!(p & (QFileDevice::ReadGroup | QFileDevice::ReadOther)), qPrintable(path));
+        }
+    }
+
+    void rekeyThatCannotWriteTheIniKeepsTheOldKey()
+    {
+        if (geteuid() == 0)
+            QSKIP("root writes read-only files");
+        QTemporaryDir dir;
+        QCOMPARE(cli({"--home", dir.path(), "init"}).code, 0);
+        const AppHome home(dir.path());
+        const QString before = home.databasePassword();
+        QFile::setPermissions(home.iniPath(), QFileDevice::ReadOwner);
+        QCOMPARE(cli({"--home", dir.path(), "rekey"}).code, 1);
+        TDM withOld(home.databasePath(), before);
+        QVERIFY2(withOld.DataModuleCreate(), qPrintable(withOld.lastError()));
+    }
+
+    void officeMovesToTheServerAndBack()
+    {
+        if (!TestBackend::usesServer())
+            QSKIP("needs the run's test server");
+        QTemporaryDir dir;
+        const QByteArray picture = QByteArray::fromHex("ffd8ffe0") + QByteArray(5000, '\x5a') + QByteArray::fromHex("ffd9");
+        fillHome(dir.path(), picture);
+        const AppHome home(dir.path());
+        QMap<QString, qint64> before;
+        {
+            TDM file(home.databaseSettings());
+            QVERIFY(file.DataModuleCreate());
+            before = counts(file);
+        }
+        QVERIFY(before.value("PersonalInfo_tbl") == 3 && before.value("UserAccess") == 35);
+
+        // The server of the [Database] section, while the home still works on the file.
+        const QString server = TestBackend::prepareHome(home);
+        {
+            QSettings ini(home.iniPath(), QSettings::IniFormat);
+            ini.setValue("Database/Backend", "sqlcipher");
+        }
+        const Run toServer = cli({"--home", dir.path(), "migrate", "--to-server"});
+        QVERIFY2(toServer.code == 0, qPrintable(toServer.out + toServer.err));
+        QVERIFY(home.usesServer());
+        {
+            TDM onServer(home.databaseSettings());
+            QVERIFY2(onServer.DataModuleCreate(), qPrintable(onServer.lastError()));
+            QCOMPARE(counts(onServer), before);
+            QCOMPARE(onServer.scalar("SELECT UserImage FROM Users").toByteArray(), picture);
+            QCOMPARE(onServer.scalar("SELECT Title FROM WorkingShift_tbl").toString(), QString::fromUtf8("صبح"));
+            // New rows continue after the copied keys.
+            onServer.exec("INSERT INTO WorkingTime_tbl (Title) VALUES ('second')");
+            QCOMPARE(onServer.scalar("SELECT MAX(WorkingTimeID) FROM WorkingTime_tbl").toInt(), 2);
+            onServer.exec("DELETE FROM WorkingTime_tbl WHERE Title = 'second'");
+        }
+
+        // A second copy onto a server that holds data is refused.
+        QCOMPARE(cli({"--home", dir.path(), "migrate", "--to-server"}).code, 1);
+
+        // Back to a new file.
+        QVERIFY(QFile::rename(home.databasePath(), home.databasePath() + ".old"));
+        const Run toFile = cli({"--home", dir.path(), "migrate", "--to-file"});
+        QVERIFY2(toFile.code == 0, qPrintable(toFile.out + toFile.err));
+        QVERIFY(!home.usesServer());
+        {
+            TDM file(home.databaseSettings());
+            QVERIFY2(file.DataModuleCreate(), qPrintable(file.lastError()));
+            QCOMPARE(counts(file), before);
+            QCOMPARE(file.scalar("SELECT UserImage FROM Users").toByteArray(), picture);
+            QVERIFY(file.scalar("SELECT IsActive FROM Users").isValid());
+        }
+        TestBackend::dropServerDatabase(server);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliDatabase)
+#include "tst_cli_database.moc"
