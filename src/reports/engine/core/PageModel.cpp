@@ -26,7 +26,8 @@ QTextOption lineOption(bool rightToLeft, bool wrap)
 {
     QTextOption option;
     option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    // Words break only at word boundaries: a word wider than its cell is clipped, never cut.
+    option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
     option.setAlignment((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
     option.setUseDesignMetrics(true);
     return option;
@@ -51,6 +52,7 @@ void drawFrame(QPainter &p, const QRectF &r, const FrameStyle &f)
 
 // One line laid out as it is painted: its own text, direction and the width found when the
 // paragraph was broken into lines.
+// The line sits on the baseline of the object's own face, as its height was measured.
 void layoutRun(QTextLayout &layout, const TextRun &run, bool rightToLeft)
 {
     layout.setTextOption(lineOption(rightToLeft, false));
@@ -58,7 +60,8 @@ void layoutRun(QTextLayout &layout, const TextRun &run, bool rightToLeft)
     QTextLine line = layout.createLine();
     if (line.isValid()) {
         line.setLineWidth(run.rect.width() * kUnitsPerMm);
-        line.setPosition(QPointF(0, 0));
+        const double faceAscent = QFontMetricsF(layout.font()).ascent();
+        line.setPosition(QPointF(0, std::max(0.0, faceAscent - line.ascent())));
     }
     layout.endLayout();
 }
@@ -137,6 +140,9 @@ QVector<TextRun> layoutText(const QString &text, const FontStyle &fontStyle, dou
     QVector<TextRun> runs;
     const QFont font = layoutFont(fontStyle);
     const double width = std::max(0.0, widthMm) * kUnitsPerMm;
+    // Every line is at least as high as a line of the object's own face (the Arabic face is
+    // taller than its Latin sibling): lines of digits and Persian lines measure alike.
+    const double faceHeight = QFontMetricsF(font).height();
     double y = 0;
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
     for (QString paragraph : paragraphs) {
@@ -160,14 +166,14 @@ QVector<TextRun> layoutText(const QString &text, const FontStyle &fontStyle, dou
                 x = width - natural;
             else if (alignment & Qt::AlignHCenter)
                 x = (width - natural) / 2;
-            const double h = line.height();
+            const double h = std::max(line.height(), faceHeight);
             runs.push_back({lineText, QRectF(x / kUnitsPerMm, y / kUnitsPerMm, natural / kUnitsPerMm, h / kUnitsPerMm)});
             y += h;
         }
         layout.endLayout();
         if (paragraph.isEmpty()) {
             // An empty paragraph still takes a line.
-            const double h = QFontMetricsF(font).height();
+            const double h = faceHeight;
             runs.push_back({QString(), QRectF(0, y / kUnitsPerMm, 0, h / kUnitsPerMm)});
             y += h;
         }
@@ -201,6 +207,8 @@ void paintPage(QPainter &p, const Page &page)
                 break;
             const QFont font = layoutFont(item.font);
             p.save();
+            if (item.clip)
+                p.setClipRect(item.rect, Qt::IntersectClip);
             p.scale(1.0 / kUnitsPerMm, 1.0 / kUnitsPerMm);
             p.setFont(font);
             p.setPen(item.color);
@@ -301,7 +309,7 @@ bool writePngs(const PreparedReport &report, const QString &dir, double dpi, QSt
 // Prepared report files: a tag, a version, then the pages.
 namespace {
 constexpr quint32 kPreparedMagic = 0x52505250; // "RPRP"
-constexpr quint16 kPreparedVersion = 1;
+constexpr quint16 kPreparedVersion = 2;   // 2: text items keep their clip flag
 
 void put(QDataStream &s, const FontStyle &f) { s << f.family << f.sizePt << f.bold << f.italic << f.underline; }
 void get(QDataStream &s, FontStyle &f) { s >> f.family >> f.sizePt >> f.bold >> f.italic >> f.underline; }
@@ -327,7 +335,7 @@ bool savePrepared(const PreparedReport &report, const QString &path, QString *er
             put(s, item.frame);
             s << item.fill << item.color << item.lineWidthMm;
             put(s, item.font);
-            s << item.rightToLeft << qint32(item.lines.size());
+            s << item.rightToLeft << item.clip << qint32(item.lines.size());
             for (const TextRun &run : item.lines)
                 s << run.text << run.rect;
             s << item.image;
@@ -354,7 +362,7 @@ bool loadPrepared(const QString &path, PreparedReport *report, QString *error)
     quint32 magic = 0;
     quint16 version = 0;
     s >> magic >> version;
-    if (magic != kPreparedMagic || version != kPreparedVersion) {
+    if (magic != kPreparedMagic || version < 1 || version > kPreparedVersion) {
         if (error)
             *error = QStringLiteral("%1 is not a prepared report").arg(path);
         return false;
@@ -374,7 +382,10 @@ bool loadPrepared(const QString &path, PreparedReport *report, QString *error)
             get(s, item.frame);
             s >> item.fill >> item.color >> item.lineWidthMm;
             get(s, item.font);
-            s >> item.rightToLeft >> lineCount;
+            s >> item.rightToLeft;
+            if (version >= 2)
+                s >> item.clip;
+            s >> lineCount;
             for (qint32 k = 0; k < lineCount && s.status() == QDataStream::Ok; ++k) {
                 TextRun run;
                 s >> run.text >> run.rect;

@@ -40,6 +40,7 @@ struct PageItem {
     // Text.
     FontStyle font;           // fully resolved (family and size set)
     bool rightToLeft = true;
+    bool clip = false;        // painted inside rect only (a line is wider than its cell)
     QVector<TextRun> lines;
     // Picture, drawn inside rect (aspect already applied to rect).
     QImage image;
@@ -56,6 +57,7 @@ struct Page {
 struct PreparedReport {
     QString name;
     QVector<Page> pages;
+    QString error;            // why there are no pages (a layout stopped at the page limit)
 
     int pageCount() const { return int(pages.size()); }
     bool isEmpty() const { return pages.isEmpty(); }

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 
 namespace rpt {
@@ -121,6 +122,126 @@ QString numberText(double d)
     return s;
 }
 
+// ---- Fitting text into its cell ----------------------------------------------------------
+
+// A number, an amount, a date or a time: digits with their separators and a sign, no spaces.
+// Such a text never wraps: it shrinks to fit its cell.
+bool isNumberText(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(^[-+\x{2212}]?\(?[0-9\x{06F0}-\x{06F9}\x{0660}-\x{0669}]+([,.:/\x{066B}\x{066C}][0-9\x{06F0}-\x{06F9}\x{0660}-\x{0669}]+)*\)?%?[-\x{2212}]?$)"));
+    return !text.isEmpty() && text.size() < 64 && re.match(text).hasMatch();
+}
+
+// The paragraph direction of a text whose object leaves it to the content: numbers left to
+// right (so "-15,000" keeps its sign where it was typed), otherwise the first strong letter.
+bool contentIsRightToLeft(const QString &text, bool fallback)
+{
+    if (isNumberText(text))
+        return false;
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirL: return false;
+        case QChar::DirR: case QChar::DirAL: return true;
+        default: break;
+        }
+    }
+    return fallback;
+}
+
+// The smallest size a number shrinks to: half its size, never under 4 pt.
+double shrinkFloor(double sizePt) { return std::max(4.0, sizePt * 0.5); }
+
+struct FittedText {
+    QVector<TextRun> runs;
+    FontStyle font;            // the object's font, smaller for a shrunk number
+    bool rightToLeft = true;
+    bool clip = false;         // a line is wider than the cell: paint inside the cell only
+};
+
+FittedText fitText(const QString &text, const ReportObject &o, const FontStyle &font, Qt::Alignment alignment,
+                   double innerWidth)
+{
+    FittedText out;
+    out.font = font;
+    out.rightToLeft = o.autoDirection ? contentIsRightToLeft(text, o.rightToLeft) : o.rightToLeft;
+    if (text.isEmpty())
+        return out;
+    const double width = std::max(0.0, innerWidth);
+    if (isNumberText(text)) {
+        out.runs = layoutText(text, font, width, out.rightToLeft, alignment, false);
+        const double natural = out.runs.isEmpty() ? 0 : out.runs.first().rect.width();
+        if (natural > width + 0.01 && natural > 0) {
+            const double floor = shrinkFloor(font.sizePt);
+            FontStyle smaller = font;
+            // A little under the exact ratio: the rounding of the font's pixel size.
+            smaller.sizePt = std::max(floor, std::floor(font.sizePt * width / natural * 0.98 * 10) / 10);
+            out.runs = layoutText(text, smaller, width, out.rightToLeft, alignment, false);
+            out.font = smaller;
+        }
+    } else {
+        out.runs = layoutText(text, font, width, out.rightToLeft, alignment, o.wordWrap);
+    }
+    for (const TextRun &run : out.runs)
+        if (run.rect.width() > width + 0.01)
+            out.clip = true;
+    return out;
+}
+
+// Running sums of one field over a dataset's rows: prefix[i] is the sum of rows 0..i-1, in
+// whole numbers while every value is one (amounts are 64-bit), else in floating point.
+struct FieldSums {
+    bool integral = true;
+    QVector<qint64> whole;
+    QVector<double> real;
+    QVariant between(int from, int to) const   // rows from..to inclusive
+    {
+        from = std::max(from, 0);
+        to = std::min(to, int(whole.size()) - 2);
+        if (to < from)
+            return integral ? QVariant(qint64(0)) : QVariant(0.0);
+        if (integral)
+            return QVariant(whole.at(to + 1) - whole.at(from));
+        return QVariant(real.at(to + 1) - real.at(from));
+    }
+};
+
+// The number a field holds, when it holds one.
+bool numericValue(const QVariant &v, qint64 *whole, double *real, bool *isWhole)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+        *whole = v.toLongLong();
+        *real = double(*whole);
+        *isWhole = true;
+        return true;
+    case QMetaType::QByteArray:
+        return false;
+    default: break;
+    }
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        if (ok) {
+            *whole = n;
+            *real = double(n);
+            *isWhole = true;
+            return true;
+        }
+    }
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return false;
+    *real = d;
+    *isWhole = d == std::floor(d) && std::fabs(d) < 9e15;
+    *whole = *isWhole ? qint64(d) : 0;
+    return true;
+}
+
 // ---- Compiled template -------------------------------------------------------------------
 
 struct CompiledObject {
@@ -132,7 +253,7 @@ struct CompiledObject {
     bool dynamic = false;
     // Static texts are laid out once.
     bool cached = false;
-    QVector<TextRun> cachedRuns;
+    FittedText cachedText;
 };
 
 struct CompiledBand {
@@ -148,6 +269,9 @@ struct Section {
     QVector<int> groupFooters;     // innermost first
     int dataFooter = -1;
 };
+
+// Thrown when a layout passes the page limit (a runaway template must not eat the machine).
+struct PageLimitReached {};
 
 struct PlacedRow {
     QString dataset;
@@ -187,16 +311,25 @@ public:
         m_pages.clear();
         m_pageRows.clear();
         m_active = nullptr;
-        startPage();
-        for (const Section &s : m_sections)
-            renderSection(s);
-        Context ctx;
-        for (int b : m_summaries)
-            placeBand(b, ctx);
-        finishPage();
         PreparedReport out;
         out.name = m_t.name;
-        out.pages = m_pages;
+        try {
+            startPage();
+            for (const Section &s : m_sections)
+                renderSection(s);
+            Context ctx;
+            for (int b : m_summaries)
+                placeBand(b, ctx);
+            finishPage();
+        } catch (const PageLimitReached &) {
+            m_pages.clear();
+            m_pageRows.clear();
+            out.error = QStringLiteral("the report would have more than %1 pages; it was stopped")
+                            .arg(limits::kMaxPages);
+            return out;
+        }
+        out.pages = std::move(m_pages);
+        m_pages.clear();
         return out;
     }
 
@@ -297,30 +430,57 @@ private:
         return ds->value(ctx.rows.value(s.dataset, 0), s.field);
     }
 
-    double sum(const Segment &s, const Context &ctx) const
+    // The prefix sums of a field, computed once per report layout.
+    const FieldSums &sums(const Segment &s) const
+    {
+        const QString key = s.dataset + QChar(0x1F) + s.field.toLower();
+        auto it = m_sums.find(key);
+        if (it != m_sums.end())
+            return *it;
+        FieldSums f;
+        const DatasetPtr ds = dataset(s.dataset);
+        const int n = ds ? ds->rowCount() : 0;
+        f.whole.resize(n + 1);
+        f.real.resize(n + 1);
+        f.whole[0] = 0;
+        f.real[0] = 0;
+        for (int r = 0; r < n; ++r) {
+            qint64 w = 0;
+            double d = 0;
+            bool isWhole = true;
+            if (!numericValue(ds->value(r, s.field), &w, &d, &isWhole)) {
+                w = 0;
+                d = 0;
+            } else if (!isWhole) {
+                f.integral = false;
+            }
+            f.whole[r + 1] = f.whole[r] + w;
+            f.real[r + 1] = f.real[r] + d;
+        }
+        return *m_sums.insert(key, f);
+    }
+
+    QVariant sum(const Segment &s, const Context &ctx) const
     {
         const DatasetPtr ds = dataset(s.dataset);
         if (!ds)
-            return 0;
-        double total = 0;
-        auto add = [&](int row) {
-            bool ok = false;
-            const double v = ds->value(row, s.field).toDouble(&ok);
-            if (ok)
-                total += v;
-        };
+            return qint64(0);
+        const FieldSums &f = sums(s);
         if (ctx.scope == Scope::Page) {
-            for (const PlacedRow &p : m_pageRows.value(m_pages.size() - 1))
-                if (p.dataset == s.dataset)
-                    add(p.row);
-        } else if (ctx.scope == Scope::Rows && ctx.scopeDataset == s.dataset) {
-            for (int r = ctx.from; r <= ctx.to; ++r)
-                add(r);
-        } else {
-            for (int r = 0; r < ds->rowCount(); ++r)
-                add(r);
+            qint64 whole = 0;
+            double real = 0;
+            for (const PlacedRow &p : m_pageRows.value(m_pages.size() - 1)) {
+                if (p.dataset != s.dataset)
+                    continue;
+                const QVariant v = f.between(p.row, p.row);
+                whole += v.toLongLong();
+                real += v.toDouble();
+            }
+            return f.integral ? QVariant(whole) : QVariant(real);
         }
-        return total;
+        if (ctx.scope == Scope::Rows && ctx.scopeDataset == s.dataset)
+            return f.between(ctx.from, ctx.to);
+        return f.between(0, ds->rowCount() - 1);
     }
 
     QString evaluate(const QVector<Segment> &segments, const Context &ctx, const QString &format) const
@@ -381,7 +541,7 @@ private:
         struct Work {
             CompiledObject *co;
             QRectF r;
-            QVector<TextRun> runs;
+            FittedText fitted;
             double content = 0;
             double growth = 0;
             double shift = 0;
@@ -393,18 +553,17 @@ private:
             if (co.object->kind == ObjectKind::Text) {
                 const double innerWidth = w.r.width() - 2 * kTextPadXMm;
                 if (!co.dynamic && co.cached) {
-                    w.runs = co.cachedRuns;
+                    w.fitted = co.cachedText;
                 } else {
                     const QString text = evaluate(co.segments, ctx, co.object->format);
-                    w.runs = text.isEmpty() ? QVector<TextRun>()
-                                            : layoutText(text, co.font, innerWidth, co.object->rightToLeft,
-                                                         co.alignment, co.object->wordWrap);
+                    w.fitted = fitText(text, *co.object, co.font, co.alignment, innerWidth);
                     if (!co.dynamic) {
                         co.cached = true;
-                        co.cachedRuns = w.runs;
+                        co.cachedText = w.fitted;
                     }
                 }
-                w.content = (w.runs.isEmpty() ? 0 : w.runs.last().rect.bottom()) + 2 * kTextPadYMm;
+                const QVector<TextRun> &runs = w.fitted.runs;
+                w.content = (runs.isEmpty() ? 0 : runs.last().rect.bottom()) + 2 * kTextPadYMm;
                 if (co.object->stretch && w.content > w.r.height())
                     w.growth = w.content - w.r.height();
             }
@@ -462,9 +621,10 @@ private:
             switch (o.kind) {
             case ObjectKind::Text: {
                 item.type = PageItem::Text;
-                item.font = w.co->font;
+                item.font = w.fitted.font;
                 item.color = o.textColor;
-                item.rightToLeft = o.rightToLeft;
+                item.rightToLeft = w.fitted.rightToLeft;
+                item.clip = w.fitted.clip;
                 const double textHeight = w.content - 2 * kTextPadYMm;
                 const double room = r.height() - 2 * kTextPadYMm;
                 double top = kTextPadYMm;
@@ -473,8 +633,8 @@ private:
                 else if (o.vAlign == VAlign::Bottom)
                     top += room - textHeight;
                 top = std::max(top, kTextPadYMm);
-                for (int k = 0; k < w.runs.size(); ++k) {
-                    TextRun run = w.runs.at(k);
+                for (int k = 0; k < w.fitted.runs.size(); ++k) {
+                    TextRun run = w.fitted.runs.at(k);
                     run.rect.translate(r.left() + kTextPadXMm, r.top() + top);
                     // A fixed-size object shows the lines it has room for.
                     if (k > 0 && run.rect.bottom() > r.bottom() + 0.01)
@@ -533,13 +693,13 @@ private:
     {
         double top = m_t.page.marginTop;
         for (int b : m_pageHeaders)
-            top += m_t.bands.at(b).heightMm;
+            top += headerHeight(b);
         if (m_active && m_active->columnHeader >= 0 && m_t.bands.at(m_active->columnHeader).repeatOnNewPage)
-            top += m_t.bands.at(m_active->columnHeader).heightMm;
+            top += headerHeight(m_active->columnHeader);
         if (m_active)
             for (int g : m_active->groupHeaders)
                 if (m_t.bands.at(g).repeatOnNewPage)
-                    top += m_t.bands.at(g).heightMm;
+                    top += headerHeight(g);
         return bottomLimit() - top;
     }
 
@@ -650,6 +810,9 @@ private:
     int placeBand(int bandIndex, const Context &ctx, const PlacedRow *counted = nullptr)
     {
         const BandInstance inst = build(bandIndex, ctx);
+        const BandKind kind = m_t.bands.at(bandIndex).kind;
+        if (kind == BandKind::ColumnHeader || kind == BandKind::GroupHeader)
+            m_measured.insert(bandIndex, inst.height);
         auto count = [&] {
             if (counted)
                 m_pageRows.last().push_back(*counted);
@@ -711,11 +874,20 @@ private:
     void placeFixed(int bandIndex, const Context &ctx)
     {
         const BandInstance inst = build(bandIndex, ctx);
+        m_measured.insert(bandIndex, inst.height);
         output(inst, 0, inst.height, false);
+    }
+
+    // A header's height as it last printed (captions may have grown it).
+    double headerHeight(int bandIndex) const
+    {
+        return m_measured.value(bandIndex, m_t.bands.at(bandIndex).heightMm);
     }
 
     void startPage()
     {
+        if (m_pages.size() >= limits::kMaxPages)
+            throw PageLimitReached();
         Page page;
         page.widthMm = m_t.page.pageWidth();
         page.heightMm = m_t.page.pageHeight();
@@ -782,7 +954,7 @@ private:
         m_groupsOpen = false;
         if (s.columnHeader >= 0) {
             // A column header never stays alone at the foot of a page.
-            const double together = m_t.bands.at(s.columnHeader).heightMm + master.heightMm;
+            const double together = headerHeight(s.columnHeader) + master.heightMm;
             if (m_pageHasBody && rows > 0 && together > m_bottom - m_y + kEps && together <= freshRoom() + kEps)
                 newPage();
             placeBand(s.columnHeader, m_current);
@@ -866,6 +1038,8 @@ private:
     QVector<Section> m_sections;
     bool m_usesTotalPages = false;
     QHash<QByteArray, QImage> m_images;
+    mutable QHash<QString, FieldSums> m_sums;    // dataset + field -> prefix sums
+    QHash<int, double> m_measured;               // header band -> height as last printed
 
     int m_totalPages = 0;
     QVector<Page> m_pages;
@@ -880,6 +1054,31 @@ private:
 
 } // namespace
 
+QStringList templateDatasets(const ReportTemplate &t)
+{
+    QSet<QString> names;
+    auto scan = [&](const QString &text) {
+        for (const Segment &s : compileText(text))
+            if (!s.dataset.isEmpty())
+                names.insert(s.dataset);
+    };
+    for (const Band &b : t.bands) {
+        if (!b.dataset.isEmpty())
+            names.insert(b.dataset.toLower());
+        if (!b.condition.isEmpty())
+            scan(b.condition.contains(QLatin1Char('[')) ? b.condition : QLatin1Char('[') + b.condition + QLatin1Char(']'));
+        for (const ReportObject &o : b.objects) {
+            scan(o.text);
+            if (!o.pictureField.isEmpty())
+                scan(o.pictureField.contains(QLatin1Char('[')) ? o.pictureField
+                                                               : QLatin1Char('[') + o.pictureField + QLatin1Char(']'));
+        }
+    }
+    QStringList out(names.begin(), names.end());
+    out.sort();
+    return out;
+}
+
 QString formatValue(const QVariant &value, const QString &format)
 {
     if (!value.isValid() || value.isNull())
@@ -888,6 +1087,21 @@ QString formatValue(const QVariant &value, const QString &format)
     if (type == QMetaType::QByteArray)
         return {};
     if (format == QLatin1String("n0") || format == QLatin1String("n2")) {
+        qint64 whole = 0;
+        double real = 0;
+        bool isWhole = false;
+        if (numericValue(value, &whole, &real, &isWhole) && isWhole
+            && (type != QMetaType::Double || std::fabs(real) < 9e15)) {
+            // Whole amounts are grouped from their 64-bit value: no rounding through double.
+            QString digits = QString::number(whole < 0 ? -(whole + 1) + 1ULL : quint64(whole));
+            for (int i = int(digits.size()) - 3; i > 0; i -= 3)
+                digits.insert(i, QLatin1Char(','));
+            if (whole < 0)
+                digits.prepend(QLatin1Char('-'));
+            if (format == QLatin1String("n2"))
+                digits += QStringLiteral(".00");
+            return digits;
+        }
         bool ok = false;
         const double d = value.toDouble(&ok);
         if (ok) {
@@ -897,6 +1111,8 @@ QString formatValue(const QVariant &value, const QString &format)
     }
     if (type == QMetaType::Double || type == QMetaType::Float)
         return numberText(value.toDouble());
+    if (type == QMetaType::LongLong || type == QMetaType::Int)
+        return QString::number(value.toLongLong());
     if (type == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     return value.toString();
@@ -943,7 +1159,7 @@ bool Report::setField(const QString &name, const QString &text)
     return true;
 }
 
-PreparedReport Report::prepare() const
+PreparedReport Report::prepare(QString *error) const
 {
     const QDateTime now = m_printTime.isValid() ? m_printTime : QDateTime::currentDateTime();
     Renderer renderer(*this, m_datasets, m_fields, now);
@@ -955,6 +1171,8 @@ PreparedReport Report::prepare() const
         if (out.pageCount() == total)
             break;
     }
+    if (error)
+        *error = out.error;
     return out;
 }
 

@@ -54,7 +54,10 @@ struct ReportObject {
     QColor textColor = QColor(Qt::black);
     HAlign hAlign = HAlign::Start;
     VAlign vAlign = VAlign::Center;
-    bool rightToLeft = true;
+    bool rightToLeft = true; // the object's side for start / end alignment
+    // The paragraph direction follows the content (first strong letter; numbers left to
+    // right) instead of rightToLeft. Written as rtl="auto".
+    bool autoDirection = false;
     bool wordWrap = true;
     bool stretch = false;    // grows downward to hold all its lines, growing the band
     QString format;          // "", "n0" or "n2": numbers with thousands separators
@@ -136,6 +139,23 @@ bool bandKindFromName(const QString &name, BandKind *kind);
 
 // XML form. fromXml returns false with a message for text that is no template.
 QByteArray templateToXml(const ReportTemplate &t);
+// The sane ranges every template is held to (refused when read, saved or printed).
+namespace limits {
+constexpr double kMinPageSideMm = 20, kMaxPageSideMm = 1500;
+constexpr double kMaxPositionMm = 1500;     // |x|, |y| of an object
+constexpr double kMaxObjectSizeMm = 1500;   // width, height of an object
+constexpr double kMinFontPt = 2, kMaxFontPt = 144;
+constexpr double kMaxLineWidthMm = 10;
+constexpr int kMaxPages = 10000;            // a render stops past this many pages
+} // namespace limits
+// Checks sizes, positions, fonts and the room the page header and footer leave; false with a
+// message naming the object and the attribute.
+bool validateTemplate(const ReportTemplate &t, QString *error = nullptr);
+// The template on another page: objects keep their place across the width, scaled to the
+// new printable width (a list set to landscape fills the wider page).
+ReportTemplate withPage(const ReportTemplate &t, const PageSetup &page);
+// False with a message when an object reaches past the printable width of the page.
+bool fitsPageWidth(const ReportTemplate &t, QString *error = nullptr);
 bool templateFromXml(const QByteArray &xml, ReportTemplate *t, QString *error = nullptr);
 bool loadTemplateFile(const QString &path, ReportTemplate *t, QString *error = nullptr);
 bool saveTemplateFile(const QString &path, const ReportTemplate &t, QString *error = nullptr);

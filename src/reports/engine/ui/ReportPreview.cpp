@@ -1,6 +1,7 @@
 #include "reports/engine/ui/ReportPreview.h"
 
 #include "app/ui/Ports.h"
+#include "reports/engine/ui/ReportDialogs.h"
 #include "reports/engine/core/Units.h"
 
 #include <QAction>
@@ -8,9 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -294,9 +293,7 @@ void ReportPreview::print()
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_prepared.name);
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, pageCount());
-    if (dialog.exec() == QDialog::Accepted)
+    if (reportDialogs().choosePrinter(&printer, pageCount(), this))
         printTo(&printer);
 }
 
@@ -305,7 +302,7 @@ bool ReportPreview::applyPageSetup(const PageSetup &page)
     if (!m_report)
         return false;
     Report report = *m_report;
-    report.reportTemplate().page = page;
+    report.setTemplate(withPage(report.reportTemplate(), page));
     const int keep = m_page;
     setReport(report);
     goToPage(keep);
@@ -323,8 +320,7 @@ void ReportPreview::pageSetup()
                                       QMarginsF(current.marginLeft, current.marginTop, current.marginRight,
                                                 current.marginBottom),
                                       QPageLayout::Millimeter));
-    QPageSetupDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!reportDialogs().setUpPage(&printer, this))
         return;
     const QPageLayout layout = printer.pageLayout();
     PageSetup page = current;
