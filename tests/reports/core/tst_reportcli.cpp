@@ -151,7 +151,7 @@ void TestReportCli::persianListOf300Rows()
     for (int c = 1000; c < 1300; ++c)
         QVERIFY2(codes.contains(c), qPrintable(QStringLiteral("row %1 missing").arg(c)));
     // Positions: the page number in the header's value column at the left (10..34 mm from
-    // the left, within the 24 mm header); the total in the amount column (66.9..95.3 mm) under
+    // the left, within the 24 mm header); the total in the amount column (68.7..98.0 mm, letter page) under
     // the last row, on the last page only.
     for (int page = 1; page <= pages; ++page) {
         bool numbered = false;
@@ -162,7 +162,7 @@ void TestReportCli::persianListOf300Rows()
                 numbered = true;
             if (w.text == QLatin1String("144,226,350")) {
                 ++totals;
-                QVERIFY(w.mm.left() >= 66.9 && w.mm.right() <= 95.3);
+                QVERIFY(w.mm.left() >= 68.7 && w.mm.right() <= 98.0);
             }
         }
         QVERIFY2(numbered, qPrintable(QStringLiteral("page %1 has no number in its header").arg(page)));
@@ -181,8 +181,16 @@ void TestReportCli::errors_data()
     QTest::newRow("bad data pair") << QStringList{"render", "rptSampleList", "--data", "nofile", "--pdf", "x.pdf"} << 2
                                    << "NAME=VALUE";
     QTest::newRow("missing data file")
-        << QStringList{"render", "rptSampleList", "--data", "ds=/nonexistent.json", "--pdf", "x.pdf"} << 1
+        << QStringList{"render", "rptSampleList", "--data", "frxDBDataset1=/nonexistent.json", "--pdf", "x.pdf"} << 1
         << "/nonexistent.json";
+    QTest::newRow("data name the template does not use")
+        << QStringList{"render", "rptSampleList", "--data", "frxDBDataset2=" ROSTIVAL_FIXTURES "/reports/list300.json",
+                       "--pdf", "x.pdf"}
+        << 2 << "does not use a dataset named frxDBDataset2";
+    QTest::newRow("missing template file") << QStringList{"render", "/nonexistent/rptLeave", "--pdf", "x.pdf"} << 1
+                                           << "No such template file: /nonexistent/rptLeave";
+    QTest::newRow("check a missing file") << QStringList{"check", "/nonexistent/rptLeave"} << 1
+                                          << "No such template file: /nonexistent/rptLeave";
     QTest::newRow("unknown subcommand") << QStringList{"draw"} << 2 << "report render";
 }
 

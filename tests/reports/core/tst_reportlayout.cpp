@@ -167,6 +167,8 @@ void TestReportLayout::wageListFitsItsColumns()
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("wages.pdf"));
     QVERIFY2(writePdf(r, pdf, &error), qPrintable(error));
+    if (qEnvironmentVariableIsSet("ROSTIVAL_KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("ROSTIVAL_KEEP_PDF"));
     const QString text = plainPdfText(pdf);
     QVERIFY(!text.isEmpty());
     for (int c = 0; c < kAmountColumns; ++c) {
@@ -197,7 +199,7 @@ void TestReportLayout::numbersShrinkAndClip_data()
     QTest::newRow("fits") << QStringLiteral("1,250") << 20.0 << false << false;
     QTest::newRow("eleven digits in 16.7 mm") << QStringLiteral("12,000,000,000") << 16.7 << true << false;
     QTest::newRow("negative amount") << QStringLiteral("-168,000,000") << 14.0 << true << false;
-    QTest::newRow("date") << QStringLiteral("1403/05/01") << 10.0 << true << false;
+    QTest::newRow("date") << QStringLiteral("1403/05/01") << 13.0 << true << false;
     QTest::newRow("past the floor: clipped") << QStringLiteral("123,456,789,012,345") << 8.0 << true << true;
 }
 

@@ -17,14 +17,14 @@ QByteArray templateXml(const QString &band, const QString &object, const QString
 {
     return QStringLiteral(
                "<report version=\"1\" name=\"t\">\n"
-               " <page paper=\"Letter\" %1/>\n"
+               " <page %1/>\n"
                " <band type=\"PageHeader\" name=\"PageHeader1\" height=\"%4\"/>\n"
                " <band type=\"MasterData\" name=\"MasterData1\" dataset=\"ds\" height=\"7.5\" %2>\n"
                "  <text name=\"Memo1\" x=\"0\" y=\"0\" width=\"30\" height=\"7.5\" %3><content>[ds.\"v\"]</content></text>\n"
                " </band>\n"
                " <band type=\"PageFooter\" name=\"PageFooter1\" height=\"9\"/>\n"
                "</report>\n")
-        .arg(page, band, object, headerHeight)
+        .arg(page.isEmpty() ? QStringLiteral("paper=\"Letter\"") : page, band, object, headerHeight)
         .toUtf8();
 }
 
@@ -75,7 +75,7 @@ void TestTemplateLimits::refusedNumbers_data()
     QTest::newRow("object width inf") << changed("width=\"30\"", "width=\"inf\"")
                                       << QStringList{"line 5", "Memo1", "width", "inf"};
     QTest::newRow("object x far away") << changed("x=\"0\"", "x=\"1e9\"")
-                                       << QStringList{"line 5", "Memo1", "x", "1e+09"};
+                                       << QStringList{"line 5", "Memo1", "x", "1000000000"};
     QTest::newRow("negative object height") << changed("height=\"7.5\" ><content>", "height=\"-3\" ><content>")
                                             << QStringList{"line 5", "Memo1", "height", "-3"};
     QTest::newRow("frame width") << changed("<content>", "<frame sides=\"lr\" width=\"50\"/><content>")
@@ -84,7 +84,7 @@ void TestTemplateLimits::refusedNumbers_data()
                                   << QStringList{"line 2", "page", "width"};
     QTest::newRow("page height 99999") << templateXml({}, {}, QStringLiteral("paper=\"Custom\" width=\"100\" height=\"99999\""))
                                        << QStringList{"line 2", "page", "height", "99999"};
-    QTest::newRow("negative margin") << templateXml({}, {}, QStringLiteral("margin-left=\"-20\""))
+    QTest::newRow("negative margin") << templateXml({}, {}, QStringLiteral("paper=\"Letter\" margin-left=\"-20\""))
                                      << QStringList{"line 2", "page"};
     QTest::newRow("header taller than the page") << templateXml({}, {}, {}, QStringLiteral("300"))
                                                  << QStringList{"line 3", "PageHeader1", "height", "300"};

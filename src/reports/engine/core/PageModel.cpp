@@ -236,7 +236,7 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error,
     QPdfWriter writer(path);
     writer.setResolution(resolution);
     writer.setCreator(QStringLiteral("Rostival"));
-    writer.setTitle(report.name);
+    writer.setTitle(report.title.isEmpty() ? report.name : report.title);
     auto layoutFor = [](const Page &page) {
         const bool landscape = page.widthMm > page.heightMm;
         const QSizeF portrait(std::min(page.widthMm, page.heightMm), std::max(page.widthMm, page.heightMm));
@@ -309,7 +309,7 @@ bool writePngs(const PreparedReport &report, const QString &dir, double dpi, QSt
 // Prepared report files: a tag, a version, then the pages.
 namespace {
 constexpr quint32 kPreparedMagic = 0x52505250; // "RPRP"
-constexpr quint16 kPreparedVersion = 2;   // 2: text items keep their clip flag
+constexpr quint16 kPreparedVersion = 2;   // 2: clip flag of text items, title and outline
 
 void put(QDataStream &s, const FontStyle &f) { s << f.family << f.sizePt << f.bold << f.italic << f.underline; }
 void get(QDataStream &s, FontStyle &f) { s >> f.family >> f.sizePt >> f.bold >> f.italic >> f.underline; }
@@ -327,7 +327,10 @@ bool savePrepared(const PreparedReport &report, const QString &path, QString *er
     }
     QDataStream s(&file);
     s.setVersion(QDataStream::Qt_6_4);
-    s << kPreparedMagic << kPreparedVersion << report.name << qint32(report.pages.size());
+    s << kPreparedMagic << kPreparedVersion << report.name << report.title << qint32(report.outline.size());
+    for (const OutlineEntry &e : report.outline)
+        s << e.text << qint32(e.page) << qint32(e.level);
+    s << qint32(report.pages.size());
     for (const Page &page : report.pages) {
         s << page.widthMm << page.heightMm << qint32(page.items.size());
         for (const PageItem &item : page.items) {
@@ -369,7 +372,20 @@ bool loadPrepared(const QString &path, PreparedReport *report, QString *error)
     }
     PreparedReport result;
     qint32 pageCount = 0;
-    s >> result.name >> pageCount;
+    s >> result.name;
+    if (version >= 2) {
+        qint32 entries = 0;
+        s >> result.title >> entries;
+        for (qint32 i = 0; i < entries && s.status() == QDataStream::Ok; ++i) {
+            OutlineEntry e;
+            qint32 page = 0, level = 0;
+            s >> e.text >> page >> level;
+            e.page = page;
+            e.level = level;
+            result.outline.push_back(e);
+        }
+    }
+    s >> pageCount;
     for (qint32 i = 0; i < pageCount && s.status() == QDataStream::Ok; ++i) {
         Page page;
         qint32 itemCount = 0;

@@ -54,8 +54,18 @@ struct Page {
     QVector<PageItem> items;
 };
 
+// A place the preview's outline leads to: a group of a data band, and the page it starts on.
+struct OutlineEntry {
+    QString text;
+    int page = 0;     // 0-based
+    int level = 0;    // 0 for the outermost group
+    bool operator==(const OutlineEntry &) const = default;
+};
+
 struct PreparedReport {
     QString name;
+    QString title;            // the report's own title (its MemoTitle text without the parentheses)
+    QVector<OutlineEntry> outline;
     QVector<Page> pages;
     QString error;            // why there are no pages (a layout stopped at the page limit)
 

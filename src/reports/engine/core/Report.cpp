@@ -1,5 +1,6 @@
 #include "reports/engine/core/Report.h"
 #include "reports/engine/core/BuiltinTemplates.h"
+#include "reports/engine/core/ObjectLayout.h"
 
 #include "calendar/core/SolarDate.h"
 
@@ -122,72 +123,6 @@ QString numberText(double d)
     return s;
 }
 
-// ---- Fitting text into its cell ----------------------------------------------------------
-
-// A number, an amount, a date or a time: digits with their separators and a sign, no spaces.
-// Such a text never wraps: it shrinks to fit its cell.
-bool isNumberText(const QString &text)
-{
-    static const QRegularExpression re(QStringLiteral(
-        R"(^[-+\x{2212}]?\(?[0-9\x{06F0}-\x{06F9}\x{0660}-\x{0669}]+([,.:/\x{066B}\x{066C}][0-9\x{06F0}-\x{06F9}\x{0660}-\x{0669}]+)*\)?%?[-\x{2212}]?$)"));
-    return !text.isEmpty() && text.size() < 64 && re.match(text).hasMatch();
-}
-
-// The paragraph direction of a text whose object leaves it to the content: numbers left to
-// right (so "-15,000" keeps its sign where it was typed), otherwise the first strong letter.
-bool contentIsRightToLeft(const QString &text, bool fallback)
-{
-    if (isNumberText(text))
-        return false;
-    for (const QChar c : text) {
-        switch (c.direction()) {
-        case QChar::DirL: return false;
-        case QChar::DirR: case QChar::DirAL: return true;
-        default: break;
-        }
-    }
-    return fallback;
-}
-
-// The smallest size a number shrinks to: half its size, never under 4 pt.
-double shrinkFloor(double sizePt) { return std::max(4.0, sizePt * 0.5); }
-
-struct FittedText {
-    QVector<TextRun> runs;
-    FontStyle font;            // the object's font, smaller for a shrunk number
-    bool rightToLeft = true;
-    bool clip = false;         // a line is wider than the cell: paint inside the cell only
-};
-
-FittedText fitText(const QString &text, const ReportObject &o, const FontStyle &font, Qt::Alignment alignment,
-                   double innerWidth)
-{
-    FittedText out;
-    out.font = font;
-    out.rightToLeft = o.autoDirection ? contentIsRightToLeft(text, o.rightToLeft) : o.rightToLeft;
-    if (text.isEmpty())
-        return out;
-    const double width = std::max(0.0, innerWidth);
-    if (isNumberText(text)) {
-        out.runs = layoutText(text, font, width, out.rightToLeft, alignment, false);
-        const double natural = out.runs.isEmpty() ? 0 : out.runs.first().rect.width();
-        if (natural > width + 0.01 && natural > 0) {
-            const double floor = shrinkFloor(font.sizePt);
-            FontStyle smaller = font;
-            // A little under the exact ratio: the rounding of the font's pixel size.
-            smaller.sizePt = std::max(floor, std::floor(font.sizePt * width / natural * 0.98 * 10) / 10);
-            out.runs = layoutText(text, smaller, width, out.rightToLeft, alignment, false);
-            out.font = smaller;
-        }
-    } else {
-        out.runs = layoutText(text, font, width, out.rightToLeft, alignment, o.wordWrap);
-    }
-    for (const TextRun &run : out.runs)
-        if (run.rect.width() > width + 0.01)
-            out.clip = true;
-    return out;
-}
-
 // Running sums of one field over a dataset's rows: prefix[i] is the sum of rows 0..i-1, in
 // whole numbers while every value is one (amounts are 64-bit), else in floating point.
 struct FieldSums {
@@ -249,7 +184,6 @@ struct CompiledObject {
     QVector<Segment> segments;
     QVector<Segment> picture;      // picture field expression
     FontStyle font;                 // resolved
-    Qt::Alignment alignment;       // absolute
     bool dynamic = false;
     // Static texts are laid out once.
     bool cached = false;
@@ -310,6 +244,7 @@ public:
         m_totalPages = totalPages;
         m_pages.clear();
         m_pageRows.clear();
+        m_outline.clear();
         m_active = nullptr;
         PreparedReport out;
         out.name = m_t.name;
@@ -330,6 +265,8 @@ public:
         }
         out.pages = std::move(m_pages);
         m_pages.clear();
+        out.outline = m_outline;
+        out.title = titleOf(out);
         return out;
     }
 
@@ -338,7 +275,6 @@ private:
 
     void compile()
     {
-        const FontStyle &def = m_t.defaultFont;
         m_bands.reserve(m_t.bands.size());
         for (const Band &band : m_t.bands) {
             CompiledBand cb;
@@ -365,12 +301,7 @@ private:
                     co.picture = compileText(o.pictureField.contains(QLatin1Char('['))
                                                  ? o.pictureField
                                                  : QLatin1Char('[') + o.pictureField + QLatin1Char(']'));
-                co.font = o.font;
-                if (co.font.family.isEmpty())
-                    co.font.family = def.family.isEmpty() ? kDefaultFontFamily : def.family;
-                if (co.font.sizePt <= 0)
-                    co.font.sizePt = def.sizePt > 0 ? def.sizePt : 10;
-                co.alignment = absoluteAlignment(o.hAlign, o.rightToLeft);
+                co.font = resolvedFont(m_t, o.font);
                 cb.objects.push_back(co);
             }
             m_bands.push_back(cb);
@@ -419,6 +350,34 @@ private:
     }
 
     DatasetPtr dataset(const QString &lowerName) const { return m_datasets.value(lowerName); }
+
+    // What a group header shows (its texts), else the value of its condition.
+    QString outlineText(int bandIndex, const QString &conditionValue) const
+    {
+        QStringList parts;
+        for (const CompiledObject &co : m_bands.at(bandIndex).objects) {
+            if (co.object->kind != ObjectKind::Text)
+                continue;
+            const QString text = evaluate(co.segments, m_current, co.object->format).simplified();
+            if (!text.isEmpty())
+                parts << text;
+        }
+        return parts.isEmpty() ? conditionValue : parts.join(QStringLiteral("  "));
+    }
+
+    static QString titleOf(const PreparedReport &r)
+    {
+        if (r.pages.isEmpty())
+            return {};
+        for (const PageItem &item : r.pages.first().items) {
+            if (item.type == PageItem::Text && item.name.compare(QLatin1String("MemoTitle"), Qt::CaseInsensitive) == 0) {
+                QString title = item.plainText().simplified();
+                title.remove(QStringLiteral("((")).remove(QStringLiteral("))"));
+                return title.trimmed();
+            }
+        }
+        return {};
+    }
 
     // -- evaluation --
 
@@ -556,14 +515,13 @@ private:
                     w.fitted = co.cachedText;
                 } else {
                     const QString text = evaluate(co.segments, ctx, co.object->format);
-                    w.fitted = fitText(text, *co.object, co.font, co.alignment, innerWidth);
+                    w.fitted = fitObjectText(text, *co.object, co.font, innerWidth);
                     if (!co.dynamic) {
                         co.cached = true;
                         co.cachedText = w.fitted;
                     }
                 }
-                const QVector<TextRun> &runs = w.fitted.runs;
-                w.content = (runs.isEmpty() ? 0 : runs.last().rect.bottom()) + 2 * kTextPadYMm;
+                w.content = w.fitted.contentHeight();
                 if (co.object->stretch && w.content > w.r.height())
                     w.growth = w.content - w.r.height();
             }
@@ -613,67 +571,8 @@ private:
                 else
                     r.setBottom(height);
             }
-            PageItem item;
-            item.name = o.name;
-            item.rect = r;
-            item.frame = o.frame;
-            item.fill = o.fill;
-            switch (o.kind) {
-            case ObjectKind::Text: {
-                item.type = PageItem::Text;
-                item.font = w.fitted.font;
-                item.color = o.textColor;
-                item.rightToLeft = w.fitted.rightToLeft;
-                item.clip = w.fitted.clip;
-                const double textHeight = w.content - 2 * kTextPadYMm;
-                const double room = r.height() - 2 * kTextPadYMm;
-                double top = kTextPadYMm;
-                if (o.vAlign == VAlign::Center)
-                    top += (room - textHeight) / 2;
-                else if (o.vAlign == VAlign::Bottom)
-                    top += room - textHeight;
-                top = std::max(top, kTextPadYMm);
-                for (int k = 0; k < w.fitted.runs.size(); ++k) {
-                    TextRun run = w.fitted.runs.at(k);
-                    run.rect.translate(r.left() + kTextPadXMm, r.top() + top);
-                    // A fixed-size object shows the lines it has room for.
-                    if (k > 0 && run.rect.bottom() > r.bottom() + 0.01)
-                        break;
-                    item.lines.push_back(run);
-                }
-                break;
-            }
-            case ObjectKind::Picture: {
-                item.type = PageItem::Picture;
-                item.image = pictureFor(*w.co, ctx);
-                if (!item.image.isNull() && o.keepAspect && item.image.width() > 0 && item.image.height() > 0) {
-                    const QSizeF fitted = QSizeF(item.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
-                    item.rect = QRectF(QPointF(r.center().x() - fitted.width() / 2, r.center().y() - fitted.height() / 2),
-                                       fitted);
-                    // The frame stays around the object's own box.
-                    if (o.frame.any() || o.fill.isValid()) {
-                        PageItem box;
-                        box.type = PageItem::Box;
-                        box.rect = r;
-                        box.frame = o.frame;
-                        box.fill = o.fill;
-                        inst.items.push_back(box);
-                        item.frame = FrameStyle();
-                        item.fill = QColor();
-                    }
-                }
-                break;
-            }
-            case ObjectKind::Line:
-                item.type = PageItem::Line;
-                item.color = o.textColor;
-                item.lineWidthMm = o.lineWidthMm;
-                break;
-            case ObjectKind::Box:
-                item.type = PageItem::Box;
-                break;
-            }
-            inst.items.push_back(item);
+            const QImage image = o.kind == ObjectKind::Picture ? pictureFor(*w.co, ctx) : QImage();
+            inst.items += objectItems(o, r, w.fitted, image);
         }
         return inst;
     }
@@ -1005,7 +904,8 @@ private:
                 for (int level = changed; level < levels; ++level) {
                     groupValue[level] = values[level];
                     groupStart[level] = row;
-                    placeBand(s.groupHeaders.at(level), m_current);
+                    const int page = placeBand(s.groupHeaders.at(level), m_current);
+                    m_outline.push_back({outlineText(s.groupHeaders.at(level), values[level]), page, level});
                 }
                 m_groupsOpen = true;
                 line = 0;
@@ -1040,6 +940,7 @@ private:
     QHash<QByteArray, QImage> m_images;
     mutable QHash<QString, FieldSums> m_sums;    // dataset + field -> prefix sums
     QHash<int, double> m_measured;               // header band -> height as last printed
+    QVector<OutlineEntry> m_outline;
 
     int m_totalPages = 0;
     QVector<Page> m_pages;

@@ -169,6 +169,19 @@ QString objectLabel(const ReportObject &o)
     return o.name.isEmpty() ? kindText(o.kind) : QStringLiteral("%1 \"%2\"").arg(kindText(o.kind), o.name);
 }
 
+// A number as a message shows it: "100000", "0.5", "inf".
+QString shown(double v)
+{
+    if (!std::isfinite(v) || std::fabs(v) >= 1e15)
+        return QString::number(v);
+    QString s = QString::number(v, 'f', 3);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s;
+}
+
 using LineOf = std::function<int(int band, int object)>;
 
 // Every range check of a template; `lineOf` (when given) names the file line of a band or an
@@ -185,7 +198,7 @@ bool checkTemplate(const ReportTemplate &t, QString *error, const LineOf &lineOf
     auto outside = [](double v, double lo, double hi) { return !std::isfinite(v) || v < lo || v > hi; };
     auto range = [](const char *attribute, double v, double lo, double hi, const char *unit) {
         return QStringLiteral("%1 %2 is outside %3 to %4 %5")
-            .arg(QLatin1String(attribute), num(v), num(lo), num(hi), QLatin1String(unit));
+            .arg(QLatin1String(attribute), shown(v), shown(lo), shown(hi), QLatin1String(unit));
     };
     using namespace limits;
     const PageSetup &p = t.page;
