@@ -215,7 +215,8 @@ void TestDesigner::mouseMovesResizesAndSelects()
     QTest::mouseRelease(f.view()->viewport(), Qt::LeftButton, {}, dragged.toPoint());
     const QRectF resized = f.obj(QStringLiteral("MemoTitle")).geometry;
     QCOMPARE(resized.topLeft(), before.topLeft());
-    QCOMPARE(resized.size(), before.size() + QSizeF(3, 4));
+    // The dragged corner lands on the millimetre grid.
+    QCOMPARE(resized.bottomRight(), QPointF(std::round(before.right() + 3), std::round(before.bottom() + 4)));
 
     // Shift+click adds to the selection and takes away again; a click on the empty page clears.
     f.click(QStringLiteral("MemoTitle"));

@@ -380,6 +380,19 @@ void TestReportFrame::designedTemplateForTheRun()
     button(w.get(), "sImage2")->click();
     QVERIFY(preview.reports.last().reportTemplate().isEmpty());
 
+    auto editTitle = [](TfrmReportDesigner *d, const QString &text) {
+        d->action(QStringLiteral("actRevert"))->trigger();
+        DesignerDocument *doc = d->document();
+        ObjectRef ref;
+        for (int b = 0; b < doc->reportTemplate().bands.size() && !ref.valid(); ++b)
+            for (int i = 0; i < doc->reportTemplate().bands.at(b).objects.size(); ++i)
+                if (doc->reportTemplate().bands.at(b).objects.at(i).name == QStringLiteral("MemoTitle"))
+                    ref = {b, i};
+        QVERIFY(ref.valid());
+        doc->setText(ref, text);
+        doc->select(ref);
+        QTest::keyClick(d->view(), Qt::Key_Down);
+    };
     // Edited in the designer, then closed: the designer asks whether to save. "Back" keeps
     // it open with the edits.
     const QString unsavedTitle = QStringLiteral("((فهرست ذخیره نشده))");

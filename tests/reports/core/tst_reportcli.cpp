@@ -1,11 +1,13 @@
 // rostival-cli report: a Persian list of 300 rows printed to a multi-page PDF with its headers,
 // page numbers and total in place; the listing of built-in templates; errors.
+#include "reports/engine/core/BuiltinTemplates.h"
 #include "reports/engine/core/FrameTexts.h"
 
 #include "support/TestHome.h"
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -96,6 +98,9 @@ private Q_SLOTS:
     void persianListOf300Rows();
     void errors_data();
     void errors();
+    void initWritesTemplateFiles();
+    void checkNamesTheLine();
+    void parenthesesInOrder();
 };
 
 void TestReportCli::listNamesBuiltins()
@@ -207,6 +212,74 @@ void TestReportCli::errors()
     QCOMPARE(r.code, code);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!QFile::exists(home.dir() + QStringLiteral("/x.pdf")));
+}
+
+void TestReportCli::initWritesTemplateFiles()
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    Result r = runCli({QStringLiteral("--home"), home, QStringLiteral("init")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QString file = home + QStringLiteral("/Report/rptSampleList");
+    QVERIFY(r.out.contains(file));
+    rpt::ReportTemplate fromFile, builtin;
+    QVERIFY(rpt::loadTemplateFile(file, &fromFile));
+    QVERIFY(rpt::builtinTemplate(QStringLiteral("rptSampleList"), &builtin));
+    QVERIFY(fromFile == builtin);
+
+    // A user's design survives: defaults only adds the files that are missing.
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::Append));
+    f.write("<!-- mine -->\n");
+    f.close();
+    const QByteArray mine = [&] { QFile g(file); g.open(QIODevice::ReadOnly); return g.readAll(); }();
+    r = runCli({QStringLiteral("--home"), home, QStringLiteral("report"), QStringLiteral("defaults")});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.out.contains(QLatin1String("already")));
+    QFile g(file);
+    QVERIFY(g.open(QIODevice::ReadOnly));
+    QCOMPARE(g.readAll(), mine);
+    g.close();
+    QVERIFY(QFile::remove(file));
+    r = runCli({QStringLiteral("--home"), home, QStringLiteral("report"), QStringLiteral("defaults")});
+    QCOMPARE(r.code, 0);
+    QVERIFY(QFile::exists(file));
+}
+
+void TestReportCli::checkNamesTheLine()
+{
+    QTemporaryDir dir;
+    rpt::ReportTemplate t = rpt::sampleListTemplate();
+    QByteArray xml = rpt::templateToXml(t);
+    const QString sound = dir.filePath(QStringLiteral("rptSound"));
+    const QString broken = dir.filePath(QStringLiteral("rptBroken"));
+    QFile a(sound), b(broken);
+    QVERIFY(a.open(QIODevice::WriteOnly) && b.open(QIODevice::WriteOnly));
+    a.write(xml);
+    b.write(xml.replace("size=\"9\"", "size=\"5000\""));
+    a.close();
+    b.close();
+    Result r = runCli({QStringLiteral("report"), QStringLiteral("check"), sound});
+    QCOMPARE(r.code, 0);
+    r = runCli({QStringLiteral("report"), QStringLiteral("check"), broken});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QLatin1String("line 4")) && r.err.contains(QLatin1String("size 5000")), qPrintable(r.err));
+}
+
+void TestReportCli::parenthesesInOrder()
+{
+    // pdftotext of a Persian title between parentheses gives them in reading order.
+    TestHome home;
+    home.dm().exec(QStringLiteral("UPDATE Setting SET CompanyName = ?"), {QStringLiteral("شرکت (سهامی خاص)")});
+    const QString pdf = home.dir() + QStringLiteral("/list.pdf");
+    const Result r = runCli({QStringLiteral("--home"), home.dir(), QStringLiteral("report"), QStringLiteral("render"),
+                             QStringLiteral("rptSampleList"), QStringLiteral("--data"),
+                             QStringLiteral("frxDBDataset1=" ROSTIVAL_FIXTURES "/reports/list300.json"),
+                             QStringLiteral("--pdf"), pdf});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QString text = pageText(pdf, 1);
+    QVERIFY2(holds(text, QStringLiteral("(سهامی خاص)")), qPrintable(text.left(400)));
+    QVERIFY(!text.contains(QStringLiteral(")سهامی")));
 }
 
 QTEST_MAIN(TestReportCli)

@@ -6,6 +6,7 @@
 #include "reports/engine/core/Report.h"
 
 #include <QDir>
+#include <numeric>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -128,6 +129,9 @@ private Q_SLOTS:
     void defaultTemplateFiles();
     void landscapeRelaysThePage();
     void datasetsOfATemplate();
+    void groupFooterKeepsItsLastRow_data();
+    void groupFooterKeepsItsLastRow();
+    void splitRowRepeatsItsNumber();
 };
 
 void TestReportLayout::wageListFitsItsColumns()
@@ -427,6 +431,132 @@ void TestReportLayout::landscapeRelaysThePage()
 void TestReportLayout::datasetsOfATemplate()
 {
     QCOMPARE(templateDatasets(sampleListTemplate()), (QStringList{"frxdbdataset1", "frxdbsetting"}));
+}
+
+namespace {
+
+ReportObject cell(const QString &name, const QRectF &geometry, const QString &text)
+{
+    ReportObject o;
+    o.kind = ObjectKind::Text;
+    o.name = name;
+    o.geometry = geometry;
+    o.text = text;
+    return o;
+}
+
+// A 100 x 100 mm page with 10 mm margins and a 10 mm page header: 70 mm for rows.
+ReportTemplate smallPage()
+{
+    ReportTemplate t;
+    t.page.paper = QStringLiteral("Custom");
+    t.page.widthMm = t.page.heightMm = 100;
+    t.page.marginLeft = t.page.marginTop = t.page.marginRight = t.page.marginBottom = 10;
+    Band header;
+    header.kind = BandKind::PageHeader;
+    header.heightMm = 10;
+    t.bands << header;
+    return t;
+}
+
+} // namespace
+
+void TestReportLayout::groupFooterKeepsItsLastRow_data()
+{
+    QTest::addColumn<int>("rows");          // rows of 10 mm in the one group
+    QTest::addColumn<bool>("dataFooter");   // the closing band is the data footer, not a group footer
+
+    // Seven rows fill the 70 mm; the footer would start the next page alone.
+    QTest::newRow("group footer after a full page") << 7 << false;
+    QTest::newRow("data footer after a full page") << 7 << true;
+    QTest::newRow("group footer after a page and a half") << 13 << false;
+    QTest::newRow("room for it: stays") << 5 << false;
+}
+
+void TestReportLayout::groupFooterKeepsItsLastRow()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, dataFooter);
+    ReportTemplate t = smallPage();
+    Band group;
+    group.kind = BandKind::GroupHeader;
+    group.condition = QStringLiteral("[ds.\"g\"]");
+    group.heightMm = 0;
+    Band data;
+    data.kind = BandKind::MasterData;
+    data.dataset = QStringLiteral("ds");
+    data.heightMm = 10;
+    data.objects << cell(QStringLiteral("Row"), QRectF(0, 0, 80, 10), QStringLiteral("[Line#]"));
+    Band footer;
+    footer.kind = dataFooter ? BandKind::DataFooter : BandKind::GroupFooter;
+    footer.heightMm = 8;
+    footer.objects << cell(QStringLiteral("Total"), QRectF(0, 0, 80, 8), QStringLiteral("[SUM(ds.\"v\")]"));
+    if (!dataFooter)
+        t.bands << group;
+    t.bands << data << footer;
+    auto ds = std::make_shared<MemoryDataset>(QStringLiteral("ds"), QStringList{QStringLiteral("g"), QStringLiteral("v")});
+    for (int i = 0; i < rows; ++i)
+        ds->appendRow({QStringLiteral("A"), 1});
+    Report report(t);
+    report.addDataset(ds);
+    const PreparedReport r = report.prepare();
+
+    int footerPage = -1;
+    QVector<int> rowsOnPage(r.pageCount(), 0);
+    for (int p = 0; p < r.pageCount(); ++p)
+        for (const PageItem &item : r.pages.at(p).items) {
+            if (item.name == QLatin1String("Total"))
+                footerPage = p;
+            if (item.name == QLatin1String("Row"))
+                ++rowsOnPage[p];
+        }
+    QVERIFY(footerPage >= 0);
+    QVERIFY2(rowsOnPage.at(footerPage) >= 1, "the footer stands alone at the top of its page");
+    QCOMPARE(std::accumulate(rowsOnPage.begin(), rowsOnPage.end(), 0), rows);
+    QCOMPARE(itemsNamed(r, QStringLiteral("Total")).value(0)->plainText(), QString::number(rows));
+    if (rows <= 5)
+        QCOMPARE(r.pageCount(), 1);
+}
+
+void TestReportLayout::splitRowRepeatsItsNumber()
+{
+    // A row whose description runs over the page end: its number and amount show in the
+    // part on the first page (where the row starts) and again in the part on the next.
+    ReportTemplate t = smallPage();
+    Band data;
+    data.kind = BandKind::MasterData;
+    data.dataset = QStringLiteral("ds");
+    data.heightMm = 8;
+    ReportObject description = cell(QStringLiteral("Text"), QRectF(0, 0, 50, 8), QStringLiteral("[ds.\"t\"]"));
+    description.stretch = true;
+    data.objects << cell(QStringLiteral("Row"), QRectF(70, 0, 10, 8), QStringLiteral("[Line#]"))
+                 << cell(QStringLiteral("Amount"), QRectF(50, 0, 20, 8), QStringLiteral("[ds.\"v\"]"))
+                 << description;
+    t.bands << data;
+    QStringList lines;
+    for (int i = 1; i <= 14; ++i)
+        lines << QStringLiteral("سطر %1").arg(i);
+    auto ds = std::make_shared<MemoryDataset>(QStringLiteral("ds"), QStringList{QStringLiteral("t"), QStringLiteral("v")});
+    ds->appendRow({QStringLiteral("یک"), 10});
+    ds->appendRow({lines.join(QLatin1Char('\n')), 25000});
+    Report report(t);
+    report.addDataset(ds);
+    const PreparedReport r = report.prepare();
+    QVERIFY(r.pageCount() >= 2);
+    for (int p = 0; p < 2; ++p) {
+        QStringList numbers, amounts;
+        for (const PageItem &item : r.pages.at(p).items) {
+            if (item.name == QLatin1String("Row") && !item.lines.isEmpty())
+                numbers << item.plainText();
+            if (item.name == QLatin1String("Amount") && !item.lines.isEmpty())
+                amounts << item.plainText();
+            // Every line shown lies inside its cell's part on this page.
+            for (const TextRun &run : item.lines)
+                QVERIFY(run.rect.top() >= item.rect.top() - 0.01 && run.rect.bottom() <= item.rect.bottom() + 0.01);
+        }
+        QVERIFY2(numbers.contains(QStringLiteral("2")), qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(numbers.join(','))));
+        QVERIFY(amounts.contains(QStringLiteral("25000")));
+    }
 }
 
 QTEST_MAIN(TestReportLayout)

@@ -225,6 +225,7 @@ struct Context {
 // A band laid out for one row: items with page x and band-relative y.
 struct BandInstance {
     double height = 0;
+    double designHeight = 0;   // the band's height in the template
     QVector<PageItem> items;
 };
 
@@ -558,6 +559,7 @@ private:
 
         BandInstance inst;
         inst.height = height;
+        inst.designHeight = h0;
         inst.items.reserve(work.size());
         for (Work &w : work) {
             const ReportObject &o = *w.co->object;
@@ -636,6 +638,18 @@ private:
                                                : (run.rect.top() >= from - kEps && run.rect.bottom() <= to + kEps);
                         if (in)
                             kept.push_back(run);
+                    }
+                    // A one-line cell of a row split over pages (its number, its amounts) shows
+                    // at the top of every part, as in an unsplit row, not only where its
+                    // centre happened to fall.
+                    if (src.lines.size() == 1 && (kept.isEmpty() || top < from - kEps)) {
+                        TextRun run = src.lines.first();
+                        const double room = std::min(inst.designHeight, to - from);
+                        const double lineTop = from + std::max(kTextPadYMm, (room - run.rect.height()) / 2);
+                        if (lineTop + run.rect.height() <= to + kEps || forced) {
+                            run.rect.moveTop(lineTop);
+                            kept = {run};
+                        }
                     }
                     item.lines = kept;
                 }
@@ -842,6 +856,41 @@ private:
 
     // -- data sections --
 
+    // The last row of a group goes to the next page with the footers that close after it
+    // when they would not fit under it: a footer never stands alone at the top of a page.
+    void keepWithClosingFooters(const Section &s, const QString &dsName, int row, int rows,
+                                const QVector<QString> &values)
+    {
+        const int levels = int(s.groupHeaders.size());
+        int closesFrom = levels;   // the outermost group level that ends after this row
+        if (row + 1 >= rows) {
+            closesFrom = 0;
+        } else if (levels > 0) {
+            Context probe = m_current;
+            probe.rows.insert(dsName, row + 1);
+            for (int level = 0; level < levels; ++level) {
+                if (evaluate(m_bands.at(s.groupHeaders.at(level)).condition, probe, QString()) != values.value(level)) {
+                    closesFrom = level;
+                    break;
+                }
+            }
+        }
+        double footers = 0;
+        for (int level = levels - 1; level >= closesFrom; --level) {
+            const int footer = levels - 1 - level;
+            if (footer < s.groupFooters.size())
+                footers += m_t.bands.at(s.groupFooters.at(footer)).heightMm;
+        }
+        if (row + 1 >= rows && s.dataFooter >= 0)
+            footers += m_t.bands.at(s.dataFooter).heightMm;
+        if (footers <= kEps || !m_pageHasBody)
+            return;
+        const double room = m_bottom - m_y;
+        const double rowHeight = build(s.master, m_current).height;
+        if (rowHeight <= room + kEps && rowHeight + footers > room + kEps && rowHeight + footers <= freshRoom() + kEps)
+            newPage();
+    }
+
     void renderSection(const Section &s)
     {
         const Band &master = *m_bands.at(s.master).band;
@@ -911,6 +960,7 @@ private:
                 line = 0;
             }
             m_current.line = ++line;
+            keepWithClosingFooters(s, dsName, row, rows, values);
             const PlacedRow placed{dsName, row};
             placeBand(s.master, m_current, &placed);
         }

@@ -460,9 +460,7 @@ public:
             else if (f == QLatin1String("double")) p->frame = PageFrame::Double;
             else return fail(QStringLiteral("frame must be none, single or double"));
         }
-        if (p->widthMm <= 0 || p->heightMm <= 0 || p->bodyWidth() <= 0 || p->bodyHeight() <= 0
-            || p->marginLeft < 0 || p->marginRight < 0 || p->marginTop < 0 || p->marginBottom < 0)
-            return fail(QStringLiteral("the page has no room inside its margins"));
+        // Sizes and margins are checked with the whole template (checkTemplate).
         r.skipCurrentElement();
         return true;
     }
