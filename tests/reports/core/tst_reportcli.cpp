@@ -268,18 +268,27 @@ void TestReportCli::checkNamesTheLine()
 
 void TestReportCli::parenthesesInOrder()
 {
-    // pdftotext of a Persian title between parentheses gives them in reading order.
+    // pdftotext of a Persian text between brackets gives the brackets in reading order and
+    // the letters themselves (no presentation forms to fold).
     TestHome home;
-    home.dm().exec(QStringLiteral("UPDATE Setting SET CompanyName = ?"), {QStringLiteral("شرکت (سهامی خاص)")});
+    home.dm().exec(QStringLiteral("UPDATE Setting SET CompanyName = ?"), {QStringLiteral("شرکت (سهامی خاص) [نمونه]")});
     const QString pdf = home.dir() + QStringLiteral("/list.pdf");
     const Result r = runCli({QStringLiteral("--home"), home.dir(), QStringLiteral("report"), QStringLiteral("render"),
                              QStringLiteral("rptSampleList"), QStringLiteral("--data"),
                              QStringLiteral("frxDBDataset1=" ROSTIVAL_FIXTURES "/reports/list300.json"),
                              QStringLiteral("--pdf"), pdf});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    const QString text = pageText(pdf, 1);
-    QVERIFY2(holds(text, QStringLiteral("(سهامی خاص)")), qPrintable(text.left(400)));
-    QVERIFY(!text.contains(QStringLiteral(")سهامی")));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                          QStringLiteral("1"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(60000));
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));   // bidi marks only
+    QVERIFY2(text.contains(QStringLiteral("شرکت (سهامی خاص) [نمونه]")), qPrintable(text.left(300)));
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\(\\(\\s*لیست کارکرد مالی\\s*\\)\\)"))),
+             qPrintable(text.left(300)));
+    for (const QChar c : text)
+        QVERIFY2(c.unicode() < 0xFB50 || c.unicode() > 0xFEFF, "a presentation form in the text");
 }
 
 QTEST_MAIN(TestReportCli)

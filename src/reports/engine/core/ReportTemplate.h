@@ -15,6 +15,9 @@ inline const QString kDefaultFontFamily = QStringLiteral("Noto Sans Arabic");
 // Where characters missing from a family are taken from (the Arabic faces have no Latin
 // letters, no '/' and no parentheses).
 inline const QString kLatinFallbackFamily = QStringLiteral("Noto Sans");
+// The face of brackets drawn mirrored in right-to-left text. The same shapes as the Latin
+// face, kept apart so the PDF can say that the ")" shape there reads as "(" (see writePdf).
+inline const QString kMirroredBracketFamily = QStringLiteral("Noto Sans Display");
 
 // Horizontal alignment relative to the text direction: Start is the right edge of a
 // right-to-left object. absoluteAlignment() turns it into a page side.
