@@ -295,6 +295,16 @@ void TestReportLayout::captionBandGrows()
             if (item.name.startsWith(QLatin1String("Header")) && item.type == PageItem::Text)
                 QVERIFY(qAbs(item.rect.bottom() - captionBottom) < 0.01);
     }
+
+    // A column header of an older file (wrapping captions without stretch) grows too.
+    Report older = wageList(pageOf(QStringLiteral("Letter"), true), 3);
+    for (Band &b : older.reportTemplate().bands)
+        for (ReportObject &o : b.objects)
+            if (b.kind == BandKind::ColumnHeader)
+                o.stretch = false;
+    const PageItem *last = itemsNamed(older.prepare(), QStringLiteral("Header%1").arg(kAmountColumns + 1)).value(0);
+    QVERIFY(last);
+    QCOMPARE(last->lines.size(), 2);
 }
 
 void TestReportLayout::sumsAreWholeAmounts()

@@ -523,7 +523,11 @@ private:
                     }
                 }
                 w.content = w.fitted.contentHeight();
-                if (co.object->stretch && w.content > w.r.height())
+                // Captions that wrap grow their column header, as cells grow a data row
+                // (column headers of older files have wrapping captions without stretch).
+                const bool grows = co.object->stretch
+                    || (cb.band->kind == BandKind::ColumnHeader && co.object->wordWrap);
+                if (grows && w.content > w.r.height())
                     w.growth = w.content - w.r.height();
             }
             work.push_back(w);
