@@ -269,9 +269,9 @@ void TestReportCli::checkNamesTheLine()
 void TestReportCli::parenthesesInOrder()
 {
     // pdftotext of a Persian text between brackets gives the brackets in reading order and
-    // the letters themselves (no presentation forms to fold).
+    // the letters themselves (no presentation forms to fold, lam-alef as its two letters).
     TestHome home;
-    home.dm().exec(QStringLiteral("UPDATE Setting SET CompanyName = ?"), {QStringLiteral("شرکت (سهامی خاص) [نمونه]")});
+    home.dm().exec(QStringLiteral("UPDATE Setting SET CompanyName = ?"), {QStringLiteral("شرکت (سهامی خاص) [نمونه] اطلاعات")});
     const QString pdf = home.dir() + QStringLiteral("/list.pdf");
     const Result r = runCli({QStringLiteral("--home"), home.dir(), QStringLiteral("report"), QStringLiteral("render"),
                              QStringLiteral("rptSampleList"), QStringLiteral("--data"),
@@ -284,7 +284,7 @@ void TestReportCli::parenthesesInOrder()
     QVERIFY(p.waitForFinished(60000));
     QString text = QString::fromUtf8(p.readAllStandardOutput());
     text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));   // bidi marks only
-    QVERIFY2(text.contains(QStringLiteral("شرکت (سهامی خاص) [نمونه]")), qPrintable(text.left(300)));
+    QVERIFY2(text.contains(QStringLiteral("شرکت (سهامی خاص) [نمونه] اطلاعات")), qPrintable(text.left(300)));
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\(\\(\\s*لیست کارکرد مالی\\s*\\)\\)"))),
              qPrintable(text.left(300)));
     for (const QChar c : text)

@@ -171,8 +171,6 @@ void TestReportLayout::wageListFitsItsColumns()
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("wages.pdf"));
     QVERIFY2(writePdf(r, pdf, &error), qPrintable(error));
-    if (qEnvironmentVariableIsSet("ROSTIVAL_KEEP_PDF"))
-        QFile::copy(pdf, qEnvironmentVariable("ROSTIVAL_KEEP_PDF"));
     const QString text = plainPdfText(pdf);
     QVERIFY(!text.isEmpty());
     for (int c = 0; c < kAmountColumns; ++c) {
