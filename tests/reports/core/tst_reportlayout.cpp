@@ -383,7 +383,10 @@ void TestReportLayout::contentDirection()
 void TestReportLayout::listsPrintOnLetterPages()
 {
     FrameOptions options;
-    const ReportTemplate list = buildListTemplate(options, {ListColumn{QStringLiteral("نام"), QStringLiteral("[ds.\"n\"]")}});
+    ListColumn name;
+    name.caption = QStringLiteral("نام");
+    name.expression = QStringLiteral("[ds.\"n\"]");
+    const ReportTemplate list = buildListTemplate(options, {name});
     QCOMPARE(list.page.paper, QStringLiteral("Letter"));
     QCOMPARE(list.page.widthMm, 215.9);
     QCOMPARE(list.page.heightMm, 279.4);
