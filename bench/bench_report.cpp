@@ -1,4 +1,6 @@
-// Report engine speed: a 2 000-row list with a column total, laid out and written to PDF.
+// Report engine speed: a 2 000-row list with a column total, laid out and written to PDF, and
+// a 20 000-row list laid out with and without a running share of the total in every row (a
+// SUM in the data band, which must be computed once, not again for every row).
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "reports/engine/core/FrameTexts.h"
 #include "reports/engine/core/Report.h"
@@ -9,9 +11,15 @@
 
 namespace {
 
-rpt::Report listReport(int rows)
+rpt::Report listReport(int rows, bool sumInRows = false)
 {
-    rpt::Report report(rpt::sampleListTemplate());
+    rpt::ReportTemplate t = rpt::sampleListTemplate();
+    if (sumInRows) {
+        // The description column shows the amount and the list's total beside it.
+        rpt::ReportObject *description = t.findObject(QStringLiteral("Memo5"));
+        description->text = QStringLiteral("[frxDBDataset1.\"Price\"] / [SUM(frxDBDataset1.\"Price\")]");
+    }
+    rpt::Report report(t);
     const QStringList fields = {QStringLiteral("PersonalCode"), QStringLiteral("Name"), QStringLiteral("LastName"),
                                 QStringLiteral("RegisterDate"), QStringLiteral("Price"), QStringLiteral("Description")};
     auto ds = std::make_shared<rpt::MemoryDataset>(QStringLiteral("frxDBDataset1"), fields);
@@ -55,6 +63,18 @@ void BM_ReportListLayoutOnly(benchmark::State &state)
     state.counters["pages/s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReportListLayoutOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_ReportDataBand(benchmark::State &state)
+{
+    const bool withSum = state.range(1) != 0;
+    const rpt::Report report = listReport(int(state.range(0)), withSum);
+    qint64 pages = 0;
+    for (auto _ : state)
+        pages += report.prepare().pageCount();
+    state.SetLabel(withSum ? "SUM in every row" : "no SUM");
+    state.counters["pages"] = benchmark::Counter(double(pages), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ReportDataBand)->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
 #include "cli/DatabaseCommands.h"
+#include "reports/engine/core/BuiltinTemplates.h"
 #include "cli/ImportCommand.h"
 #include "cli/ReportCommand.h"
 #include "cli/UserCommands.h"
@@ -80,6 +81,15 @@ int commandInit(const AppHome &home, const QString &admin, const QString &adminF
             return 1;
         }
         out() << "Created " << TDM(home.databaseSettings()).describe() << "\n";
+        // A copy of every built-in template under its user file name, for the designer.
+        QStringList written;
+        QString error;
+        if (!rpt::installDefaultTemplates(home.reportDir(), &written, &error)) {
+            err() << "Cannot write the report templates: " << error << "\n";
+            return 1;
+        }
+        for (const QString &file : written)
+            out() << "Created " << file << "\n";
     }
     if (!admin.isEmpty())
         return commandCreateFirstAdministrator(home, admin, adminFullName);

@@ -12,6 +12,12 @@
 
 const char *const kReportUsage =
     "  report list   Name the built-in report templates.\n"
+    "  report check FILE\n"
+    "                Read a template file and say whether it is sound (sizes, positions, fonts\n"
+    "                and the room its page header and footer leave), naming the line if not.\n"
+    "  report defaults\n"
+    "                Write a copy of every built-in template into the home's Report folder\n"
+    "                (rpt<Name>), leaving files that are there already as they are.\n"
     "  report render TEMPLATE [--data NAME=FILE.json ...] [--set FIELD=VALUE ...]\n"
     "                --pdf OUT.pdf [--png DIR] [--dpi N]\n"
     "                Print a template to PDF (and each page to DIR/page-NNN.png, N dots per\n"
@@ -19,7 +25,8 @@ const char *const kReportUsage =
     "                Each --data binds the dataset NAME to a JSON array of objects; the\n"
     "                settings dataset frxDBSetting comes from the home's database. Each --set\n"
     "                fills the template object named FIELD (a name the template lacks is\n"
-    "                skipped with a note).\n";
+    "                skipped with a note). A --data NAME the template does not read is\n"
+    "                refused.\n";
 
 namespace {
 
@@ -101,11 +108,37 @@ int render(const AppHome &home, QStringList args)
 
     rpt::Report report;
     QString error;
-    const bool loaded = QFileInfo(templateName).isFile() ? report.loadFile(templateName, &error)
-                                                          : report.loadBuiltin(templateName, &error);
+    // A name with a folder or a dot in it is a file; anything else a built-in template.
+    const bool isBuiltinName = !templateName.contains(QLatin1Char('/')) && !templateName.contains(QLatin1Char('\\'))
+        && !templateName.contains(QLatin1Char('.')) && rpt::builtinTemplateNames().contains(templateName);
+    const QFileInfo templateFile(templateName);
+    if (!isBuiltinName && !templateFile.isFile()) {
+        if (templateFile.exists())
+            err() << "The template " << templateName << " is not a file\n";
+        else if (templateName.contains(QLatin1Char('/')) || templateName.contains(QLatin1Char('.')))
+            err() << "No such template file: " << templateName << "\n";
+        else
+            err() << "No such template file or built-in template: " << templateName
+                  << " (report list names the built-in ones)\n";
+        return 1;
+    }
+    const bool loaded = isBuiltinName && !templateFile.isFile() ? report.loadBuiltin(templateName, &error)
+                                                                 : report.loadFile(templateName, &error);
     if (!loaded) {
         err() << "Cannot read the template " << templateName << ": " << error << "\n";
         return 1;
+    }
+
+    // A --data name the template never reads is a mistake (a misspelt dataset prints empty).
+    const QStringList used = rpt::templateDatasets(report.reportTemplate());
+    for (const auto &pair : data) {
+        if (!used.contains(pair.first.toLower())) {
+            err() << "The template does not use a dataset named " << pair.first;
+            if (!used.isEmpty())
+                err() << " (it reads: " << used.join(QStringLiteral(", ")) << ")";
+            err() << "\n";
+            return 2;
+        }
     }
 
     for (const auto &[name, file] : data) {
@@ -143,7 +176,11 @@ int render(const AppHome &home, QStringList args)
         if (!report.setField(name, value))
             err() << "Note: the template has no object " << name << "; skipped\n";
 
-    const rpt::PreparedReport prepared = report.prepare();
+    const rpt::PreparedReport prepared = report.prepare(&error);
+    if (!prepared.error.isEmpty()) {
+        err() << "Cannot print " << templateName << ": " << error << "\n";
+        return 1;
+    }
     if (!rpt::writePdf(prepared, pdf, &error)) {
         err() << "Cannot write " << pdf << ": " << error << "\n";
         return 1;
@@ -174,6 +211,33 @@ int commandReport(const AppHome &home, const QStringList &arguments)
     }
     if (sub == QLatin1String("render"))
         return render(home, args);
+    if (sub == QLatin1String("check") && args.size() == 1) {
+        rpt::ReportTemplate t;
+        QString error;
+        if (!QFileInfo(args.first()).isFile()) {
+            err() << "No such template file: " << args.first() << "\n";
+            return 1;
+        }
+        if (!rpt::loadTemplateFile(args.first(), &t, &error)) {
+            err() << args.first() << ": " << error << "\n";
+            return 1;
+        }
+        out() << args.first() << ": a sound template\n";
+        return 0;
+    }
+    if (sub == QLatin1String("defaults") && args.isEmpty()) {
+        QStringList written;
+        QString error;
+        if (!rpt::installDefaultTemplates(home.reportDir(), &written, &error)) {
+            err() << error << "\n";
+            return 1;
+        }
+        for (const QString &file : written)
+            out() << "Created " << file << "\n";
+        if (written.isEmpty())
+            out() << "Every built-in template has its file in " << home.reportDir() << " already\n";
+        return 0;
+    }
     err() << "Usage:\n" << kReportUsage;
     return 2;
 }

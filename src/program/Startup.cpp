@@ -1,4 +1,5 @@
 #include "program/Startup.h"
+#include "reports/engine/core/BuiltinTemplates.h"
 
 #include "app/ui/MainWindow.h"
 #include "app/ui/Ports.h"
@@ -33,6 +34,10 @@ std::unique_ptr<RostivalSession> StartRostival(const QStringList &arguments, con
         } catch (const RostivalError &e) {
             Ports::errors().showError(e.message());
         }
+        // The first "design" of a report opens it as it prints, not an empty page.
+        QString error;
+        if (!rpt::installDefaultTemplates(home.reportDir(), nullptr, &error))
+            Ports::errors().showError(error);
     }
 
     session->dm = std::make_unique<TDM>(home.databaseSettings());

@@ -297,12 +297,16 @@ void TestSharedWindows::reportBaseHasGridQueryAndCreamHint()
     TestHome home;
     addComments(home.dm(), 2);
     TfrmBaseReport w(home.dm());
-    QCOMPARE(w.findChild<QTableView *>("DBGrid1"), w.DBGrid1);
+    // The list is the shared data grid over the window's query.
+    QCOMPARE(w.findChild<QTableView *>("DBGrid1"), w.DBGrid1->view());
     QVERIFY(w.Content->isAncestorOf(w.DBGrid1));
+    QCOMPARE(w.DBGrid1->query(), &w.ADOQuery1);
     QCOMPARE(&w.ADOQuery1.dm(), &home.dm());
     w.ADOQuery1.setSql(QStringLiteral("SELECT * FROM Dic_tbl"));
     w.ADOQuery1.open();
+    w.DBGrid1->refresh();
     QCOMPARE(w.ADOQuery1.recordCount(), 2);
+    QCOMPARE(w.DBGrid1->view()->model()->rowCount(), 2);
     QCOMPARE(w.NorvastelHint1->textPlaceColor(), QColor(252, 251, 220));
 
     TfrmBase list;

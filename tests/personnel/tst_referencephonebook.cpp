@@ -334,6 +334,9 @@ private slots:
         QCOMPARE(preview.count(), 1);
         const rpt::PreparedReport &pages = preview.shown.first();
         QCOMPARE(pages.pageCount(), 1);
+        // A list: a letter-size page.
+        QCOMPARE(pages.pages.first().widthMm, 215.9);
+        QCOMPARE(pages.pages.first().heightMm, 279.4);
         const QString text = pages.texts(0).join('\n');
         for (const QString &expected : {QStringLiteral("شرکت نمونه"), PhoneReportTitle, QStringLiteral("تاريخ چاپ :"),
                                         QStringLiteral("ساعت چاپ :"), QStringLiteral("شماره صفحه :"),

@@ -31,6 +31,8 @@ private slots:
         QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join('\n')));
         QVERIFY(QFile::exists(dir.filePath("Rostival.ini")));
         QVERIFY(QFile::exists(dir.filePath("Data/RostivalDB.db")));
+        // A copy of every built-in template, so the first design opens the report as it prints.
+        QVERIFY(QFile::exists(dir.filePath("Report/rptSampleList")));
         QVERIFY(session->main);
         QVERIFY(session->dm->isConnected());
         QCOMPARE(session->dm->scalar("SELECT count(*) FROM Setting").toInt(), 1);

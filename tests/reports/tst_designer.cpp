@@ -7,6 +7,7 @@
 #include "reports/engine/ui/DesignerPanels.h"
 #include "reports/engine/ui/DesignerWindow.h"
 #include "reports/engine/ui/PreviewPort.h"
+#include "reports/engine/ui/ReportDialogs.h"
 
 #include "support/PortDoubles.h"
 
@@ -77,6 +78,8 @@ struct Fixture {
 
 } // namespace
 
+Q_DECLARE_METATYPE(rpt::SaveChoice)
+
 class TestDesigner : public QObject {
     Q_OBJECT
 
@@ -96,6 +99,9 @@ private Q_SLOTS:
     void undoRedoRestoreSnapshots();
     void saveAndReload();
     void missingUserFileGivesEmptyTemplate();
+    void closeAsksBeforeLosingChanges_data();
+    void closeAsksBeforeLosingChanges();
+    void saveRefusesTemplatesWiderThanThePage();
     void revertToBuiltin();
     void previewThroughPort();
 };
@@ -209,7 +215,8 @@ void TestDesigner::mouseMovesResizesAndSelects()
     QTest::mouseRelease(f.view()->viewport(), Qt::LeftButton, {}, dragged.toPoint());
     const QRectF resized = f.obj(QStringLiteral("MemoTitle")).geometry;
     QCOMPARE(resized.topLeft(), before.topLeft());
-    QCOMPARE(resized.size(), before.size() + QSizeF(3, 4));
+    // The dragged corner lands on the millimetre grid.
+    QCOMPARE(resized.bottomRight(), QPointF(std::round(before.right() + 3), std::round(before.bottom() + 4)));
 
     // Shift+click adds to the selection and takes away again; a click on the empty page clears.
     f.click(QStringLiteral("MemoTitle"));
@@ -580,6 +587,84 @@ void TestDesigner::missingUserFileGivesEmptyTemplate()
     QVERIFY(loadUserTemplate(junk.fileName(), &t, &error));
     QVERIFY(t.isEmpty());
     QVERIFY(!error.isEmpty());
+}
+
+void TestDesigner::closeAsksBeforeLosingChanges_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<SaveChoice>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("nothing changed") << false << SaveChoice::Cancel << false << true << false;
+    QTest::newRow("save") << true << SaveChoice::Save << true << true << true;
+    QTest::newRow("discard") << true << SaveChoice::Discard << true << true << false;
+    QTest::newRow("go back") << true << SaveChoice::Cancel << true << false << false;
+}
+
+void TestDesigner::closeAsksBeforeLosingChanges()
+{
+    QFETCH(bool, edited);
+    QFETCH(SaveChoice, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, closed);
+    QFETCH(bool, written);
+
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("Report/rptSampleList"));
+    RecordingReportDialogs dialogs;
+    dialogs.saveAnswer = answer;
+    Fixture f;
+    f.designer.setUserFile(path);
+    QSignalSpy changed(&f.designer, &TfrmReportDesigner::templateChanged);
+    const QString title = QStringLiteral("((فهرست تازه))");
+    if (edited)
+        f.doc()->setText(refOf(f.t(), QStringLiteral("MemoTitle")), title);
+    const int before = changed.count();
+
+    f.designer.close();
+    QCOMPARE(dialogs.questions.size(), asked ? 1 : 0);
+    if (asked)
+        QCOMPARE(dialogs.questions.first(), unsavedChangesQuestion());
+    QCOMPARE(!f.designer.isVisible(), closed);
+    QCOMPARE(QFile::exists(path), written);
+    if (written) {
+        ReportTemplate back;
+        QVERIFY(loadUserTemplate(path, &back));
+        QCOMPARE(back.findObject(QStringLiteral("MemoTitle"))->text, title);
+    }
+    if (closed) {
+        // What the window prints from now on: the edits unless they were discarded.
+        QCOMPARE(changed.count(), before + 1);
+        const ReportTemplate left = changed.last().first().value<ReportTemplate>();
+        QCOMPARE(left.findObject(QStringLiteral("MemoTitle"))->text == title, edited && answer != SaveChoice::Discard);
+    } else {
+        QCOMPARE(f.t().findObject(QStringLiteral("MemoTitle"))->text, title);   // the edits are still there
+    }
+}
+
+void TestDesigner::saveRefusesTemplatesWiderThanThePage()
+{
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("Report/rptSampleList"));
+    RecordingMessages messages;
+    Fixture f;
+    f.designer.setUserFile(path);
+    const ObjectRef ref = refOf(f.t(), QStringLiteral("MemoTitle"));
+    const double width = f.t().page.bodyWidth();
+    f.doc()->setGeometry(ref, QRectF(width - 20, 9, 40, 8));
+    QVERIFY(!f.designer.save());
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.lastIcon(), mtWarning);
+    QVERIFY2(messages.lastText().contains(QLatin1String("MemoTitle")), qPrintable(messages.lastText()));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(f.doc()->isModified());
+
+    // Back inside the page it saves.
+    f.doc()->setGeometry(ref, QRectF(width - 40, 9, 40, 8));
+    QVERIFY(f.designer.save());
+    QVERIFY(QFile::exists(path));
 }
 
 void TestDesigner::revertToBuiltin()

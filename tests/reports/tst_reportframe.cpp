@@ -9,6 +9,7 @@
 #include "reports/engine/ui/DesignerCanvas.h"
 #include "reports/engine/ui/DesignerWindow.h"
 #include "reports/engine/ui/PreviewPort.h"
+#include "reports/engine/ui/ReportDialogs.h"
 #include "reports/ui/ReportFilters.h"
 #include "reports/ui/ReportWindows.h"
 #include "users/core/Session.h"
@@ -178,6 +179,7 @@ private Q_SLOTS:
     void rights();
     void designedTemplateForTheRun();
     void missingUserFileGivesEmptyTemplate();
+    void damagedUserFileIsNotPrinted();
     void printFrame();
     void emptyCheckStopsThePrint();
     void employeePicker();
@@ -378,8 +380,6 @@ void TestReportFrame::designedTemplateForTheRun()
     button(w.get(), "sImage2")->click();
     QVERIFY(preview.reports.last().reportTemplate().isEmpty());
 
-    // Edited in the designer and closed without saving: the window prints what the designer
-    // left in it.
     auto editTitle = [](TfrmReportDesigner *d, const QString &text) {
         d->action(QStringLiteral("actRevert"))->trigger();
         DesignerDocument *doc = d->document();
@@ -393,18 +393,43 @@ void TestReportFrame::designedTemplateForTheRun()
         doc->select(ref);
         QTest::keyClick(d->view(), Qt::Key_Down);
     };
+    // Edited in the designer, then closed: the designer asks whether to save. "Back" keeps
+    // it open with the edits.
     const QString unsavedTitle = QStringLiteral("((فهرست ذخیره نشده))");
     editTitle(designer, unsavedTitle);
     const ReportTemplate unsaved = designer->reportTemplate();
     QVERIFY(unsaved != builtin);
+    RecordingReportDialogs dialogs;
+    dialogs.saveAnswer = SaveChoice::Cancel;
     designer->close();
+    QCOMPARE(dialogs.questions.size(), 1);
+    QVERIFY(designer->isVisible());
+    QCOMPARE(designer->reportTemplate(), unsaved);
+
+    // Discarded: the edits are gone, the window prints what the designer loaded (the empty
+    // page of the missing file) and nothing is written.
+    dialogs.saveAnswer = SaveChoice::Discard;
+    designer->close();
+    QCOMPARE(dialogs.questions.size(), 2);
     QTRY_VERIFY(!frame->designer());
     showActive(w.get());   // the window manager gives the window back its focus
     QTest::keySequence(w.get(), QKeySequence(Qt::CTRL | Qt::Key_P));
     QCOMPARE(preview.count(), 3);
+    QVERIFY(preview.reports.last().reportTemplate().isEmpty());
+    QVERIFY(!QFile::exists(userFile));
+
+    // Saved from the question: the file holds the edits and the window prints them.
+    designer = frame->design();
+    editTitle(designer, unsavedTitle);
+    dialogs.saveAnswer = SaveChoice::Save;
+    designer->close();
+    QTRY_VERIFY(!frame->designer());
+    QVERIFY(QFile::exists(userFile));
+    button(w.get(), "sImage2")->click();
     QCOMPARE(preview.reports.last().reportTemplate(), unsaved);
     QVERIFY(preview.shown.last().texts(0).contains(unsavedTitle));
-    QVERIFY(!QFile::exists(userFile));
+    QVERIFY(QFile::remove(userFile));
+    DesignedTemplates::clear();
 
     // Designing again starts from the user file (still none), then saves there.
     designer = frame->design();
@@ -454,6 +479,42 @@ void TestReportFrame::missingUserFileGivesEmptyTemplate()
     QCOMPARE(preview.count(), 1);
     QVERIFY(preview.reports.first().reportTemplate().isEmpty());
     QVERIFY(preview.shown.first().texts(0).isEmpty());
+}
+
+void TestReportFrame::damagedUserFileIsNotPrinted()
+{
+    TestHome t;
+    RecordingPreview preview;
+    RecordingMessages messages;
+    RecordingReportDialogs dialogs;
+    auto w = makeWindow(t.dm(), Kind::Report, {});
+    TReportFrame *frame = frameOf(w.get());
+    // A user file whose fourth line is a band of infinite height.
+    ReportTemplate builtin = sampleListTemplate();
+    QByteArray xml = templateToXml(builtin);
+    xml.truncate(xml.indexOf("<font"));
+    QDir().mkpath(QFileInfo(frame->userTemplatePath()).absolutePath());
+    QFile file(frame->userTemplatePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(xml + "<band type=\"MasterData\" height=\"inf\"/>");
+    file.close();
+
+    TfrmReportDesigner *designer = frame->design();
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown.first().icon, mtWarning);
+    QVERIFY2(messages.lastText().contains(QLatin1String("line 4")), qPrintable(messages.lastText()));
+    QVERIFY(messages.lastText().contains(QDir::toNativeSeparators(frame->userTemplatePath())));
+    // The designer opens on the built-in template; the window keeps printing it.
+    QCOMPARE(designer->reportTemplate(), builtin);
+    QVERIFY(!frame->isDesigned());
+    designer->close();
+    QTRY_VERIFY(!frame->designer());
+    QVERIFY(dialogs.questions.isEmpty());   // nothing was changed
+    button(w.get(), "btnOk")->click();
+    QCOMPARE(preview.count(), 1);
+    QCOMPARE(preview.reports.first().reportTemplate(), builtin);
+    // The damaged file is left for the user to mend.
+    QVERIFY(QFileInfo(frame->userTemplatePath()).size() > 0);
 }
 
 void TestReportFrame::printFrame()

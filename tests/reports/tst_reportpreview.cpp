@@ -3,6 +3,7 @@
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "reports/engine/core/FrameTexts.h"
 #include "reports/engine/ui/PreviewPort.h"
+#include "reports/engine/ui/ReportDialogs.h"
 #include "reports/engine/ui/ReportPreview.h"
 
 #include "support/PortDoubles.h"
@@ -13,6 +14,7 @@
 #include <QPrinter>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace rpt;
@@ -49,6 +51,9 @@ private Q_SLOTS:
     void pageSetupLaysOutAgain();
     void exportsThroughFilePort();
     void previewPort();
+    void titleOutlineAndEsc();
+    void printAndPageSetupThroughThePort();
+    void pageLimitIsReported();
 };
 
 void TestReportPreview::navigation()
@@ -218,6 +223,105 @@ void TestReportPreview::previewPort()
     }
     // Gone with the double: the window port is back.
     QVERIFY(dynamic_cast<RecordingPreview *>(&rpt::previewPort()) == nullptr);
+}
+
+void TestReportPreview::titleOutlineAndEsc()
+{
+    AnsweringFiles files;
+    ReportPreview preview;
+    preview.setReport(listOf(100));
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowActive(&preview));
+    // The report's own title, without its parentheses, names the window and the export.
+    const QString title = QStringLiteral("لیست کارکرد مالی");
+    QCOMPARE(preview.windowTitle(), title);
+    action(&preview, "actExportPdf")->trigger();
+    QCOMPARE(files.captions.size(), 1);
+    QCOMPARE(files.suggested.value(0), title + QStringLiteral(".pdf"));
+
+    // A list without groups: the outline lists the pages and leads to them.
+    QTreeWidget *outline = preview.outline();
+    QCOMPARE(outline->topLevelItemCount(), preview.pageCount());
+    QCOMPARE(outline->topLevelItem(2)->text(0), QStringLiteral("صفحه 3"));
+    const QRect place = outline->visualItemRect(outline->topLevelItem(2));
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, place.center());
+    QCOMPARE(preview.currentPage(), 2);
+
+    // Groups: the outline lists them with their pages.
+    ReportTemplate grouped = sampleListTemplate();
+    Band header;
+    header.kind = BandKind::GroupHeader;
+    header.name = QStringLiteral("GroupHeader1");
+    header.heightMm = 8;
+    header.condition = QStringLiteral("[frxDBDataset1.\"LastName\"]");
+    ReportObject caption;
+    caption.kind = ObjectKind::Text;
+    caption.geometry = QRectF(0, 0, 100, 8);
+    caption.text = QStringLiteral("گروه [frxDBDataset1.\"LastName\"]");
+    header.objects << caption;
+    grouped.bands.insert(2, header);
+    Report report(grouped);
+    auto ds = std::make_shared<MemoryDataset>(QStringLiteral("frxDBDataset1"),
+                                              QStringList{QStringLiteral("LastName"), QStringLiteral("Price")});
+    for (int i = 0; i < 90; ++i)
+        ds->appendRow({i < 60 ? QStringLiteral("کریمی") : QStringLiteral("رضایی"), 10});
+    report.addDataset(ds);
+    preview.setReport(report);
+    QCOMPARE(outline->topLevelItemCount(), 2);
+    QCOMPARE(outline->topLevelItem(0)->text(0), QStringLiteral("گروه کریمی"));
+    QCOMPARE(outline->topLevelItem(1)->text(0), QStringLiteral("گروه رضایی"));
+    QCOMPARE(outline->topLevelItem(0)->data(0, Qt::UserRole).toInt(), 0);
+    QVERIFY(outline->topLevelItem(1)->data(0, Qt::UserRole).toInt() >= 1);
+
+    // Esc closes the preview.
+    QTest::keyClick(&preview, Qt::Key_Escape);
+    QVERIFY(!preview.isVisible());
+}
+
+void TestReportPreview::printAndPageSetupThroughThePort()
+{
+    RecordingReportDialogs dialogs;
+    QTemporaryDir dir;
+    ReportPreview preview;
+    preview.setReport(listOf(100));
+
+    // Cancelled print dialog: nothing printed.
+    dialogs.printFile = dir.filePath(QStringLiteral("printed.pdf"));
+    action(&preview, "actPrint")->trigger();
+    QCOMPARE(dialogs.printDialogs, 1);
+    QVERIFY(!QFile::exists(dialogs.printFile));
+    dialogs.printAnswer = true;
+    action(&preview, "actPrint")->trigger();
+    QVERIFY(QFileInfo(dialogs.printFile).size() > 1000);
+
+    // Page setup to landscape lays the page out again over the whole width.
+    dialogs.pageSetupAnswer = true;
+    dialogs.landscape = true;
+    action(&preview, "actPageSetup")->trigger();
+    QCOMPARE(dialogs.pageSetupDialogs, 1);
+    const Page &page = preview.prepared().pages.first();
+    QVERIFY(page.widthMm > page.heightMm);
+    double right = 0;
+    for (const PageItem &item : page.items)
+        right = std::max(right, item.rect.right());
+    QVERIFY2(right > page.widthMm - 10 - 0.5, qPrintable(QString::number(right)));   // to the right margin
+}
+
+void TestReportPreview::pageLimitIsReported()
+{
+    RecordingMessages messages;
+    ReportTemplate t = sampleListTemplate();
+    t.findBand(QStringLiteral("MasterData1"))->startNewPage = true;
+    Report report(t);
+    auto ds = std::make_shared<MemoryDataset>(QStringLiteral("frxDBDataset1"), QStringList{QStringLiteral("Price")});
+    for (int i = 0; i < limits::kMaxPages + 1; ++i)
+        ds->appendRow({i});
+    report.addDataset(ds);
+    ReportPreview preview;
+    preview.setReport(report);
+    QCOMPARE(preview.pageCount(), 0);
+    QCOMPARE(messages.count(), 1);
+    QVERIFY(messages.lastText().contains(QStringLiteral("10000")));
 }
 
 QTEST_MAIN(TestReportPreview)

@@ -42,14 +42,15 @@ struct AnsweringFiles : FilePort {
     QString openAnswer;
     QString saveAnswer;
     QStringList captions;
+    QStringList suggested;   // the names offered by save dialogs
 
     AnsweringFiles() { m_previous = Ports::setFiles(this); }
     ~AnsweringFiles() override { Ports::setFiles(m_previous); }
 
     QString openFileName(QWidget *, const QString &caption, const QString &) override
     { captions << caption; return openAnswer; }
-    QString saveFileName(QWidget *, const QString &caption, const QString &, const QString &) override
-    { captions << caption; return saveAnswer; }
+    QString saveFileName(QWidget *, const QString &caption, const QString &name, const QString &) override
+    { captions << caption; suggested << name; return saveAnswer; }
 
 private:
     FilePort *m_previous;

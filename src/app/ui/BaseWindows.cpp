@@ -1,5 +1,6 @@
 #include "app/ui/BaseWindows.h"
 
+#include "app/ui/DataGrid.h"
 #include "app/ui/HintBalloon.h"
 #include "app/ui/Ports.h"
 
@@ -329,14 +330,8 @@ TfrmBaseReport::TfrmBaseReport(TDM &dm, QWidget *parent)
     Print = addWindowAction(QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), btnOk);
     connect(btnOk, &QToolButton::clicked, this, &TfrmBaseReport::onPrint);
 
-    DBGrid1 = new QTableView(Content);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setAlternatingRowColors(true);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 10);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1 = new TDataGrid(QStringLiteral("DBGrid1"), Content);
+    DBGrid1->bind(ADOQuery1);
     ContentLayout->addWidget(DBGrid1, 1);
 
     NorvastelHint1->setTextPlaceColor(hintTextColor());

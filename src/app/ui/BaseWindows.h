@@ -7,6 +7,7 @@
 // filters keep their state between showings.
 #include "app/core/DataModule.h"
 #include "app/core/FormModes.h"
+#include "app/ui/DataGrid.h"
 #include "app/ui/HintBalloon.h"
 
 #include <QAction>
@@ -155,7 +156,9 @@ public:
 
     QToolButton *btnOk = nullptr;
     QAction *Print = nullptr;   // Ctrl+P -> btnOk
-    QTableView *DBGrid1 = nullptr;
+    // The shared data grid over ADOQuery1 (its table view is named DBGrid1 as well); a
+    // member calls DBGrid1->refresh() after opening the query.
+    TDataGrid *DBGrid1 = nullptr;
     TQuery ADOQuery1;
 
     // Light cream text area of this window's hint balloon.

@@ -1,6 +1,7 @@
 #include "reports/ui/ReportFrame.h"
 
 #include "app/ui/BaseWindows.h"
+#include "app/ui/Ports.h"
 #include "calendar/core/SolarDate.h"
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "reports/engine/core/DatabaseDatasets.h"
@@ -225,8 +226,17 @@ rpt::TfrmReportDesigner *TReportFrame::design()
     const QString name = m_setup.reportName;
     const QString path = userTemplatePath();
     rpt::ReportTemplate t;
-    rpt::loadUserTemplate(path, &t);   // a missing or unreadable file leaves it empty
-    DesignedTemplates::set(name, t);
+    QString error;
+    // A missing file gives an empty page to design; a damaged one is never printed: the
+    // window keeps the template it had and the designer opens on the built-in one.
+    rpt::loadUserTemplate(path, &t, &error);
+    const bool damaged = !error.isEmpty();
+    if (damaged) {
+        ShowMessage(ReportTexts::damagedTemplateMessage(QDir::toNativeSeparators(path), error), mtWarning);
+        t = builtinTemplate();
+    } else {
+        DesignedTemplates::set(name, t);
+    }
 
     if (m_designer)
         m_designer->close();
@@ -243,8 +253,15 @@ rpt::TfrmReportDesigner *TReportFrame::design()
             datasets.push_back({ds->name(), ds->fieldNames()});
     designer->setDatasets(datasets);
     designer->setPreviewBuilder([this](const rpt::ReportTemplate &edited) { return buildReport(edited); });
+    // After a damaged file, only a change made in the designer becomes the window's template.
     connect(designer, &rpt::TfrmReportDesigner::templateChanged, this,
-            [name](const rpt::ReportTemplate &edited) { DesignedTemplates::set(name, edited); });
+            [name, damaged, designer](const rpt::ReportTemplate &edited) {
+                if (!damaged || designer->document()->isModified() || DesignedTemplates::contains(name))
+                    DesignedTemplates::set(name, edited);
+            });
+    connect(designer, &rpt::TfrmReportDesigner::saved, this, [name, designer] {
+        DesignedTemplates::set(name, designer->reportTemplate());
+    });
     m_designer = designer;
     designer->showMaximized();
     return designer;

@@ -26,4 +26,11 @@ inline const QString kMsgNothingToPrint = QStringLiteral("اطلاعاتی بر�
 // a search that needs an employee
 inline const QString kMsgChooseEmployee = QStringLiteral("لطفا نام کارمند را انتخاب نمایید");
 
+// A user template file that cannot be read: the file, then the reader's reason (which names
+// the line). The window keeps printing its built-in template.
+inline QString damagedTemplateMessage(const QString &file, const QString &reason)
+{
+    return QStringLiteral("فایل الگوی گزارش خراب است و برای چاپ به کار نمی‌رود:\n%1\n%2").arg(file, reason);
+}
+
 } // namespace ReportTexts

@@ -1,11 +1,13 @@
 // rostival-cli report: a Persian list of 300 rows printed to a multi-page PDF with its headers,
 // page numbers and total in place; the listing of built-in templates; errors.
+#include "reports/engine/core/BuiltinTemplates.h"
 #include "reports/engine/core/FrameTexts.h"
 
 #include "support/TestHome.h"
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -96,6 +98,9 @@ private Q_SLOTS:
     void persianListOf300Rows();
     void errors_data();
     void errors();
+    void initWritesTemplateFiles();
+    void checkNamesTheLine();
+    void parenthesesInOrder();
 };
 
 void TestReportCli::listNamesBuiltins()
@@ -151,7 +156,7 @@ void TestReportCli::persianListOf300Rows()
     for (int c = 1000; c < 1300; ++c)
         QVERIFY2(codes.contains(c), qPrintable(QStringLiteral("row %1 missing").arg(c)));
     // Positions: the page number in the header's value column at the left (10..34 mm from
-    // the left, within the 24 mm header); the total in the amount column (66.9..95.3 mm) under
+    // the left, within the 24 mm header); the total in the amount column (68.7..98.0 mm, letter page) under
     // the last row, on the last page only.
     for (int page = 1; page <= pages; ++page) {
         bool numbered = false;
@@ -162,7 +167,7 @@ void TestReportCli::persianListOf300Rows()
                 numbered = true;
             if (w.text == QLatin1String("144,226,350")) {
                 ++totals;
-                QVERIFY(w.mm.left() >= 66.9 && w.mm.right() <= 95.3);
+                QVERIFY(w.mm.left() >= 68.7 && w.mm.right() <= 98.0);
             }
         }
         QVERIFY2(numbered, qPrintable(QStringLiteral("page %1 has no number in its header").arg(page)));
@@ -181,8 +186,16 @@ void TestReportCli::errors_data()
     QTest::newRow("bad data pair") << QStringList{"render", "rptSampleList", "--data", "nofile", "--pdf", "x.pdf"} << 2
                                    << "NAME=VALUE";
     QTest::newRow("missing data file")
-        << QStringList{"render", "rptSampleList", "--data", "ds=/nonexistent.json", "--pdf", "x.pdf"} << 1
+        << QStringList{"render", "rptSampleList", "--data", "frxDBDataset1=/nonexistent.json", "--pdf", "x.pdf"} << 1
         << "/nonexistent.json";
+    QTest::newRow("data name the template does not use")
+        << QStringList{"render", "rptSampleList", "--data", "frxDBDataset2=" ROSTIVAL_FIXTURES "/reports/list300.json",
+                       "--pdf", "x.pdf"}
+        << 2 << "does not use a dataset named frxDBDataset2";
+    QTest::newRow("missing template file") << QStringList{"render", "/nonexistent/rptLeave", "--pdf", "x.pdf"} << 1
+                                           << "No such template file: /nonexistent/rptLeave";
+    QTest::newRow("check a missing file") << QStringList{"check", "/nonexistent/rptLeave"} << 1
+                                          << "No such template file: /nonexistent/rptLeave";
     QTest::newRow("unknown subcommand") << QStringList{"draw"} << 2 << "report render";
 }
 
@@ -199,6 +212,83 @@ void TestReportCli::errors()
     QCOMPARE(r.code, code);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!QFile::exists(home.dir() + QStringLiteral("/x.pdf")));
+}
+
+void TestReportCli::initWritesTemplateFiles()
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    Result r = runCli({QStringLiteral("--home"), home, QStringLiteral("init")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QString file = home + QStringLiteral("/Report/rptSampleList");
+    QVERIFY(r.out.contains(file));
+    rpt::ReportTemplate fromFile, builtin;
+    QVERIFY(rpt::loadTemplateFile(file, &fromFile));
+    QVERIFY(rpt::builtinTemplate(QStringLiteral("rptSampleList"), &builtin));
+    QVERIFY(fromFile == builtin);
+
+    // A user's design survives: defaults only adds the files that are missing.
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::Append));
+    f.write("<!-- mine -->\n");
+    f.close();
+    const QByteArray mine = [&] { QFile g(file); g.open(QIODevice::ReadOnly); return g.readAll(); }();
+    r = runCli({QStringLiteral("--home"), home, QStringLiteral("report"), QStringLiteral("defaults")});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.out.contains(QLatin1String("already")));
+    QFile g(file);
+    QVERIFY(g.open(QIODevice::ReadOnly));
+    QCOMPARE(g.readAll(), mine);
+    g.close();
+    QVERIFY(QFile::remove(file));
+    r = runCli({QStringLiteral("--home"), home, QStringLiteral("report"), QStringLiteral("defaults")});
+    QCOMPARE(r.code, 0);
+    QVERIFY(QFile::exists(file));
+}
+
+void TestReportCli::checkNamesTheLine()
+{
+    QTemporaryDir dir;
+    rpt::ReportTemplate t = rpt::sampleListTemplate();
+    QByteArray xml = rpt::templateToXml(t);
+    const QString sound = dir.filePath(QStringLiteral("rptSound"));
+    const QString broken = dir.filePath(QStringLiteral("rptBroken"));
+    QFile a(sound), b(broken);
+    QVERIFY(a.open(QIODevice::WriteOnly) && b.open(QIODevice::WriteOnly));
+    a.write(xml);
+    b.write(xml.replace("size=\"9\"", "size=\"5000\""));
+    a.close();
+    b.close();
+    Result r = runCli({QStringLiteral("report"), QStringLiteral("check"), sound});
+    QCOMPARE(r.code, 0);
+    r = runCli({QStringLiteral("report"), QStringLiteral("check"), broken});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QLatin1String("line 4")) && r.err.contains(QLatin1String("size 5000")), qPrintable(r.err));
+}
+
+void TestReportCli::parenthesesInOrder()
+{
+    // pdftotext of a Persian text between brackets gives the brackets in reading order and
+    // the letters themselves (no presentation forms to fold, lam-alef as its two letters).
+    TestHome home;
+    home.dm().exec(QStringLiteral("UPDATE Setting SET CompanyName = ?"), {QStringLiteral("شرکت (سهامی خاص) [نمونه] اطلاعات")});
+    const QString pdf = home.dir() + QStringLiteral("/list.pdf");
+    const Result r = runCli({QStringLiteral("--home"), home.dir(), QStringLiteral("report"), QStringLiteral("render"),
+                             QStringLiteral("rptSampleList"), QStringLiteral("--data"),
+                             QStringLiteral("frxDBDataset1=" ROSTIVAL_FIXTURES "/reports/list300.json"),
+                             QStringLiteral("--pdf"), pdf});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                          QStringLiteral("1"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(60000));
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));   // bidi marks only
+    QVERIFY2(text.contains(QStringLiteral("شرکت (سهامی خاص) [نمونه] اطلاعات")), qPrintable(text.left(300)));
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\(\\(\\s*لیست کارکرد مالی\\s*\\)\\)"))),
+             qPrintable(text.left(300)));
+    for (const QChar c : text)
+        QVERIFY2(c.unicode() < 0xFB50 || c.unicode() > 0xFEFF, "a presentation form in the text");
 }
 
 QTEST_MAIN(TestReportCli)

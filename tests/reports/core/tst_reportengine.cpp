@@ -831,7 +831,7 @@ void TestReportEngine::pdfHasOneFontAndThePersianWords()
     QVERIFY(compact.contains(QLatin1String("2-2")));
 
     // Characters the Arabic face lacks ('/', parentheses, Latin letters) add its Latin
-    // sibling, and nothing else.
+    // sibling, and brackets drawn mirrored the bracket face; nothing else.
     ReportTemplate mixed = smallPage();
     mixed.bands << band(BandKind::MasterData, 10,
                         {textObject(QStringLiteral("T"), QRectF(0, 0, 80, 10), QStringLiteral("((گزارش)) Bank 1403/05/01"))});
@@ -841,7 +841,8 @@ void TestReportEngine::pdfHasOneFontAndThePersianWords()
     for (const QString &line : run(QStringLiteral("pdffonts"), {pdf2}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2))
         names << line.section(QLatin1Char(' '), 0, 0);
     names.sort();
-    QCOMPARE(names, (QStringList{"NotoSans-Regular", "NotoSansArabic-Regular"}));
+    // The mirrored brackets of the right-to-left title come from the bracket face.
+    QCOMPARE(names, (QStringList{"NotoSans-Regular", "NotoSansArabic-Regular", "NotoSansDisplay-Regular"}));
 }
 
 void TestReportEngine::pageImageMatchesReference()

@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <cmath>
 
 namespace rpt {
@@ -174,12 +176,14 @@ ReportTemplate buildListTemplate(const FrameOptions &options, const QVector<List
         caption.frame = allSides();
         caption.fill = QColor(0xe6, 0xe6, 0xe6);
         caption.wordWrap = true;
+        caption.stretch = true;   // a two-line caption grows the header band
         header.objects << caption;
 
         ReportObject value = text(QStringLiteral("Memo%1").arg(i), QRectF(cell.x(), 0, cw, 7.5), c.expression, c.align);
         value.frame = allSides();
         value.wordWrap = true;
         value.stretch = true;
+        value.autoDirection = true;   // "Acme Ltd." and "-15,000" print as typed
         value.format = c.format;
         data.objects << value;
 
@@ -187,6 +191,7 @@ ReportTemplate buildListTemplate(const FrameOptions &options, const QVector<List
             ReportObject total = text(QStringLiteral("Total%1").arg(i), cell, c.total, c.align, 0, true);
             total.frame = allSides();
             total.format = c.format;
+            total.autoDirection = true;
             footer.objects << total;
             if (firstTotal < 0)
                 firstTotal = right;
@@ -225,6 +230,35 @@ ReportTemplate sampleListTemplate()
                           QStringLiteral("[SUM(%1.\"Price\")]").arg(ds)}
             << ListColumn{kDescriptionCaption, f("Description"), 50, HAlign::Start, {}, {}};
     return buildListTemplate(options, columns);
+}
+
+bool installDefaultTemplates(const QString &reportDir, QStringList *written, QString *error)
+{
+    if (!QDir().mkpath(reportDir)) {
+        if (error)
+            *error = QStringLiteral("cannot create %1").arg(reportDir);
+        return false;
+    }
+    for (const QString &name : builtinTemplateNames()) {
+        const QString target = QDir(reportDir).filePath(name);
+        if (QFileInfo::exists(target))
+            continue;
+        QFile source(kResourceDir + QLatin1Char('/') + name + QStringLiteral(".xml"));
+        if (!source.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = QStringLiteral("cannot read the built-in template %1").arg(name);
+            return false;
+        }
+        QSaveFile out(target);
+        if (!out.open(QIODevice::WriteOnly) || out.write(source.readAll()) < 0 || !out.commit()) {
+            if (error)
+                *error = QStringLiteral("cannot write %1: %2").arg(target, out.errorString());
+            return false;
+        }
+        if (written)
+            *written << target;
+    }
+    return true;
 }
 
 } // namespace rpt

@@ -29,7 +29,7 @@ struct ListColumn {
 struct FrameOptions {
     QString name;                 // template name, e.g. "rptLeaveKol"
     QString title;                // printed as is (give it its parentheses)
-    PageSetup page = pageOf(QStringLiteral("A4"), false);
+    PageSetup page = pageOf(QStringLiteral("Letter"), false);   // lists print on letter-size pages
     QString dataset = QStringLiteral("frxDBDataset1");
     double fontSizePt = 9;
     QString totalCaption;         // caption of the total row, when a column has a total
@@ -47,5 +47,10 @@ ReportTemplate buildListTemplate(const FrameOptions &options, const QVector<List
 
 // The sample list that ships with the program: a records list with an amount total.
 ReportTemplate sampleListTemplate();
+
+// Writes a copy of every built-in template into `reportDir` under its user file name
+// (rpt<Name>), creating the folder. A file that is there already is left as it is: it may
+// hold the user's design. False with a message when a file cannot be written.
+bool installDefaultTemplates(const QString &reportDir, QStringList *written = nullptr, QString *error = nullptr);
 
 } // namespace rpt

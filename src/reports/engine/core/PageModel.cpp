@@ -9,7 +9,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QRegularExpression>
+#include <QTextCharFormat>
 #include <QTextLayout>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace rpt {
@@ -26,10 +30,114 @@ QTextOption lineOption(bool rightToLeft, bool wrap)
 {
     QTextOption option;
     option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    // Words break only at word boundaries: a word wider than its cell is clipped, never cut.
+    option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
     option.setAlignment((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
     option.setUseDesignMetrics(true);
     return option;
+}
+
+// ---- Brackets in right-to-left text ----------------------------------------------------------
+
+enum class Strong { None, L, R };
+
+Strong strongOf(QChar c)
+{
+    switch (c.direction()) {
+    case QChar::DirL: return Strong::L;
+    // Numbers count as right-to-left for the brackets around them (as the bidi rules say).
+    case QChar::DirR: case QChar::DirAL: case QChar::DirEN: case QChar::DirAN: return Strong::R;
+    default: return Strong::None;
+    }
+}
+
+bool isOpening(QChar c) { return c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{'); }
+bool isClosing(QChar c) { return c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}'); }
+QChar partnerOf(QChar c)
+{
+    switch (c.unicode()) {
+    case '(': return QLatin1Char(')');
+    case '[': return QLatin1Char(']');
+    case '{': return QLatin1Char('}');
+    default: return QChar();
+    }
+}
+
+// The positions of the brackets that are drawn mirrored: those the bidi rules resolve to
+// right-to-left (bracket pairs by their content and what precedes them, lone brackets by
+// their neighbours; the embedding direction when undecided).
+QVector<int> mirroredBrackets(const QString &text, bool rightToLeft)
+{
+    QVector<int> out;
+    const Strong embedding = rightToLeft ? Strong::R : Strong::L;
+    auto before = [&](int i) {
+        for (int k = i - 1; k >= 0; --k)
+            if (Strong s = strongOf(text.at(k)); s != Strong::None)
+                return s;
+        return embedding;
+    };
+    auto after = [&](int i) {
+        for (int k = i + 1; k < text.size(); ++k)
+            if (Strong s = strongOf(text.at(k)); s != Strong::None)
+                return s;
+        return embedding;
+    };
+    QVector<Strong> resolved(text.size(), Strong::None);
+    QVector<QPair<QChar, int>> open;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (isOpening(c)) {
+            open.push_back({partnerOf(c), i});
+        } else if (isClosing(c)) {
+            int match = int(open.size()) - 1;
+            while (match >= 0 && open.at(match).first != c)
+                --match;
+            if (match < 0)
+                continue;
+            const int o = open.at(match).second;
+            open.resize(match);
+            bool hasEmbedding = false, hasOpposite = false;
+            for (int k = o + 1; k < i; ++k) {
+                const Strong s = strongOf(text.at(k));
+                hasEmbedding = hasEmbedding || s == embedding;
+                hasOpposite = hasOpposite || (s != Strong::None && s != embedding);
+            }
+            Strong dir = Strong::None;
+            if (hasEmbedding)
+                dir = embedding;
+            else if (hasOpposite)
+                dir = before(o) != embedding ? before(o) : embedding;
+            if (dir != Strong::None)
+                resolved[o] = resolved[i] = dir;
+        }
+    }
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!isOpening(c) && !isClosing(c))
+            continue;
+        Strong dir = resolved.at(i);
+        if (dir == Strong::None) {
+            const Strong b = before(i), a = after(i);
+            dir = a == b ? a : embedding;
+        }
+        if (dir == Strong::R)
+            out << i;
+    }
+    return out;
+}
+
+// Mirrored brackets in their own face (same shapes), for the PDF's text (see writePdf).
+void markMirroredBrackets(QTextLayout &layout, const QString &text, bool rightToLeft)
+{
+    const QVector<int> mirrored = mirroredBrackets(text, rightToLeft);
+    if (mirrored.isEmpty())
+        return;
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{kMirroredBracketFamily});
+    QList<QTextLayout::FormatRange> ranges;
+    for (int i : mirrored)
+        ranges.append({i, 1, format});
+    layout.setFormats(ranges);
 }
 
 void drawFrame(QPainter &p, const QRectF &r, const FrameStyle &f)
@@ -51,6 +159,7 @@ void drawFrame(QPainter &p, const QRectF &r, const FrameStyle &f)
 
 // One line laid out as it is painted: its own text, direction and the width found when the
 // paragraph was broken into lines.
+// The line sits on the baseline of the object's own face, as its height was measured.
 void layoutRun(QTextLayout &layout, const TextRun &run, bool rightToLeft)
 {
     layout.setTextOption(lineOption(rightToLeft, false));
@@ -58,7 +167,8 @@ void layoutRun(QTextLayout &layout, const TextRun &run, bool rightToLeft)
     QTextLine line = layout.createLine();
     if (line.isValid()) {
         line.setLineWidth(run.rect.width() * kUnitsPerMm);
-        line.setPosition(QPointF(0, 0));
+        const double faceAscent = QFontMetricsF(layout.font()).ascent();
+        line.setPosition(QPointF(0, std::max(0.0, faceAscent - line.ascent())));
     }
     layout.endLayout();
 }
@@ -66,8 +176,187 @@ void layoutRun(QTextLayout &layout, const TextRun &run, bool rightToLeft)
 void drawRun(QPainter &p, const QFont &font, const TextRun &run, bool rightToLeft)
 {
     QTextLayout layout(run.text, font);
+    markMirroredBrackets(layout, run.text, rightToLeft);
     layoutRun(layout, run, rightToLeft);
     layout.draw(&p, QPointF(run.rect.x() * kUnitsPerMm, run.rect.y() * kUnitsPerMm));
+}
+
+
+// ---- Text a PDF reader extracts ----------------------------------------------------------------
+
+// What a glyph of `face` reads as, given what the PDF writer found for it in the face's own
+// character map: Arabic presentation forms as their letters (a lam-alef as two), and in the
+// mirrored-bracket face the ")" shape as "(" and so on.
+QString readingOf(const QString &found, bool mirroredFace)
+{
+    QString out;
+    for (const QChar c : found) {
+        const ushort u = c.unicode();
+        if (mirroredFace && (isOpening(c) || isClosing(c))) {
+            out += c == QLatin1Char('(') ? QLatin1Char(')') : c == QLatin1Char(')') ? QLatin1Char('(')
+                 : c == QLatin1Char('[') ? QLatin1Char(']') : c == QLatin1Char(']') ? QLatin1Char('[')
+                 : c == QLatin1Char('{') ? QLatin1Char('}') : QLatin1Char('{');
+        } else if ((u >= 0xFB50 && u <= 0xFDFF) || (u >= 0xFE70 && u <= 0xFEFF)) {
+            QString letters = QString(c).normalized(QString::NormalizationForm_KC);
+            // A ligature (lam-alef) stands for two letters. Readers built on poppler reverse
+            // the letters of a right-to-left glyph with the rest of its word, so they are
+            // written in display order to come out in reading order.
+            if (letters.size() > 1 && letters.isRightToLeft())
+                std::reverse(letters.begin(), letters.end());
+            out += letters;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray hexOf(const QString &text)
+{
+    QByteArray out = "<";
+    for (const QChar c : text)
+        out += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return out + ">";
+}
+
+QString textOfHex(const QByteArray &token)   // "<0644>" -> text
+{
+    const QByteArray hex = token.mid(1, token.size() - 2);
+    QString out;
+    for (int i = 0; i + 4 <= hex.size(); i += 4)
+        out += QChar(ushort(hex.mid(i, 4).toUInt(nullptr, 16)));
+    return out;
+}
+
+// A ToUnicode map with every destination read through readingOf.
+QByteArray mendToUnicode(const QByteArray &cmap, bool mirroredFace)
+{
+    QByteArray out;
+    bool inRange = false, inChar = false;
+    for (const QByteArray &line : cmap.split('\n')) {
+        const QByteArray t = line.trimmed();
+        if (t.endsWith("beginbfrange")) inRange = true;
+        else if (t.endsWith("beginbfchar")) inChar = true;
+        else if (t == "endbfrange") inRange = false;
+        else if (t == "endbfchar") inChar = false;
+        if ((!inRange && !inChar) || !t.startsWith('<')) {
+            out += line + '\n';
+            continue;
+        }
+        QList<QByteArray> tokens;
+        for (int i = 0; i < t.size();) {
+            if (t.at(i) == '<') {
+                const int end = t.indexOf('>', i);
+                if (end < 0)
+                    break;
+                tokens << t.mid(i, end - i + 1);
+                i = end + 1;
+            } else {
+                ++i;
+            }
+        }
+        if (inChar && tokens.size() == 2) {
+            out += tokens.at(0) + ' ' + hexOf(readingOf(textOfHex(tokens.at(1)), mirroredFace)) + '\n';
+        } else if (inRange && tokens.size() >= 3) {
+            const uint first = tokens.at(0).mid(1, tokens.at(0).size() - 2).toUInt(nullptr, 16);
+            const uint last = tokens.at(1).mid(1, tokens.at(1).size() - 2).toUInt(nullptr, 16);
+            QByteArray dst = "[";
+            if (t.contains('[')) {
+                for (int k = 2; k < tokens.size(); ++k)
+                    dst += hexOf(readingOf(textOfHex(tokens.at(k)), mirroredFace)) + ' ';
+            } else {
+                // <first> <last> <start>: consecutive characters from start.
+                const QString start = textOfHex(tokens.at(2));
+                for (uint k = 0; k <= last - first && !start.isEmpty(); ++k) {
+                    QString c = start;
+                    c.back() = QChar(ushort(c.back().unicode() + k));
+                    dst += hexOf(readingOf(c, mirroredFace)) + ' ';
+                }
+            }
+            out += tokens.at(0) + ' ' + tokens.at(1) + ' ' + dst + "]\n";
+        } else {
+            out += line + '\n';
+        }
+    }
+    out.chop(1);   // the split added no newline after the last line
+    return out;
+}
+
+// Rewrites the ToUnicode maps Qt's PDF writer leaves as plain streams, so extracted text reads
+// as letters rather than presentation forms and mirrored brackets read the right way round,
+// and moves the cross-reference table along. False, with the file as it was, when the file
+// is not laid out as expected.
+bool mendPdfText(QByteArray &pdf)
+{
+    struct Change { qsizetype at, length; QByteArray with; };
+    QVector<Change> changes;
+    const QString text = QString::fromLatin1(pdf);
+    static const QRegularExpression font(QStringLiteral(
+        R"(/Subtype /Type0\s*/BaseFont /([^\s/]+)[^>]*?/ToUnicode (\d+) 0 R)"));
+    for (auto it = font.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const bool mirroredFace = m.captured(1).contains(QString(kMirroredBracketFamily).remove(QLatin1Char(' ')));
+        const QByteArray head = "\n" + m.captured(2).toLatin1() + " 0 obj\n<< /Length ";
+        const qsizetype at = pdf.indexOf(head);
+        if (at < 0)
+            return false;
+        const qsizetype lengthAt = at + head.size();
+        const qsizetype lengthEnd = pdf.indexOf(' ', lengthAt);
+        const QByteArray afterLength = " >>\nstream\n";
+        if (lengthEnd < 0 || pdf.mid(lengthEnd, afterLength.size()) != afterLength)
+            return false;
+        bool ok = false;
+        const qsizetype length = pdf.mid(lengthAt, lengthEnd - lengthAt).toLongLong(&ok);
+        const qsizetype bodyAt = lengthEnd + afterLength.size();
+        if (!ok || bodyAt + length > pdf.size())
+            return false;
+        const QByteArray body = mendToUnicode(pdf.mid(bodyAt, length), mirroredFace);
+        changes.push_back({lengthAt, bodyAt + length - lengthAt,
+                           QByteArray::number(body.size()) + afterLength + body});
+    }
+    if (changes.isEmpty())
+        return true;
+    std::sort(changes.begin(), changes.end(), [](const Change &a, const Change &b) { return a.at < b.at; });
+    auto shifted = [&](qsizetype offset) {
+        qsizetype by = 0;
+        for (const Change &c : changes)
+            if (c.at < offset)
+                by += c.with.size() - c.length;
+        return offset + by;
+    };
+    QByteArray out;
+    out.reserve(pdf.size() + 4096);
+    qsizetype from = 0;
+    for (const Change &c : changes) {
+        out += pdf.mid(from, c.at - from);
+        out += c.with;
+        from = c.at + c.length;
+    }
+    out += pdf.mid(from);
+
+    // The table: "xref\n0 N\n" and N entries of 20 bytes; then "startxref\nOFFSET".
+    const qsizetype xref = out.lastIndexOf("\nxref\n");
+    if (xref < 0)
+        return false;
+    qsizetype line = out.indexOf('\n', xref + 6) + 1;
+    const QList<QByteArray> range = out.mid(xref + 6, line - xref - 7).trimmed().split(' ');
+    const int count = range.size() == 2 ? range.at(1).toInt() : 0;
+    for (int i = 0; i < count; ++i, line += 20) {
+        if (line + 20 > out.size() || out.at(line + 17) != 'n')
+            continue;
+        const qsizetype offset = out.mid(line, 10).toLongLong();
+        out.replace(line, 10, QByteArray::number(shifted(offset)).rightJustified(10, '0'));
+    }
+    const qsizetype start = out.lastIndexOf("startxref\n");
+    if (start < 0)
+        return false;
+    const qsizetype numberAt = start + 10;
+    qsizetype numberEnd = numberAt;
+    while (numberEnd < out.size() && std::isdigit(uchar(out.at(numberEnd))))
+        ++numberEnd;
+    out.replace(numberAt, numberEnd - numberAt, QByteArray::number(xref + 1));
+    pdf = out;
+    return true;
 }
 
 } // namespace
@@ -78,6 +367,7 @@ QList<QGlyphRun> paintedGlyphs(const PageItem &item, int line)
         return {};
     const TextRun &run = item.lines.at(line);
     QTextLayout layout(run.text, layoutFont(item.font));
+    markMirroredBrackets(layout, run.text, item.rightToLeft);
     layoutRun(layout, run, item.rightToLeft);
     QList<QGlyphRun> glyphs = layout.glyphRuns();
     for (QGlyphRun &g : glyphs) {
@@ -137,12 +427,16 @@ QVector<TextRun> layoutText(const QString &text, const FontStyle &fontStyle, dou
     QVector<TextRun> runs;
     const QFont font = layoutFont(fontStyle);
     const double width = std::max(0.0, widthMm) * kUnitsPerMm;
+    // Every line is at least as high as a line of the object's own face (the Arabic face is
+    // taller than its Latin sibling): lines of digits and Persian lines measure alike.
+    const double faceHeight = QFontMetricsF(font).height();
     double y = 0;
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
     for (QString paragraph : paragraphs) {
         if (paragraph.endsWith(QLatin1Char('\r')))
             paragraph.chop(1);
         QTextLayout layout(paragraph, font);
+        markMirroredBrackets(layout, paragraph, rightToLeft);
         layout.setTextOption(lineOption(rightToLeft, wrap));
         layout.beginLayout();
         for (;;) {
@@ -160,14 +454,14 @@ QVector<TextRun> layoutText(const QString &text, const FontStyle &fontStyle, dou
                 x = width - natural;
             else if (alignment & Qt::AlignHCenter)
                 x = (width - natural) / 2;
-            const double h = line.height();
+            const double h = std::max(line.height(), faceHeight);
             runs.push_back({lineText, QRectF(x / kUnitsPerMm, y / kUnitsPerMm, natural / kUnitsPerMm, h / kUnitsPerMm)});
             y += h;
         }
         layout.endLayout();
         if (paragraph.isEmpty()) {
             // An empty paragraph still takes a line.
-            const double h = QFontMetricsF(font).height();
+            const double h = faceHeight;
             runs.push_back({QString(), QRectF(0, y / kUnitsPerMm, 0, h / kUnitsPerMm)});
             y += h;
         }
@@ -201,6 +495,8 @@ void paintPage(QPainter &p, const Page &page)
                 break;
             const QFont font = layoutFont(item.font);
             p.save();
+            if (item.clip)
+                p.setClipRect(item.rect, Qt::IntersectClip);
             p.scale(1.0 / kUnitsPerMm, 1.0 / kUnitsPerMm);
             p.setFont(font);
             p.setPen(item.color);
@@ -228,7 +524,7 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error,
     QPdfWriter writer(path);
     writer.setResolution(resolution);
     writer.setCreator(QStringLiteral("Rostival"));
-    writer.setTitle(report.name);
+    writer.setTitle(report.title.isEmpty() ? report.name : report.title);
     auto layoutFor = [](const Page &page) {
         const bool landscape = page.widthMm > page.heightMm;
         const QSizeF portrait(std::min(page.widthMm, page.heightMm), std::max(page.widthMm, page.heightMm));
@@ -258,6 +554,24 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error,
         if (error)
             *error = QStringLiteral("cannot write %1").arg(path);
         return false;
+    }
+    // The text a reader copies or searches: letters, not presentation forms, and brackets
+    // the right way round.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot read %1 back").arg(path);
+        return false;
+    }
+    QByteArray pdf = file.readAll();
+    file.close();
+    if (mendPdfText(pdf)) {
+        QSaveFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.commit()) {
+            if (error)
+                *error = QStringLiteral("cannot write %1").arg(path);
+            return false;
+        }
     }
     return QFile::exists(path);
 }
@@ -301,7 +615,7 @@ bool writePngs(const PreparedReport &report, const QString &dir, double dpi, QSt
 // Prepared report files: a tag, a version, then the pages.
 namespace {
 constexpr quint32 kPreparedMagic = 0x52505250; // "RPRP"
-constexpr quint16 kPreparedVersion = 1;
+constexpr quint16 kPreparedVersion = 2;   // 2: clip flag of text items, title and outline
 
 void put(QDataStream &s, const FontStyle &f) { s << f.family << f.sizePt << f.bold << f.italic << f.underline; }
 void get(QDataStream &s, FontStyle &f) { s >> f.family >> f.sizePt >> f.bold >> f.italic >> f.underline; }
@@ -319,7 +633,10 @@ bool savePrepared(const PreparedReport &report, const QString &path, QString *er
     }
     QDataStream s(&file);
     s.setVersion(QDataStream::Qt_6_4);
-    s << kPreparedMagic << kPreparedVersion << report.name << qint32(report.pages.size());
+    s << kPreparedMagic << kPreparedVersion << report.name << report.title << qint32(report.outline.size());
+    for (const OutlineEntry &e : report.outline)
+        s << e.text << qint32(e.page) << qint32(e.level);
+    s << qint32(report.pages.size());
     for (const Page &page : report.pages) {
         s << page.widthMm << page.heightMm << qint32(page.items.size());
         for (const PageItem &item : page.items) {
@@ -327,7 +644,7 @@ bool savePrepared(const PreparedReport &report, const QString &path, QString *er
             put(s, item.frame);
             s << item.fill << item.color << item.lineWidthMm;
             put(s, item.font);
-            s << item.rightToLeft << qint32(item.lines.size());
+            s << item.rightToLeft << item.clip << qint32(item.lines.size());
             for (const TextRun &run : item.lines)
                 s << run.text << run.rect;
             s << item.image;
@@ -354,14 +671,27 @@ bool loadPrepared(const QString &path, PreparedReport *report, QString *error)
     quint32 magic = 0;
     quint16 version = 0;
     s >> magic >> version;
-    if (magic != kPreparedMagic || version != kPreparedVersion) {
+    if (magic != kPreparedMagic || version < 1 || version > kPreparedVersion) {
         if (error)
             *error = QStringLiteral("%1 is not a prepared report").arg(path);
         return false;
     }
     PreparedReport result;
     qint32 pageCount = 0;
-    s >> result.name >> pageCount;
+    s >> result.name;
+    if (version >= 2) {
+        qint32 entries = 0;
+        s >> result.title >> entries;
+        for (qint32 i = 0; i < entries && s.status() == QDataStream::Ok; ++i) {
+            OutlineEntry e;
+            qint32 page = 0, level = 0;
+            s >> e.text >> page >> level;
+            e.page = page;
+            e.level = level;
+            result.outline.push_back(e);
+        }
+    }
+    s >> pageCount;
     for (qint32 i = 0; i < pageCount && s.status() == QDataStream::Ok; ++i) {
         Page page;
         qint32 itemCount = 0;
@@ -374,7 +704,10 @@ bool loadPrepared(const QString &path, PreparedReport *report, QString *error)
             get(s, item.frame);
             s >> item.fill >> item.color >> item.lineWidthMm;
             get(s, item.font);
-            s >> item.rightToLeft >> lineCount;
+            s >> item.rightToLeft;
+            if (version >= 2)
+                s >> item.clip;
+            s >> lineCount;
             for (qint32 k = 0; k < lineCount && s.status() == QDataStream::Ok; ++k) {
                 TextRun run;
                 s >> run.text >> run.rect;

@@ -40,6 +40,7 @@ struct PageItem {
     // Text.
     FontStyle font;           // fully resolved (family and size set)
     bool rightToLeft = true;
+    bool clip = false;        // painted inside rect only (a line is wider than its cell)
     QVector<TextRun> lines;
     // Picture, drawn inside rect (aspect already applied to rect).
     QImage image;
@@ -53,9 +54,20 @@ struct Page {
     QVector<PageItem> items;
 };
 
+// A place the preview's outline leads to: a group of a data band, and the page it starts on.
+struct OutlineEntry {
+    QString text;
+    int page = 0;     // 0-based
+    int level = 0;    // 0 for the outermost group
+    bool operator==(const OutlineEntry &) const = default;
+};
+
 struct PreparedReport {
     QString name;
+    QString title;            // the report's own title (its MemoTitle text without the parentheses)
+    QVector<OutlineEntry> outline;
     QVector<Page> pages;
+    QString error;            // why there are no pages (a layout stopped at the page limit)
 
     int pageCount() const { return int(pages.size()); }
     bool isEmpty() const { return pages.isEmpty(); }

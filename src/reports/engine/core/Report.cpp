@@ -1,10 +1,12 @@
 #include "reports/engine/core/Report.h"
 #include "reports/engine/core/BuiltinTemplates.h"
+#include "reports/engine/core/ObjectLayout.h"
 
 #include "calendar/core/SolarDate.h"
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 
 namespace rpt {
@@ -121,6 +123,60 @@ QString numberText(double d)
     return s;
 }
 
+// Running sums of one field over a dataset's rows: prefix[i] is the sum of rows 0..i-1, in
+// whole numbers while every value is one (amounts are 64-bit), else in floating point.
+struct FieldSums {
+    bool integral = true;
+    QVector<qint64> whole;
+    QVector<double> real;
+    QVariant between(int from, int to) const   // rows from..to inclusive
+    {
+        from = std::max(from, 0);
+        to = std::min(to, int(whole.size()) - 2);
+        if (to < from)
+            return integral ? QVariant(qint64(0)) : QVariant(0.0);
+        if (integral)
+            return QVariant(whole.at(to + 1) - whole.at(from));
+        return QVariant(real.at(to + 1) - real.at(from));
+    }
+};
+
+// The number a field holds, when it holds one.
+bool numericValue(const QVariant &v, qint64 *whole, double *real, bool *isWhole)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+        *whole = v.toLongLong();
+        *real = double(*whole);
+        *isWhole = true;
+        return true;
+    case QMetaType::QByteArray:
+        return false;
+    default: break;
+    }
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        if (ok) {
+            *whole = n;
+            *real = double(n);
+            *isWhole = true;
+            return true;
+        }
+    }
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return false;
+    *real = d;
+    *isWhole = d == std::floor(d) && std::fabs(d) < 9e15;
+    *whole = *isWhole ? qint64(d) : 0;
+    return true;
+}
+
 // ---- Compiled template -------------------------------------------------------------------
 
 struct CompiledObject {
@@ -128,11 +184,10 @@ struct CompiledObject {
     QVector<Segment> segments;
     QVector<Segment> picture;      // picture field expression
     FontStyle font;                 // resolved
-    Qt::Alignment alignment;       // absolute
     bool dynamic = false;
     // Static texts are laid out once.
     bool cached = false;
-    QVector<TextRun> cachedRuns;
+    FittedText cachedText;
 };
 
 struct CompiledBand {
@@ -148,6 +203,9 @@ struct Section {
     QVector<int> groupFooters;     // innermost first
     int dataFooter = -1;
 };
+
+// Thrown when a layout passes the page limit (a runaway template must not eat the machine).
+struct PageLimitReached {};
 
 struct PlacedRow {
     QString dataset;
@@ -167,6 +225,7 @@ struct Context {
 // A band laid out for one row: items with page x and band-relative y.
 struct BandInstance {
     double height = 0;
+    double designHeight = 0;   // the band's height in the template
     QVector<PageItem> items;
 };
 
@@ -186,17 +245,29 @@ public:
         m_totalPages = totalPages;
         m_pages.clear();
         m_pageRows.clear();
+        m_outline.clear();
         m_active = nullptr;
-        startPage();
-        for (const Section &s : m_sections)
-            renderSection(s);
-        Context ctx;
-        for (int b : m_summaries)
-            placeBand(b, ctx);
-        finishPage();
         PreparedReport out;
         out.name = m_t.name;
-        out.pages = m_pages;
+        try {
+            startPage();
+            for (const Section &s : m_sections)
+                renderSection(s);
+            Context ctx;
+            for (int b : m_summaries)
+                placeBand(b, ctx);
+            finishPage();
+        } catch (const PageLimitReached &) {
+            m_pages.clear();
+            m_pageRows.clear();
+            out.error = QStringLiteral("the report would have more than %1 pages; it was stopped")
+                            .arg(limits::kMaxPages);
+            return out;
+        }
+        out.pages = std::move(m_pages);
+        m_pages.clear();
+        out.outline = m_outline;
+        out.title = titleOf(out);
         return out;
     }
 
@@ -205,7 +276,6 @@ private:
 
     void compile()
     {
-        const FontStyle &def = m_t.defaultFont;
         m_bands.reserve(m_t.bands.size());
         for (const Band &band : m_t.bands) {
             CompiledBand cb;
@@ -232,12 +302,7 @@ private:
                     co.picture = compileText(o.pictureField.contains(QLatin1Char('['))
                                                  ? o.pictureField
                                                  : QLatin1Char('[') + o.pictureField + QLatin1Char(']'));
-                co.font = o.font;
-                if (co.font.family.isEmpty())
-                    co.font.family = def.family.isEmpty() ? kDefaultFontFamily : def.family;
-                if (co.font.sizePt <= 0)
-                    co.font.sizePt = def.sizePt > 0 ? def.sizePt : 10;
-                co.alignment = absoluteAlignment(o.hAlign, o.rightToLeft);
+                co.font = resolvedFont(m_t, o.font);
                 cb.objects.push_back(co);
             }
             m_bands.push_back(cb);
@@ -287,6 +352,34 @@ private:
 
     DatasetPtr dataset(const QString &lowerName) const { return m_datasets.value(lowerName); }
 
+    // What a group header shows (its texts), else the value of its condition.
+    QString outlineText(int bandIndex, const QString &conditionValue) const
+    {
+        QStringList parts;
+        for (const CompiledObject &co : m_bands.at(bandIndex).objects) {
+            if (co.object->kind != ObjectKind::Text)
+                continue;
+            const QString text = evaluate(co.segments, m_current, co.object->format).simplified();
+            if (!text.isEmpty())
+                parts << text;
+        }
+        return parts.isEmpty() ? conditionValue : parts.join(QStringLiteral("  "));
+    }
+
+    static QString titleOf(const PreparedReport &r)
+    {
+        if (r.pages.isEmpty())
+            return {};
+        for (const PageItem &item : r.pages.first().items) {
+            if (item.type == PageItem::Text && item.name.compare(QLatin1String("MemoTitle"), Qt::CaseInsensitive) == 0) {
+                QString title = item.plainText().simplified();
+                title.remove(QStringLiteral("((")).remove(QStringLiteral("))"));
+                return title.trimmed();
+            }
+        }
+        return {};
+    }
+
     // -- evaluation --
 
     QVariant fieldValue(const Segment &s, const Context &ctx) const
@@ -297,30 +390,57 @@ private:
         return ds->value(ctx.rows.value(s.dataset, 0), s.field);
     }
 
-    double sum(const Segment &s, const Context &ctx) const
+    // The prefix sums of a field, computed once per report layout.
+    const FieldSums &sums(const Segment &s) const
+    {
+        const QString key = s.dataset + QChar(0x1F) + s.field.toLower();
+        auto it = m_sums.find(key);
+        if (it != m_sums.end())
+            return *it;
+        FieldSums f;
+        const DatasetPtr ds = dataset(s.dataset);
+        const int n = ds ? ds->rowCount() : 0;
+        f.whole.resize(n + 1);
+        f.real.resize(n + 1);
+        f.whole[0] = 0;
+        f.real[0] = 0;
+        for (int r = 0; r < n; ++r) {
+            qint64 w = 0;
+            double d = 0;
+            bool isWhole = true;
+            if (!numericValue(ds->value(r, s.field), &w, &d, &isWhole)) {
+                w = 0;
+                d = 0;
+            } else if (!isWhole) {
+                f.integral = false;
+            }
+            f.whole[r + 1] = f.whole[r] + w;
+            f.real[r + 1] = f.real[r] + d;
+        }
+        return *m_sums.insert(key, f);
+    }
+
+    QVariant sum(const Segment &s, const Context &ctx) const
     {
         const DatasetPtr ds = dataset(s.dataset);
         if (!ds)
-            return 0;
-        double total = 0;
-        auto add = [&](int row) {
-            bool ok = false;
-            const double v = ds->value(row, s.field).toDouble(&ok);
-            if (ok)
-                total += v;
-        };
+            return qint64(0);
+        const FieldSums &f = sums(s);
         if (ctx.scope == Scope::Page) {
-            for (const PlacedRow &p : m_pageRows.value(m_pages.size() - 1))
-                if (p.dataset == s.dataset)
-                    add(p.row);
-        } else if (ctx.scope == Scope::Rows && ctx.scopeDataset == s.dataset) {
-            for (int r = ctx.from; r <= ctx.to; ++r)
-                add(r);
-        } else {
-            for (int r = 0; r < ds->rowCount(); ++r)
-                add(r);
+            qint64 whole = 0;
+            double real = 0;
+            for (const PlacedRow &p : m_pageRows.value(m_pages.size() - 1)) {
+                if (p.dataset != s.dataset)
+                    continue;
+                const QVariant v = f.between(p.row, p.row);
+                whole += v.toLongLong();
+                real += v.toDouble();
+            }
+            return f.integral ? QVariant(whole) : QVariant(real);
         }
-        return total;
+        if (ctx.scope == Scope::Rows && ctx.scopeDataset == s.dataset)
+            return f.between(ctx.from, ctx.to);
+        return f.between(0, ds->rowCount() - 1);
     }
 
     QString evaluate(const QVector<Segment> &segments, const Context &ctx, const QString &format) const
@@ -381,7 +501,7 @@ private:
         struct Work {
             CompiledObject *co;
             QRectF r;
-            QVector<TextRun> runs;
+            FittedText fitted;
             double content = 0;
             double growth = 0;
             double shift = 0;
@@ -393,19 +513,21 @@ private:
             if (co.object->kind == ObjectKind::Text) {
                 const double innerWidth = w.r.width() - 2 * kTextPadXMm;
                 if (!co.dynamic && co.cached) {
-                    w.runs = co.cachedRuns;
+                    w.fitted = co.cachedText;
                 } else {
                     const QString text = evaluate(co.segments, ctx, co.object->format);
-                    w.runs = text.isEmpty() ? QVector<TextRun>()
-                                            : layoutText(text, co.font, innerWidth, co.object->rightToLeft,
-                                                         co.alignment, co.object->wordWrap);
+                    w.fitted = fitObjectText(text, *co.object, co.font, innerWidth);
                     if (!co.dynamic) {
                         co.cached = true;
-                        co.cachedRuns = w.runs;
+                        co.cachedText = w.fitted;
                     }
                 }
-                w.content = (w.runs.isEmpty() ? 0 : w.runs.last().rect.bottom()) + 2 * kTextPadYMm;
-                if (co.object->stretch && w.content > w.r.height())
+                w.content = w.fitted.contentHeight();
+                // Captions that wrap grow their column header, as cells grow a data row
+                // (column headers of older files have wrapping captions without stretch).
+                const bool grows = co.object->stretch
+                    || (cb.band->kind == BandKind::ColumnHeader && co.object->wordWrap);
+                if (grows && w.content > w.r.height())
                     w.growth = w.content - w.r.height();
             }
             work.push_back(w);
@@ -441,6 +563,7 @@ private:
 
         BandInstance inst;
         inst.height = height;
+        inst.designHeight = h0;
         inst.items.reserve(work.size());
         for (Work &w : work) {
             const ReportObject &o = *w.co->object;
@@ -454,66 +577,8 @@ private:
                 else
                     r.setBottom(height);
             }
-            PageItem item;
-            item.name = o.name;
-            item.rect = r;
-            item.frame = o.frame;
-            item.fill = o.fill;
-            switch (o.kind) {
-            case ObjectKind::Text: {
-                item.type = PageItem::Text;
-                item.font = w.co->font;
-                item.color = o.textColor;
-                item.rightToLeft = o.rightToLeft;
-                const double textHeight = w.content - 2 * kTextPadYMm;
-                const double room = r.height() - 2 * kTextPadYMm;
-                double top = kTextPadYMm;
-                if (o.vAlign == VAlign::Center)
-                    top += (room - textHeight) / 2;
-                else if (o.vAlign == VAlign::Bottom)
-                    top += room - textHeight;
-                top = std::max(top, kTextPadYMm);
-                for (int k = 0; k < w.runs.size(); ++k) {
-                    TextRun run = w.runs.at(k);
-                    run.rect.translate(r.left() + kTextPadXMm, r.top() + top);
-                    // A fixed-size object shows the lines it has room for.
-                    if (k > 0 && run.rect.bottom() > r.bottom() + 0.01)
-                        break;
-                    item.lines.push_back(run);
-                }
-                break;
-            }
-            case ObjectKind::Picture: {
-                item.type = PageItem::Picture;
-                item.image = pictureFor(*w.co, ctx);
-                if (!item.image.isNull() && o.keepAspect && item.image.width() > 0 && item.image.height() > 0) {
-                    const QSizeF fitted = QSizeF(item.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
-                    item.rect = QRectF(QPointF(r.center().x() - fitted.width() / 2, r.center().y() - fitted.height() / 2),
-                                       fitted);
-                    // The frame stays around the object's own box.
-                    if (o.frame.any() || o.fill.isValid()) {
-                        PageItem box;
-                        box.type = PageItem::Box;
-                        box.rect = r;
-                        box.frame = o.frame;
-                        box.fill = o.fill;
-                        inst.items.push_back(box);
-                        item.frame = FrameStyle();
-                        item.fill = QColor();
-                    }
-                }
-                break;
-            }
-            case ObjectKind::Line:
-                item.type = PageItem::Line;
-                item.color = o.textColor;
-                item.lineWidthMm = o.lineWidthMm;
-                break;
-            case ObjectKind::Box:
-                item.type = PageItem::Box;
-                break;
-            }
-            inst.items.push_back(item);
+            const QImage image = o.kind == ObjectKind::Picture ? pictureFor(*w.co, ctx) : QImage();
+            inst.items += objectItems(o, r, w.fitted, image);
         }
         return inst;
     }
@@ -533,13 +598,13 @@ private:
     {
         double top = m_t.page.marginTop;
         for (int b : m_pageHeaders)
-            top += m_t.bands.at(b).heightMm;
+            top += headerHeight(b);
         if (m_active && m_active->columnHeader >= 0 && m_t.bands.at(m_active->columnHeader).repeatOnNewPage)
-            top += m_t.bands.at(m_active->columnHeader).heightMm;
+            top += headerHeight(m_active->columnHeader);
         if (m_active)
             for (int g : m_active->groupHeaders)
                 if (m_t.bands.at(g).repeatOnNewPage)
-                    top += m_t.bands.at(g).heightMm;
+                    top += headerHeight(g);
         return bottomLimit() - top;
     }
 
@@ -577,6 +642,18 @@ private:
                                                : (run.rect.top() >= from - kEps && run.rect.bottom() <= to + kEps);
                         if (in)
                             kept.push_back(run);
+                    }
+                    // A one-line cell of a row split over pages (its number, its amounts) shows
+                    // at the top of every part, as in an unsplit row, not only where its
+                    // centre happened to fall.
+                    if (src.lines.size() == 1 && (kept.isEmpty() || top < from - kEps)) {
+                        TextRun run = src.lines.first();
+                        const double room = std::min(inst.designHeight, to - from);
+                        const double lineTop = from + std::max(kTextPadYMm, (room - run.rect.height()) / 2);
+                        if (lineTop + run.rect.height() <= to + kEps || forced) {
+                            run.rect.moveTop(lineTop);
+                            kept = {run};
+                        }
                     }
                     item.lines = kept;
                 }
@@ -650,6 +727,9 @@ private:
     int placeBand(int bandIndex, const Context &ctx, const PlacedRow *counted = nullptr)
     {
         const BandInstance inst = build(bandIndex, ctx);
+        const BandKind kind = m_t.bands.at(bandIndex).kind;
+        if (kind == BandKind::ColumnHeader || kind == BandKind::GroupHeader)
+            m_measured.insert(bandIndex, inst.height);
         auto count = [&] {
             if (counted)
                 m_pageRows.last().push_back(*counted);
@@ -711,11 +791,20 @@ private:
     void placeFixed(int bandIndex, const Context &ctx)
     {
         const BandInstance inst = build(bandIndex, ctx);
+        m_measured.insert(bandIndex, inst.height);
         output(inst, 0, inst.height, false);
+    }
+
+    // A header's height as it last printed (captions may have grown it).
+    double headerHeight(int bandIndex) const
+    {
+        return m_measured.value(bandIndex, m_t.bands.at(bandIndex).heightMm);
     }
 
     void startPage()
     {
+        if (m_pages.size() >= limits::kMaxPages)
+            throw PageLimitReached();
         Page page;
         page.widthMm = m_t.page.pageWidth();
         page.heightMm = m_t.page.pageHeight();
@@ -771,6 +860,41 @@ private:
 
     // -- data sections --
 
+    // The last row of a group goes to the next page with the footers that close after it
+    // when they would not fit under it: a footer never stands alone at the top of a page.
+    void keepWithClosingFooters(const Section &s, const QString &dsName, int row, int rows,
+                                const QVector<QString> &values)
+    {
+        const int levels = int(s.groupHeaders.size());
+        int closesFrom = levels;   // the outermost group level that ends after this row
+        if (row + 1 >= rows) {
+            closesFrom = 0;
+        } else if (levels > 0) {
+            Context probe = m_current;
+            probe.rows.insert(dsName, row + 1);
+            for (int level = 0; level < levels; ++level) {
+                if (evaluate(m_bands.at(s.groupHeaders.at(level)).condition, probe, QString()) != values.value(level)) {
+                    closesFrom = level;
+                    break;
+                }
+            }
+        }
+        double footers = 0;
+        for (int level = levels - 1; level >= closesFrom; --level) {
+            const int footer = levels - 1 - level;
+            if (footer < s.groupFooters.size())
+                footers += m_t.bands.at(s.groupFooters.at(footer)).heightMm;
+        }
+        if (row + 1 >= rows && s.dataFooter >= 0)
+            footers += m_t.bands.at(s.dataFooter).heightMm;
+        if (footers <= kEps || !m_pageHasBody)
+            return;
+        const double room = m_bottom - m_y;
+        const double rowHeight = build(s.master, m_current).height;
+        if (rowHeight <= room + kEps && rowHeight + footers > room + kEps && rowHeight + footers <= freshRoom() + kEps)
+            newPage();
+    }
+
     void renderSection(const Section &s)
     {
         const Band &master = *m_bands.at(s.master).band;
@@ -782,7 +906,7 @@ private:
         m_groupsOpen = false;
         if (s.columnHeader >= 0) {
             // A column header never stays alone at the foot of a page.
-            const double together = m_t.bands.at(s.columnHeader).heightMm + master.heightMm;
+            const double together = headerHeight(s.columnHeader) + master.heightMm;
             if (m_pageHasBody && rows > 0 && together > m_bottom - m_y + kEps && together <= freshRoom() + kEps)
                 newPage();
             placeBand(s.columnHeader, m_current);
@@ -833,12 +957,14 @@ private:
                 for (int level = changed; level < levels; ++level) {
                     groupValue[level] = values[level];
                     groupStart[level] = row;
-                    placeBand(s.groupHeaders.at(level), m_current);
+                    const int page = placeBand(s.groupHeaders.at(level), m_current);
+                    m_outline.push_back({outlineText(s.groupHeaders.at(level), values[level]), page, level});
                 }
                 m_groupsOpen = true;
                 line = 0;
             }
             m_current.line = ++line;
+            keepWithClosingFooters(s, dsName, row, rows, values);
             const PlacedRow placed{dsName, row};
             placeBand(s.master, m_current, &placed);
         }
@@ -866,6 +992,9 @@ private:
     QVector<Section> m_sections;
     bool m_usesTotalPages = false;
     QHash<QByteArray, QImage> m_images;
+    mutable QHash<QString, FieldSums> m_sums;    // dataset + field -> prefix sums
+    QHash<int, double> m_measured;               // header band -> height as last printed
+    QVector<OutlineEntry> m_outline;
 
     int m_totalPages = 0;
     QVector<Page> m_pages;
@@ -880,6 +1009,31 @@ private:
 
 } // namespace
 
+QStringList templateDatasets(const ReportTemplate &t)
+{
+    QSet<QString> names;
+    auto scan = [&](const QString &text) {
+        for (const Segment &s : compileText(text))
+            if (!s.dataset.isEmpty())
+                names.insert(s.dataset);
+    };
+    for (const Band &b : t.bands) {
+        if (!b.dataset.isEmpty())
+            names.insert(b.dataset.toLower());
+        if (!b.condition.isEmpty())
+            scan(b.condition.contains(QLatin1Char('[')) ? b.condition : QLatin1Char('[') + b.condition + QLatin1Char(']'));
+        for (const ReportObject &o : b.objects) {
+            scan(o.text);
+            if (!o.pictureField.isEmpty())
+                scan(o.pictureField.contains(QLatin1Char('[')) ? o.pictureField
+                                                               : QLatin1Char('[') + o.pictureField + QLatin1Char(']'));
+        }
+    }
+    QStringList out(names.begin(), names.end());
+    out.sort();
+    return out;
+}
+
 QString formatValue(const QVariant &value, const QString &format)
 {
     if (!value.isValid() || value.isNull())
@@ -888,6 +1042,21 @@ QString formatValue(const QVariant &value, const QString &format)
     if (type == QMetaType::QByteArray)
         return {};
     if (format == QLatin1String("n0") || format == QLatin1String("n2")) {
+        qint64 whole = 0;
+        double real = 0;
+        bool isWhole = false;
+        if (numericValue(value, &whole, &real, &isWhole) && isWhole
+            && (type != QMetaType::Double || std::fabs(real) < 9e15)) {
+            // Whole amounts are grouped from their 64-bit value: no rounding through double.
+            QString digits = QString::number(whole < 0 ? -(whole + 1) + 1ULL : quint64(whole));
+            for (int i = int(digits.size()) - 3; i > 0; i -= 3)
+                digits.insert(i, QLatin1Char(','));
+            if (whole < 0)
+                digits.prepend(QLatin1Char('-'));
+            if (format == QLatin1String("n2"))
+                digits += QStringLiteral(".00");
+            return digits;
+        }
         bool ok = false;
         const double d = value.toDouble(&ok);
         if (ok) {
@@ -897,6 +1066,8 @@ QString formatValue(const QVariant &value, const QString &format)
     }
     if (type == QMetaType::Double || type == QMetaType::Float)
         return numberText(value.toDouble());
+    if (type == QMetaType::LongLong || type == QMetaType::Int)
+        return QString::number(value.toLongLong());
     if (type == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     return value.toString();
@@ -943,7 +1114,7 @@ bool Report::setField(const QString &name, const QString &text)
     return true;
 }
 
-PreparedReport Report::prepare() const
+PreparedReport Report::prepare(QString *error) const
 {
     const QDateTime now = m_printTime.isValid() ? m_printTime : QDateTime::currentDateTime();
     Renderer renderer(*this, m_datasets, m_fields, now);
@@ -955,6 +1126,8 @@ PreparedReport Report::prepare() const
         if (out.pageCount() == total)
             break;
     }
+    if (error)
+        *error = out.error;
     return out;
 }
 

@@ -45,7 +45,9 @@ public:
     // The moment [Date] and [Time] show; the current time when never set.
     void setPrintTime(const QDateTime &when) { m_printTime = when; }
 
-    PreparedReport prepare() const;
+    // Lays the report out. A report that would pass limits::kMaxPages pages gives no pages and
+    // its message (also in PreparedReport::error).
+    PreparedReport prepare(QString *error = nullptr) const;
 
 private:
     ReportTemplate m_template;
@@ -53,6 +55,9 @@ private:
     QHash<QString, QString> m_fields;        // lower-case object name -> text
     QDateTime m_printTime;
 };
+
+// The datasets a template reads (data bands, fields, sums and counts), lower-case, sorted.
+QStringList templateDatasets(const ReportTemplate &t);
 
 // How a value prints: numbers without a needless fraction, bytes as nothing, and with format
 // "n0" / "n2" numbers grouped by thousands with no / two decimals.

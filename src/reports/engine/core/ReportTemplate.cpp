@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cmath>
+#include <functional>
 
 namespace rpt {
 
@@ -114,7 +116,7 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o)
     case ObjectKind::Text:
         w.writeAttribute(QStringLiteral("align"), alignText(o.hAlign));
         w.writeAttribute(QStringLiteral("valign"), valignText(o.vAlign));
-        w.writeAttribute(QStringLiteral("rtl"), boolText(o.rightToLeft));
+        w.writeAttribute(QStringLiteral("rtl"), o.autoDirection ? QStringLiteral("auto") : boolText(o.rightToLeft));
         w.writeAttribute(QStringLiteral("wrap"), boolText(o.wordWrap));
         w.writeAttribute(QStringLiteral("stretch"), boolText(o.stretch));
         if (!o.format.isEmpty())
@@ -156,11 +158,130 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o)
     w.writeEndElement();
 }
 
+QString bandLabel(const Band &b)
+{
+    return b.name.isEmpty() ? QStringLiteral("band %1").arg(bandKindName(b.kind))
+                            : QStringLiteral("band \"%1\"").arg(b.name);
+}
+
+QString objectLabel(const ReportObject &o)
+{
+    return o.name.isEmpty() ? kindText(o.kind) : QStringLiteral("%1 \"%2\"").arg(kindText(o.kind), o.name);
+}
+
+// A number as a message shows it: "100000", "0.5", "inf".
+QString shown(double v)
+{
+    if (!std::isfinite(v) || std::fabs(v) >= 1e15)
+        return QString::number(v);
+    QString s = QString::number(v, 'f', 3);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s;
+}
+
+using LineOf = std::function<int(int band, int object)>;
+
+// Every range check of a template; `lineOf` (when given) names the file line of a band or an
+// object (band -1: object -1 the page, else the report font).
+bool checkTemplate(const ReportTemplate &t, QString *error, const LineOf &lineOf)
+{
+    auto fail = [&](int band, int object, const QString &what) {
+        if (error) {
+            const int line = lineOf ? lineOf(band, object) : 0;
+            *error = line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(what) : what;
+        }
+        return false;
+    };
+    auto outside = [](double v, double lo, double hi) { return !std::isfinite(v) || v < lo || v > hi; };
+    auto range = [](const char *attribute, double v, double lo, double hi, const char *unit) {
+        return QStringLiteral("%1 %2 is outside %3 to %4 %5")
+            .arg(QLatin1String(attribute), shown(v), shown(lo), shown(hi), QLatin1String(unit));
+    };
+    using namespace limits;
+    const PageSetup &p = t.page;
+    if (outside(p.widthMm, kMinPageSideMm, kMaxPageSideMm))
+        return fail(-1, -1, QStringLiteral("page: ") + range("width", p.widthMm, kMinPageSideMm, kMaxPageSideMm, "mm"));
+    if (outside(p.heightMm, kMinPageSideMm, kMaxPageSideMm))
+        return fail(-1, -1, QStringLiteral("page: ") + range("height", p.heightMm, kMinPageSideMm, kMaxPageSideMm, "mm"));
+    const struct { const char *name; double value; } margins[] = {
+        {"margin-left", p.marginLeft}, {"margin-top", p.marginTop},
+        {"margin-right", p.marginRight}, {"margin-bottom", p.marginBottom}};
+    for (const auto &m : margins)
+        if (outside(m.value, 0, kMaxPageSideMm))
+            return fail(-1, -1, QStringLiteral("page: ") + range(m.name, m.value, 0, kMaxPageSideMm, "mm"));
+    if (p.bodyWidth() <= 0 || p.bodyHeight() <= 0)
+        return fail(-1, -1, QStringLiteral("page: the page has no room inside its margins"));
+    auto checkFont = [&](const FontStyle &f, int band, int object, const QString &label) {
+        if (f.sizePt != 0 && outside(f.sizePt, kMinFontPt, kMaxFontPt))
+            return fail(band, object, label + QStringLiteral(": font ") + range("size", f.sizePt, kMinFontPt, kMaxFontPt, "pt"));
+        return true;
+    };
+    if (!checkFont(t.defaultFont, -1, 0, QStringLiteral("report font")))
+        return false;
+
+    const double body = p.bodyHeight();
+    double fixedTop = 0, fixedBottom = 0, columnHeader = 0, tallestData = 0;
+    for (int bi = 0; bi < t.bands.size(); ++bi) {
+        const Band &b = t.bands.at(bi);
+        const QString label = bandLabel(b);
+        if (outside(b.heightMm, 0, body))
+            return fail(bi, -1, label + QStringLiteral(": ") + range("height", b.heightMm, 0, body, "mm"));
+        switch (b.kind) {
+        case BandKind::PageHeader: fixedTop += b.heightMm; break;
+        case BandKind::PageFooter: fixedBottom += b.heightMm; break;
+        case BandKind::ColumnHeader: columnHeader = std::max(columnHeader, b.heightMm); break;
+        case BandKind::MasterData: tallestData = std::max(tallestData, b.heightMm); break;
+        default: break;
+        }
+        for (int oi = 0; oi < b.objects.size(); ++oi) {
+            const ReportObject &o = b.objects.at(oi);
+            const QString olabel = label + QStringLiteral(": ") + objectLabel(o);
+            const QRectF &g = o.geometry;
+            if (outside(g.x(), -kMaxPositionMm, kMaxPositionMm))
+                return fail(bi, oi, olabel + QStringLiteral(": ") + range("x", g.x(), -kMaxPositionMm, kMaxPositionMm, "mm"));
+            if (outside(g.y(), -kMaxPositionMm, kMaxPositionMm))
+                return fail(bi, oi, olabel + QStringLiteral(": ") + range("y", g.y(), -kMaxPositionMm, kMaxPositionMm, "mm"));
+            if (outside(g.width(), 0, kMaxObjectSizeMm))
+                return fail(bi, oi, olabel + QStringLiteral(": ") + range("width", g.width(), 0, kMaxObjectSizeMm, "mm"));
+            if (outside(g.height(), 0, kMaxObjectSizeMm))
+                return fail(bi, oi, olabel + QStringLiteral(": ") + range("height", g.height(), 0, kMaxObjectSizeMm, "mm"));
+            if (outside(o.lineWidthMm, 0, kMaxLineWidthMm))
+                return fail(bi, oi, olabel + QStringLiteral(": ") + range("line-width", o.lineWidthMm, 0, kMaxLineWidthMm, "mm"));
+            if (outside(o.frame.widthMm, 0, kMaxLineWidthMm))
+                return fail(bi, oi, olabel + QStringLiteral(": frame ") + range("width", o.frame.widthMm, 0, kMaxLineWidthMm, "mm"));
+            if (!checkFont(o.font, bi, oi, olabel))
+                return false;
+        }
+    }
+    // Rows need room between the page header (with a repeated column header) and the footer.
+    const double room = body - fixedTop - fixedBottom - columnHeader;
+    const double needed = std::max(1.0, tallestData);
+    if (room < needed) {
+        if (error)
+            *error = QStringLiteral("the page header and footer leave no room for data: %1 mm of %2 mm are left, "
+                                    "a row needs %3 mm")
+                         .arg(num(std::round(room * 10) / 10), num(body), num(needed));
+        return false;
+    }
+    return true;
+}
+
 class Reader {
 public:
     explicit Reader(const QByteArray &xml) : r(xml) {}
     QXmlStreamReader r;
     QString error;
+
+    // The object being read, for messages: band "MasterData1": text "Memo3": ...
+    QString context;
+    QString where() const { return context.isEmpty() ? QString() : context + QStringLiteral(": "); }
+    // Where each band and object started (validateTemplate names the line).
+    QVector<int> bandLines;
+    QVector<QVector<int>> objectLines;
+    int pageLine = 0, fontLine = 0;
 
     bool fail(const QString &message)
     {
@@ -176,8 +297,9 @@ public:
             return true;
         bool ok = false;
         const double v = attr(name).toDouble(&ok);
-        if (!ok)
-            return fail(QStringLiteral("attribute %1 is not a number").arg(QLatin1String(name)));
+        if (!ok || !std::isfinite(v))
+            return fail(QStringLiteral("%1attribute %2 is not a number (\"%3\")")
+                            .arg(where(), QLatin1String(name), attr(name)));
         *out = v;
         return true;
     }
@@ -230,6 +352,8 @@ public:
         else
             return fail(QStringLiteral("unknown object <%1>").arg(tag.toString()));
         o->name = attr("name");
+        const QString bandContext = context;
+        context = bandContext + QStringLiteral(": ") + objectLabel(*o);
         double x = 0, y = 0, w = 0, h = 0;
         if (!number("x", &x) || !number("y", &y) || !number("width", &w) || !number("height", &h))
             return false;
@@ -250,7 +374,13 @@ public:
             else if (a == QLatin1String("bottom")) o->vAlign = VAlign::Bottom;
             else return fail(QStringLiteral("valign must be top, center or bottom"));
         }
-        if (!flag("rtl", &o->rightToLeft) || !flag("wrap", &o->wordWrap) || !flag("stretch", &o->stretch)
+        if (attr("rtl") == QLatin1String("auto")) {
+            o->autoDirection = true;
+            o->rightToLeft = true;
+        } else if (!flag("rtl", &o->rightToLeft)) {
+            return false;
+        }
+        if (!flag("wrap", &o->wordWrap) || !flag("stretch", &o->stretch)
             || !flag("keep-aspect", &o->keepAspect) || !number("line-width", &o->lineWidthMm)
             || !color("color", &o->textColor))
             return false;
@@ -278,6 +408,7 @@ public:
                 return fail(QStringLiteral("unknown element <%1>").arg(child.toString()));
             }
         }
+        context = bandContext;
         return true;
     }
 
@@ -286,6 +417,7 @@ public:
         if (!bandKindFromName(attr("type"), &b->kind))
             return fail(QStringLiteral("unknown band type \"%1\"").arg(attr("type")));
         b->name = attr("name");
+        context = bandLabel(*b);
         b->dataset = attr("dataset");
         b->condition = attr("condition");
         if (!number("height", &b->heightMm) || !flag("repeat", &b->repeatOnNewPage)
@@ -293,10 +425,12 @@ public:
             return false;
         while (r.readNextStartElement()) {
             ReportObject o;
+            objectLines.last().push_back(int(r.lineNumber()));
             if (!readObject(&o))
                 return false;
             b->objects.push_back(o);
         }
+        context.clear();
         return true;
     }
 
@@ -326,8 +460,7 @@ public:
             else if (f == QLatin1String("double")) p->frame = PageFrame::Double;
             else return fail(QStringLiteral("frame must be none, single or double"));
         }
-        if (p->widthMm <= 0 || p->heightMm <= 0 || p->bodyWidth() <= 0 || p->bodyHeight() <= 0)
-            return fail(QStringLiteral("the page has no room inside its margins"));
+        // Sizes and margins are checked with the whole template (checkTemplate).
         r.skipCurrentElement();
         return true;
     }
@@ -340,13 +473,21 @@ public:
         while (r.readNextStartElement()) {
             const auto tag = r.name();
             if (tag == QLatin1String("page")) {
+                pageLine = int(r.lineNumber());
+                context = QStringLiteral("page");
                 if (!readPage(&t->page))
                     return false;
+                context.clear();
             } else if (tag == QLatin1String("font")) {
+                fontLine = int(r.lineNumber());
+                context = QStringLiteral("report font");
                 if (!readFont(&t->defaultFont))
                     return false;
+                context.clear();
             } else if (tag == QLatin1String("band")) {
                 Band b;
+                bandLines.push_back(int(r.lineNumber()));
+                objectLines.push_back({});
                 if (!readBand(&b))
                     return false;
                 t->bands.push_back(b);
@@ -356,6 +497,20 @@ public:
         }
         if (r.hasError())
             return fail(r.errorString());
+        QString problem;
+        const auto lineOf = [this](int band, int object) {
+            if (band < 0)
+                return object < 0 ? pageLine : fontLine;
+            if (band >= bandLines.size())
+                return 0;
+            if (object < 0 || object >= objectLines.at(band).size())
+                return bandLines.at(band);
+            return objectLines.at(band).at(object);
+        };
+        if (!checkTemplate(*t, &problem, lineOf)) {
+            error = problem;
+            return false;
+        }
         return true;
     }
 };
@@ -475,6 +630,43 @@ QByteArray templateToXml(const ReportTemplate &t)
     w.writeEndElement();
     w.writeEndDocument();
     return out;
+}
+
+bool validateTemplate(const ReportTemplate &t, QString *error)
+{
+    return checkTemplate(t, error, {});
+}
+
+ReportTemplate withPage(const ReportTemplate &t, const PageSetup &page)
+{
+    ReportTemplate out = t;
+    out.page = page;
+    const double from = t.page.bodyWidth();
+    const double to = page.bodyWidth();
+    if (from <= 0 || to <= 0 || std::fabs(from - to) < 0.01)
+        return out;
+    const double f = to / from;
+    for (Band &b : out.bands)
+        for (ReportObject &o : b.objects)
+            o.geometry = QRectF(o.geometry.x() * f, o.geometry.y(), o.geometry.width() * f, o.geometry.height());
+    return out;
+}
+
+bool fitsPageWidth(const ReportTemplate &t, QString *error)
+{
+    const double width = t.page.bodyWidth();
+    for (const Band &b : t.bands) {
+        for (const ReportObject &o : b.objects) {
+            if (o.geometry.left() < -0.05 || o.geometry.right() > width + 0.05) {
+                if (error)
+                    *error = QStringLiteral("%1: %2 reaches from %3 to %4 mm, the page is %5 mm wide inside its margins")
+                                 .arg(bandLabel(b), objectLabel(o), num(std::round(o.geometry.left() * 10) / 10),
+                                      num(std::round(o.geometry.right() * 10) / 10), num(width));
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool templateFromXml(const QByteArray &xml, ReportTemplate *t, QString *error)

@@ -15,6 +15,9 @@ inline const QString kDefaultFontFamily = QStringLiteral("Noto Sans Arabic");
 // Where characters missing from a family are taken from (the Arabic faces have no Latin
 // letters, no '/' and no parentheses).
 inline const QString kLatinFallbackFamily = QStringLiteral("Noto Sans");
+// The face of brackets drawn mirrored in right-to-left text. The same shapes as the Latin
+// face, kept apart so the PDF can say that the ")" shape there reads as "(" (see writePdf).
+inline const QString kMirroredBracketFamily = QStringLiteral("Noto Sans Display");
 
 // Horizontal alignment relative to the text direction: Start is the right edge of a
 // right-to-left object. absoluteAlignment() turns it into a page side.
@@ -54,7 +57,10 @@ struct ReportObject {
     QColor textColor = QColor(Qt::black);
     HAlign hAlign = HAlign::Start;
     VAlign vAlign = VAlign::Center;
-    bool rightToLeft = true;
+    bool rightToLeft = true; // the object's side for start / end alignment
+    // The paragraph direction follows the content (first strong letter; numbers left to
+    // right) instead of rightToLeft. Written as rtl="auto".
+    bool autoDirection = false;
     bool wordWrap = true;
     bool stretch = false;    // grows downward to hold all its lines, growing the band
     QString format;          // "", "n0" or "n2": numbers with thousands separators
@@ -136,6 +142,23 @@ bool bandKindFromName(const QString &name, BandKind *kind);
 
 // XML form. fromXml returns false with a message for text that is no template.
 QByteArray templateToXml(const ReportTemplate &t);
+// The sane ranges every template is held to (refused when read, saved or printed).
+namespace limits {
+constexpr double kMinPageSideMm = 20, kMaxPageSideMm = 1500;
+constexpr double kMaxPositionMm = 1500;     // |x|, |y| of an object
+constexpr double kMaxObjectSizeMm = 1500;   // width, height of an object
+constexpr double kMinFontPt = 2, kMaxFontPt = 144;
+constexpr double kMaxLineWidthMm = 10;
+constexpr int kMaxPages = 10000;            // a render stops past this many pages
+} // namespace limits
+// Checks sizes, positions, fonts and the room the page header and footer leave; false with a
+// message naming the object and the attribute.
+bool validateTemplate(const ReportTemplate &t, QString *error = nullptr);
+// The template on another page: objects keep their place across the width, scaled to the
+// new printable width (a list set to landscape fills the wider page).
+ReportTemplate withPage(const ReportTemplate &t, const PageSetup &page);
+// False with a message when an object reaches past the printable width of the page.
+bool fitsPageWidth(const ReportTemplate &t, QString *error = nullptr);
 bool templateFromXml(const QByteArray &xml, ReportTemplate *t, QString *error = nullptr);
 bool loadTemplateFile(const QString &path, ReportTemplate *t, QString *error = nullptr);
 bool saveTemplateFile(const QString &path, const ReportTemplate &t, QString *error = nullptr);

@@ -1,4 +1,5 @@
 #include "reports/engine/ui/DesignerCanvas.h"
+#include "reports/engine/core/ObjectLayout.h"
 
 #include "reports/engine/core/PageModel.h"
 #include "reports/engine/core/Units.h"
@@ -37,40 +38,31 @@ const QColor kGridMajor(0xc8, 0xd2, 0xda);
 const QColor kObjectOutline(0xa0, 0xaa, 0xb4);
 const QColor kSelection(0x1e, 0x6f, 0xd9);
 
-FontStyle resolvedFont(const ReportTemplate &t, const FontStyle &own)
+// Fitted texts of the objects; painting fits every object on every repaint otherwise.
+FittedText cachedFit(const QString &text, const ReportObject &o, const FontStyle &font, double width)
 {
-    FontStyle f = own;
-    if (f.family.isEmpty())
-        f.family = t.defaultFont.family.isEmpty() ? kDefaultFontFamily : t.defaultFont.family;
-    if (f.sizePt <= 0)
-        f.sizePt = t.defaultFont.sizePt > 0 ? t.defaultFont.sizePt : 10;
-    return f;
-}
-
-// Laid-out lines of text objects; painting lays out every object on every repaint otherwise.
-QVector<TextRun> cachedLayout(const QString &text, const FontStyle &font, double width, bool rtl, Qt::Alignment align,
-                              bool wrap)
-{
-    static QHash<QString, QVector<TextRun>> cache;
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5%6%7|%8|%9|%10")
+    static QHash<QString, FittedText> cache;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5%6%7|%8|%9|%10|%11|%12")
                             .arg(font.family)
                             .arg(font.sizePt)
                             .arg(width)
-                            .arg(int(align))
+                            .arg(int(o.hAlign))
                             .arg(font.bold)
                             .arg(font.italic)
                             .arg(font.underline)
-                            .arg(rtl)
-                            .arg(wrap)
+                            .arg(o.rightToLeft)
+                            .arg(o.autoDirection)
+                            .arg(o.wordWrap)
+                            .arg(o.stretch)
                             .arg(text);
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;
     if (cache.size() > 4000)
         cache.clear();
-    const QVector<TextRun> runs = layoutText(text, font, width, rtl, align, wrap);
-    cache.insert(key, runs);
-    return runs;
+    const FittedText fitted = fitObjectText(text, o, font, width);
+    cache.insert(key, fitted);
+    return fitted;
 }
 
 } // namespace
@@ -397,62 +389,21 @@ void DesignerView::paintObject(QPainter &p, const ReportObject &o, const QPointF
 {
     const ReportTemplate &t = m_doc->reportTemplate();
     const QRectF r = o.geometry.translated(origin);
-    Page page;
-    PageItem item;
-    item.name = o.name;
-    item.rect = r;
-    item.frame = o.frame;
-    item.fill = o.fill;
-    switch (o.kind) {
-    case ObjectKind::Text: {
-        item.type = PageItem::Text;
-        item.font = resolvedFont(t, o.font);
-        item.color = o.textColor;
-        // An object holding only an expression reads left to right here (its value prints in
-        // the object's own direction).
+    // The renderer's own routine makes the page items, so the page shows what prints.
+    FittedText fitted;
+    QImage image;
+    if (o.kind == ObjectKind::Text) {
+        // An object holding only an expression reads in its own direction here (its value
+        // prints as the content decides when the object leaves the direction to it).
+        ReportObject shown = o;
         const QString text = o.text.trimmed();
-        const bool expression = text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']'));
-        item.rightToLeft = o.rightToLeft && !expression;
-        const QVector<TextRun> runs = o.text.isEmpty()
-                                          ? QVector<TextRun>()
-                                          : cachedLayout(o.text, item.font, r.width() - 2 * kTextPadXMm, item.rightToLeft,
-                                                         absoluteAlignment(o.hAlign, o.rightToLeft), o.wordWrap);
-        const double textHeight = runs.isEmpty() ? 0 : runs.last().rect.bottom();
-        const double room = r.height() - 2 * kTextPadYMm;
-        double top = kTextPadYMm;
-        if (o.vAlign == VAlign::Center)
-            top += (room - textHeight) / 2;
-        else if (o.vAlign == VAlign::Bottom)
-            top += room - textHeight;
-        top = std::max(top, kTextPadYMm);
-        for (int k = 0; k < runs.size(); ++k) {
-            TextRun run = runs.at(k);
-            run.rect.translate(r.left() + kTextPadXMm, r.top() + top);
-            if (k > 0 && run.rect.bottom() > r.bottom() + 0.01)
-                break;
-            item.lines.push_back(run);
-        }
-        break;
+        if (text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']')))
+            shown.autoDirection = true;
+        fitted = cachedFit(o.text, shown, resolvedFont(t, o.font), r.width() - 2 * kTextPadXMm);
+    } else if (o.kind == ObjectKind::Picture && !o.pictureData.isEmpty()) {
+        image = QImage::fromData(o.pictureData);
     }
-    case ObjectKind::Picture:
-        item.type = PageItem::Picture;
-        if (!o.pictureData.isEmpty())
-            item.image = QImage::fromData(o.pictureData);
-        if (!item.image.isNull() && o.keepAspect) {
-            const QSizeF fitted = QSizeF(item.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
-            item.rect = QRectF(QPointF(r.center().x() - fitted.width() / 2, r.center().y() - fitted.height() / 2), fitted);
-        }
-        break;
-    case ObjectKind::Line:
-        item.type = PageItem::Line;
-        item.color = o.textColor;
-        item.lineWidthMm = o.lineWidthMm;
-        break;
-    case ObjectKind::Box:
-        item.type = PageItem::Box;
-        break;
-    }
-    if (o.kind == ObjectKind::Picture && item.image.isNull()) {
+    if (o.kind == ObjectKind::Picture && image.isNull()) {
         // A picture read from a field at print time: a placeholder showing the field.
         p.fillRect(r, QColor(0xf1, 0xf4, 0xf6));
         QPen pen(kObjectOutline);
@@ -461,7 +412,8 @@ void DesignerView::paintObject(QPainter &p, const ReportObject &o, const QPointF
         p.drawLine(r.topLeft(), r.bottomRight());
         p.drawLine(r.topRight(), r.bottomLeft());
     }
-    page.items << item;
+    Page page;
+    page.items = objectItems(o, r, fitted, image);
     paintPage(p, page);
     if (o.kind != ObjectKind::Line && !o.frame.any()) {
         // The object's box, which the print does not show.

@@ -114,6 +114,8 @@ public:
     void redo();
     // Changed since setTemplate() or the last markClean().
     bool isModified() const { return m_t != m_clean; }
+    // The template as last loaded or saved.
+    const ReportTemplate &cleanTemplate() const { return m_clean; }
     void markClean();
 
     // A name no object of the template has yet: prefix followed by a number.

@@ -4,6 +4,7 @@
 #include "reports/engine/ui/DesignerCanvas.h"
 #include "reports/engine/ui/DesignerPanels.h"
 #include "reports/engine/ui/PreviewPort.h"
+#include "reports/engine/ui/ReportDialogs.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -336,6 +337,14 @@ bool TfrmReportDesigner::save()
         return false;
     m_view->commitInPlace();
     QString error;
+    if (!fitsPageWidth(m_doc->reportTemplate(), &error)) {
+        ShowMessage(QStringLiteral("الگوی گزارش از عرض صفحه بیرون زده است و ذخیره نشد: %1").arg(error), mtWarning);
+        return false;
+    }
+    if (!validateTemplate(m_doc->reportTemplate(), &error)) {
+        ShowMessage(QStringLiteral("الگوی گزارش ذخیره نشد: %1").arg(error), mtWarning);
+        return false;
+    }
     if (!saveUserTemplate(m_userFile, m_doc->reportTemplate(), &error)) {
         ShowMessage(QStringLiteral("الگوی گزارش ذخیره نشد: %1").arg(error), mtWarning);
         return false;
@@ -372,6 +381,24 @@ void TfrmReportDesigner::addField()
 void TfrmReportDesigner::closeEvent(QCloseEvent *event)
 {
     m_view->commitInPlace();
+    if (m_doc->isModified() && !m_userFile.isEmpty()) {
+        switch (reportDialogs().askSaveChanges(unsavedChangesQuestion(), this)) {
+        case SaveChoice::Save:
+            if (!save()) {   // the message says why; the window stays open
+                event->ignore();
+                return;
+            }
+            break;
+        case SaveChoice::Discard:
+            // The window prints what was loaded or last saved, not the dropped edits.
+            emit templateChanged(m_doc->cleanTemplate());
+            QMainWindow::closeEvent(event);
+            return;
+        case SaveChoice::Cancel:
+            event->ignore();
+            return;
+        }
+    }
     emit templateChanged(m_doc->reportTemplate());
     QMainWindow::closeEvent(event);
 }

@@ -1,22 +1,24 @@
 #include "reports/engine/ui/ReportPreview.h"
 
 #include "app/ui/Ports.h"
+#include "reports/engine/ui/ReportDialogs.h"
 #include "reports/engine/core/Units.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
+#include <QTreeWidget>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace rpt {
@@ -126,6 +128,22 @@ void ReportPreview::buildUi()
     bar->addWidget(m_findBox);
     connect(m_findBox, &QLineEdit::returnPressed, this, &ReportPreview::findNext);
     m_find = action("actFind", QStringLiteral("جستجو"), QKeySequence::FindNext, &ReportPreview::findNext);
+    bar->addSeparator();
+    m_close = action("actClose", QStringLiteral("بستن"), QKeySequence(Qt::Key_Escape), [this] { close(); });
+    m_close->setShortcutContext(Qt::WindowShortcut);
+
+    m_outline = new QTreeWidget(this);
+    m_outline->setObjectName(QStringLiteral("treeOutline"));
+    m_outline->setHeaderHidden(true);
+    m_outline->setColumnCount(1);
+    connect(m_outline, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        goToPage(item->data(0, Qt::UserRole).toInt());
+    });
+    auto *dock = new QDockWidget(QStringLiteral("فهرست"), this);
+    dock->setObjectName(QStringLiteral("dockOutline"));
+    dock->setWidget(m_outline);
+    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("scrPages"));
@@ -140,9 +158,52 @@ void ReportPreview::buildUi()
 void ReportPreview::setReport(const Report &report)
 {
     m_report = report;
-    setPrepared(report.prepare());
+    QString error;
+    setPrepared(report.prepare(&error));
     m_report = report;   // setPrepared forgets the report; keep it for page setup
+    if (!error.isEmpty()) {
+        const QString text = QStringLiteral("گزارش بیش از %1 صفحه می‌شود و آماده نشد.").arg(limits::kMaxPages);
+        statusBar()->showMessage(text);
+        ShowMessage(text, mtWarning);
+    }
     updateActions();
+}
+
+QString ReportPreview::reportTitle() const
+{
+    return m_prepared.title.isEmpty() ? m_prepared.name : m_prepared.title;
+}
+
+QString ReportPreview::exportName(const QString &suffix) const
+{
+    QString name = reportTitle();
+    // Characters no file name may hold on either system.
+    static const QRegularExpression unsafe(QStringLiteral(R"([\\/:*?"<>|])"));
+    name.replace(unsafe, QStringLiteral("-"));
+    return name.trimmed() + suffix;
+}
+
+void ReportPreview::fillOutline()
+{
+    m_outline->clear();
+    if (!m_prepared.outline.isEmpty()) {
+        QVector<QTreeWidgetItem *> parents;
+        for (const OutlineEntry &e : m_prepared.outline) {
+            parents.resize(e.level);
+            QTreeWidgetItem *parent = e.level > 0 && e.level - 1 < parents.size() ? parents.at(e.level - 1) : nullptr;
+            auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_outline);
+            item->setText(0, e.text);
+            item->setData(0, Qt::UserRole, e.page);
+            parents.push_back(item);
+        }
+        m_outline->expandAll();
+        return;
+    }
+    for (int i = 0; i < pageCount(); ++i) {
+        auto *item = new QTreeWidgetItem(m_outline);
+        item->setText(0, QStringLiteral("صفحه %1").arg(i + 1));
+        item->setData(0, Qt::UserRole, i);
+    }
 }
 
 void ReportPreview::setPrepared(const PreparedReport &prepared)
@@ -152,7 +213,8 @@ void ReportPreview::setPrepared(const PreparedReport &prepared)
     m_page = 0;
     m_found = QRectF();
     m_findPage = m_findItem = -1;
-    setWindowTitle(prepared.name);
+    setWindowTitle(reportTitle());
+    fillOutline();
     showPage();
 }
 
@@ -245,7 +307,7 @@ bool ReportPreview::find(const QString &text)
     }
     m_found = QRectF();
     showPage();
-    statusBar()->showMessage(QStringLiteral("\"%1\" ?").arg(text), 4000);
+    statusBar()->showMessage(QStringLiteral("«%1» پیدا نشد").arg(text), 4000);
     return false;
 }
 
@@ -271,7 +333,7 @@ bool ReportPreview::printTo(QPrinter *printer)
     printer->setPageLayout(layoutFor(m_prepared.pages.at(from)));
     QPainter painter;
     if (!painter.begin(printer)) {
-        statusBar()->showMessage(QStringLiteral("printer error"), 4000);
+        statusBar()->showMessage(QStringLiteral("چاپگر در دسترس نیست"), 4000);
         return false;
     }
     for (int i = from; i <= to; ++i) {
@@ -294,9 +356,7 @@ void ReportPreview::print()
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_prepared.name);
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, pageCount());
-    if (dialog.exec() == QDialog::Accepted)
+    if (reportDialogs().choosePrinter(&printer, pageCount(), this))
         printTo(&printer);
 }
 
@@ -305,7 +365,7 @@ bool ReportPreview::applyPageSetup(const PageSetup &page)
     if (!m_report)
         return false;
     Report report = *m_report;
-    report.reportTemplate().page = page;
+    report.setTemplate(withPage(report.reportTemplate(), page));
     const int keep = m_page;
     setReport(report);
     goToPage(keep);
@@ -323,8 +383,7 @@ void ReportPreview::pageSetup()
                                       QMarginsF(current.marginLeft, current.marginTop, current.marginRight,
                                                 current.marginBottom),
                                       QPageLayout::Millimeter));
-    QPageSetupDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!reportDialogs().setUpPage(&printer, this))
         return;
     const QPageLayout layout = printer.pageLayout();
     PageSetup page = current;
@@ -351,7 +410,7 @@ bool ReportPreview::exportPdf(const QString &path)
 {
     QString error;
     if (!writePdf(m_prepared, path, &error)) {
-        statusBar()->showMessage(error, 6000);
+        statusBar()->showMessage(QStringLiteral("فایل PDF ساخته نشد: %1").arg(error), 6000);
         return false;
     }
     return true;
@@ -361,7 +420,7 @@ bool ReportPreview::exportPng(const QString &dir, double dpi)
 {
     QString error;
     if (!writePngs(m_prepared, dir, dpi, nullptr, &error)) {
-        statusBar()->showMessage(error, 6000);
+        statusBar()->showMessage(QStringLiteral("تصویر صفحه ها ساخته نشد: %1").arg(error), 6000);
         return false;
     }
     return true;
@@ -371,7 +430,7 @@ bool ReportPreview::savePrepared(const QString &path)
 {
     QString error;
     if (!rpt::savePrepared(m_prepared, path, &error)) {
-        statusBar()->showMessage(error, 6000);
+        statusBar()->showMessage(QStringLiteral("گزارش ذخیره نشد: %1").arg(error), 6000);
         return false;
     }
     return true;
@@ -382,7 +441,7 @@ bool ReportPreview::openPrepared(const QString &path)
     PreparedReport loaded;
     QString error;
     if (!loadPrepared(path, &loaded, &error)) {
-        statusBar()->showMessage(error, 6000);
+        statusBar()->showMessage(QStringLiteral("گزارش باز نشد: %1").arg(error), 6000);
         return false;
     }
     setPrepared(loaded);
@@ -391,7 +450,7 @@ bool ReportPreview::openPrepared(const QString &path)
 
 void ReportPreview::exportPdfAsk()
 {
-    const QString path = Ports::files().saveFileName(this, QStringLiteral("PDF"), m_prepared.name + QStringLiteral(".pdf"),
+    const QString path = Ports::files().saveFileName(this, QStringLiteral("PDF"), exportName(QStringLiteral(".pdf")),
                                                      QStringLiteral("PDF (*.pdf)"));
     if (!path.isEmpty())
         exportPdf(path);
@@ -400,7 +459,7 @@ void ReportPreview::exportPdfAsk()
 void ReportPreview::exportPngAsk()
 {
     // The pages go beside the chosen name: NAME-001.png, ... in a folder named after it.
-    const QString path = Ports::files().saveFileName(this, QStringLiteral("PNG"), m_prepared.name,
+    const QString path = Ports::files().saveFileName(this, QStringLiteral("PNG"), exportName(QString()),
                                                      QStringLiteral("PNG (*.png)"));
     if (path.isEmpty())
         return;
@@ -410,7 +469,7 @@ void ReportPreview::exportPngAsk()
 
 void ReportPreview::saveAsk()
 {
-    const QString path = Ports::files().saveFileName(this, QStringLiteral("Rostival"), m_prepared.name + QStringLiteral(".rprep"),
+    const QString path = Ports::files().saveFileName(this, QStringLiteral("Rostival"), exportName(QStringLiteral(".rprep")),
                                                      QStringLiteral("Rostival (*.rprep)"));
     if (!path.isEmpty())
         savePrepared(path);

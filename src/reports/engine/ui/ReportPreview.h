@@ -14,6 +14,7 @@ class QPrinter;
 class QScrollArea;
 class QSpinBox;
 class QLabel;
+class QTreeWidget;
 
 namespace rpt {
 
@@ -51,8 +52,15 @@ public:
     bool exportPng(const QString &dir, double dpi = 150);
     bool savePrepared(const QString &path);
     bool openPrepared(const QString &path);
-    // New page size, orientation and margins: the report is laid out again.
+    // New page size, orientation and margins: the report is laid out again, its objects
+    // spread over the new width.
     bool applyPageSetup(const PageSetup &page);
+
+    // The title the window shows and the export files are named after: the report's own
+    // title, else its template name.
+    QString reportTitle() const;
+    // The outline: the groups of the report (with the page each starts on), else its pages.
+    QTreeWidget *outline() const { return m_outline; }
 
 public Q_SLOTS:
     void print();        // Qt's print dialog
@@ -65,6 +73,8 @@ public Q_SLOTS:
 
 private:
     void buildUi();
+    void fillOutline();
+    QString exportName(const QString &suffix) const;
     void showPage();
     void updateActions();
 
@@ -85,7 +95,8 @@ private:
     QAction *m_first = nullptr, *m_prior = nullptr, *m_next = nullptr, *m_last = nullptr;
     QAction *m_print = nullptr, *m_setup = nullptr, *m_pdf = nullptr, *m_png = nullptr;
     QAction *m_save = nullptr, *m_open = nullptr, *m_zoomIn = nullptr, *m_zoomOut = nullptr;
-    QAction *m_find = nullptr;
+    QAction *m_find = nullptr, *m_close = nullptr;
+    QTreeWidget *m_outline = nullptr;
 };
 
 } // namespace rpt
