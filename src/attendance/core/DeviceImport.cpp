@@ -276,13 +276,16 @@ TPunchColumns GuessPunchColumns(const TPunchFile &file)
     }
     // By the values of the first rows for whatever the titles left open.
     const int sample = std::min(int(file.rows.size()), 20);
+    // A column "holds" a kind of value when three rows in four of the sample do: a damaged
+    // line does not hide the column.
     auto all = [&](int column, auto test) {
         if (sample == 0)
             return false;
+        int good = 0;
         for (int r = 0; r < sample; ++r)
-            if (column >= file.rows[r].size() || !test(file.rows[r][column]))
-                return false;
-        return true;
+            if (column < file.rows[r].size() && test(file.rows[r][column]))
+                ++good;
+        return good * 4 >= sample * 3;
     };
     DateParts p;
     int s = 0;
@@ -311,15 +314,16 @@ TPunchColumns GuessPunchColumns(const TPunchFile &file)
     // direction (it would leave every punch unpaired).
     auto isDirection = [&](int column) {
         bool in = false, out = false;
+        int other = 0;
         for (int r = 0; r < file.rows.size(); ++r) {
-            if (column >= file.rows[r].size())
-                return false;
-            const TPunchDirection d = ParseDirection(file.rows[r][column]);
+            const TPunchDirection d = column < file.rows[r].size() ? ParseDirection(file.rows[r][column])
+                                                                   : TPunchDirection::None;
             if (d == TPunchDirection::None)
-                return false;
-            (d == TPunchDirection::In ? in : out) = true;
+                ++other;
+            else
+                (d == TPunchDirection::In ? in : out) = true;
         }
-        return in && out;
+        return in && out && other * 4 <= file.rows.size();
     };
     if (c.direction >= 0 && (c.direction == c.code || c.direction == c.date || !isDirection(c.direction)))
         c.direction = -1;
