@@ -103,4 +103,7 @@ inline const QString RptWeekDay = QStringLiteral("روز");
 inline const QString ColDate = QStringLiteral("تاریخ");
 inline const QString ColStatus = QStringLiteral("وضعیت");
 
+// Texts of our own (the entry window's title, the import window).
+inline const QString EntryTitle = QStringLiteral("ثبت اطلاعات حضور و غیاب");
+
 } // namespace AttendanceText
