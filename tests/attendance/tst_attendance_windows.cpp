@@ -3,6 +3,7 @@
 // rule, the one-row-a-day mend), the filters that tick themselves, delete, and the print.
 #include "app/ui/DataGrid.h"
 #include "app/ui/RostivalApplication.h"
+#include "attendance/AttendanceWindowsSupport.h"
 #include "attendance/ui/AttendanceImportWindow.h"
 #include "attendance/ui/AttendanceInsertWindow.h"
 #include "attendance/ui/AttendanceWindow.h"
@@ -22,32 +23,8 @@
 #include <QtTest>
 
 using namespace sched_test;
+using namespace att_test;
 
-namespace {
-
-// Chooses the item carrying `key` with the arrow keys, as a user does.
-bool pick(QComboBox *combo, int key)
-{
-    combo->setFocus();
-    if (combo->currentIndex() > 0)
-        QTest::keyClick(combo, Qt::Key_Home);
-    for (int i = 0; i <= combo->count(); ++i) {
-        if (combo->currentData().toInt() == key && combo->currentIndex() >= 0)
-            return true;
-        QTest::keyClick(combo, Qt::Key_Down);
-    }
-    return combo->currentData().toInt() == key;
-}
-
-void tick(QCheckBox *box, bool on)
-{
-    if (box->isChecked() != on) {
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_Space);
-    }
-}
-
-} // namespace
 
 class TestAttendanceWindows : public QObject {
     Q_OBJECT

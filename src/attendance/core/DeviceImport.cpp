@@ -327,11 +327,17 @@ TPunchColumns GuessPunchColumns(const TPunchFile &file)
     };
     if (c.direction >= 0 && (c.direction == c.code || c.direction == c.date || !isDirection(c.direction)))
         c.direction = -1;
-    if (c.direction < 0 && !file.hasHeader) {
-        // In a device log the first status column after the time is the in/out state.
-        const int candidate = std::max(c.date, c.time) + 1;
-        if (c.date >= 0 && candidate < fields && candidate != c.code && isDirection(candidate))
-            c.direction = candidate;
+    if (c.direction < 0 && c.date >= 0) {
+        // Without a title that says so: in a file without header the first status column
+        // after the time is the in/out state (the others are verify modes and work codes, whose
+        // 0 and 1 would read as in and out); with a header any other column that holds in and
+        // out values is.
+        const int first = std::max(c.date, c.time) + 1;
+        for (int i = file.hasHeader ? 0 : first; i < (file.hasHeader ? fields : std::min(first + 1, fields)); ++i)
+            if (i != c.code && i != c.date && i != c.time && isDirection(i)) {
+                c.direction = i;
+                break;
+            }
     }
     return c;
 }
