@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSpacerItem>
 
 using namespace AttendanceText;
 
@@ -45,6 +46,7 @@ TfrmAttendanceInsert::TfrmAttendanceInsert(TDM &dm, QWidget *parent)
     cmbPersonalName = new QComboBox(pnlTop);
     cmbPersonalName->setObjectName(QStringLiteral("cmbPersonalName"));
     cmbPersonalName->setMinimumWidth(220);
+    cmbPersonalName->setMaximumWidth(360);
     edtPersonalCode = new QLineEdit(pnlTop);
     edtPersonalCode->setObjectName(QStringLiteral("edtPersonalCode"));
     edtPersonalCode->setReadOnly(true);
@@ -60,9 +62,11 @@ TfrmAttendanceInsert::TfrmAttendanceInsert(TDM &dm, QWidget *parent)
     cmbWorkingTime->setObjectName(QStringLiteral("cmbWorkingTime"));
     cmbWorkingShift = new QComboBox(pnlTop);
     cmbWorkingShift->setObjectName(QStringLiteral("cmbWorkingShift"));
+    auto *periodShift = new QHBoxLayout;
+    periodShift->addWidget(cmbWorkingTime, 1);
+    periodShift->addWidget(cmbWorkingShift, 1);
     top->addWidget(new QLabel(LblPeriodShift, pnlTop), 1, 0);
-    top->addWidget(cmbWorkingTime, 1, 1);
-    top->addWidget(cmbWorkingShift, 1, 2, 1, 2);
+    top->addLayout(periodShift, 1, 1, 1, 3);
     lblWorkingTime = new QLabel(pnlTop);
     lblWorkingTime->setObjectName(QStringLiteral("lblWorkingTime"));
     lblWorkingShift = new QLabel(pnlTop);
@@ -71,9 +75,10 @@ TfrmAttendanceInsert::TfrmAttendanceInsert(TDM &dm, QWidget *parent)
         line->setStyleSheet(QStringLiteral("color: #1F5F6C;"));
         line->setWordWrap(true);
     }
-    top->addWidget(lblWorkingTime, 2, 0, 1, 4);
-    top->addWidget(lblWorkingShift, 3, 0, 1, 4);
-    top->setColumnStretch(1, 1);
+    top->addWidget(lblWorkingTime, 2, 0, 1, 5);
+    top->addWidget(lblWorkingShift, 3, 0, 1, 5);
+    top->setColumnStretch(4, 1);
+    top->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding), 0, 4);
 
     // -- middle panel: date, special day, three pairs ------------------------------------
     auto *middleRow = new QHBoxLayout;
@@ -104,8 +109,9 @@ TfrmAttendanceInsert::TfrmAttendanceInsert(TDM &dm, QWidget *parent)
         btnOut[k] = new QPushButton(outCaptions[k], pnlMiddle);
         btnOut[k]->setObjectName(QStringLiteral("btnOut%1").arg(k + 1));
         for (QPushButton *b : {btnIn[k], btnOut[k]}) {
+            // Stamps are clicked; the keyboard goes from box to box.
             b->setAutoDefault(false);
-            b->setFocusPolicy(Qt::TabFocus);
+            b->setFocusPolicy(Qt::NoFocus);
         }
         middle->addWidget(chbPair[k], row, 0, 1, 2);
         middle->addWidget(new QLabel(LblFromHour, pnlMiddle), row, 2);
@@ -150,6 +156,14 @@ TfrmAttendanceInsert::TfrmAttendanceInsert(TDM &dm, QWidget *parent)
 
     ContentLayout->addWidget(pnlTop);
     ContentLayout->addLayout(middleRow, 1);
+
+    // Tab goes through the choices in reading order.
+    edtPersonalCode->setFocusPolicy(Qt::NoFocus);
+    QWidget *order[] = {cmbPersonalName, btnSearchPersonal, cmbWorkingTime, cmbWorkingShift, edtDate->lineEdit(),
+                        chbSpecificTime, chbPair[0], edtArrivalTime[0], edtExitTime[0], chbPair[1],
+                        edtArrivalTime[1], edtExitTime[1], chbPair[2], edtArrivalTime[2], edtExitTime[2]};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     btnOk->setToolTip(TipSave);
     btnCancel->setToolTip(TipBack);
