@@ -9,7 +9,6 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
@@ -83,37 +82,85 @@ QStringList splitQuoted(const QString &line, QChar sep)
 
 QStringList splitBlanks(const QString &line)
 {
-    static const QRegularExpression blanks(QStringLiteral("[\\s]+"));
-    return line.trimmed().split(blanks, Qt::SkipEmptyParts);
+    QStringList fields;
+    const int n = int(line.size());
+    int i = 0;
+    while (i < n) {
+        while (i < n && line[i].isSpace())
+            ++i;
+        const int start = i;
+        while (i < n && !line[i].isSpace())
+            ++i;
+        if (i > start)
+            fields << line.mid(start, i - start);
+    }
+    return fields;
 }
 
 struct DateParts {
     int year = 0, month = 0, day = 0;
 };
 
+// Reads up to `maxDigits` digits at `i`; -1 when there is none.
+int readNumber(const QString &t, int &i, int maxDigits)
+{
+    int value = 0, digits = 0;
+    while (i < t.size() && digits < maxDigits && t[i] >= u'0' && t[i] <= u'9') {
+        value = value * 10 + (t[i].unicode() - u'0');
+        ++i;
+        ++digits;
+    }
+    return digits == 0 ? -1 : value;
+}
+
 // A year-first date "YYYY-MM-DD", "YYYY/MM/DD" or "YYYY.MM.DD" at the start of `text`
 // (a time may follow after a blank or "T").
 bool parseDateParts(const QString &text, DateParts *out)
 {
-    static const QRegularExpression re(QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:$|[ T])"));
-    const auto m = re.match(text.trimmed());
-    if (!m.hasMatch())
+    const QString t = text.trimmed();
+    int i = 0;
+    const int start = i;
+    out->year = readNumber(t, i, 4);
+    if (out->year < 0 || i - start != 4 || i >= t.size())
         return false;
-    out->year = m.captured(1).toInt();
-    out->month = m.captured(2).toInt();
-    out->day = m.captured(3).toInt();
-    return true;
+    const QChar sep = t[i];
+    if (sep != u'-' && sep != u'/' && sep != u'.')
+        return false;
+    ++i;
+    out->month = readNumber(t, i, 2);
+    if (out->month < 0 || i >= t.size() || t[i] != sep)
+        return false;
+    ++i;
+    out->day = readNumber(t, i, 2);
+    return out->day >= 0 && (i == t.size() || t[i] == u' ' || t[i] == u'T');
 }
 
 // A time "H:MM" or "HH:MM:SS" (with an optional date in front); seconds after midnight.
 bool parseTimeSeconds(const QString &text, int *seconds)
 {
-    static const QRegularExpression re(QStringLiteral("(?:^|[ T])(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
-    const auto m = re.match(text.trimmed());
-    if (!m.hasMatch())
+    const QString t = text.trimmed();
+    // The time is the last word (after a blank or "T" when a date comes first).
+    int i = int(t.size());
+    while (i > 0 && t[i - 1] != u' ' && t[i - 1] != u'T')
+        --i;
+    const int h = readNumber(t, i, 2);
+    if (h < 0 || i >= t.size() || t[i] != u':')
         return false;
-    const int h = m.captured(1).toInt(), mi = m.captured(2).toInt();
-    const int s = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+    ++i;
+    const int begin = i;
+    const int mi = readNumber(t, i, 2);
+    if (mi < 0 || i - begin != 2)
+        return false;
+    int s = 0;
+    if (i < t.size()) {
+        if (t[i] != u':')
+            return false;
+        ++i;
+        const int sb = i;
+        s = readNumber(t, i, 2);
+        if (s < 0 || i - sb != 2 || i != t.size())
+            return false;
+    }
     if (h > 23 || mi > 59 || s > 59)
         return false;
     *seconds = h * 3600 + mi * 60 + s;
@@ -149,10 +196,14 @@ QString hhmm(int seconds)
     return TimeOfDayText(seconds / 60);
 }
 
+// Lower case without blanks, dots, underscores, dashes and slashes: "C/In" -> "cin".
 QString normalizedTitle(const QString &title)
 {
-    QString t = title.toLower();
-    t.remove(QRegularExpression(QStringLiteral("[\\s._\\-/]")));
+    QString t;
+    t.reserve(title.size());
+    for (QChar c : title)
+        if (!c.isSpace() && c != u'.' && c != u'_' && c != u'-' && c != u'/')
+            t += c.toLower();
     return t;
 }
 
@@ -190,7 +241,19 @@ TPunchFile ParsePunchText(const QString &text, const QString &fileName)
     TPunchFile file;
     file.path = fileName;
     file.deviceLog = QFileInfo(fileName).suffix().compare(QLatin1String("dat"), Qt::CaseInsensitive) == 0;
-    const QStringList lines = asciiDigits(text).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    QStringList lines;
+    {
+        const QString all = asciiDigits(text);
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= all.size(); ++i) {
+            if (i == all.size() || all[i] == u'\n' || all[i] == u'\r') {
+                lines << all.mid(start, i - start);
+                if (i + 1 < all.size() && all[i] == u'\r' && all[i + 1] == u'\n')
+                    ++i;
+                start = i + 1;
+            }
+        }
+    }
 
     int first = 0;
     while (first < lines.size() && lines[first].trimmed().isEmpty())
@@ -379,6 +442,21 @@ bool ParseColumnList(const TPunchFile &file, const QString &list, TPunchColumns 
 void ReadPunches(const TPunchFile &file, const TPunchColumns &columns, TDateSystem dates, QVector<TPunch> *punches,
                  QVector<TImportProblem> *badLines)
 {
+    // Most punches share their day with others: each day is converted once.
+    struct Day { bool ok; QString solar; qint64 julian; };
+    QHash<int, Day> days;
+    auto convert = [&](const DateParts &parts, QString *solar, qint64 *julian) {
+        const int key = parts.year * 10000 + parts.month * 100 + parts.day;
+        auto it = days.find(key);
+        if (it == days.end()) {
+            Day d{false, {}, 0};
+            d.ok = toSolar(parts, dates, &d.solar, &d.julian);
+            it = days.insert(key, d);
+        }
+        *solar = it->solar;
+        *julian = it->julian;
+        return it->ok;
+    };
     for (int r = 0; r < file.rows.size(); ++r) {
         const QStringList &row = file.rows[r];
         TPunch p;
@@ -389,7 +467,7 @@ void ReadPunches(const TPunchFile &file, const TPunchColumns &columns, TDateSyst
         if (ok) {
             p.code = row[columns.code].trimmed();
             ok = !p.code.isEmpty() && parseDateParts(row[columns.date], &parts)
-                && parseTimeSeconds(row[columns.time], &p.seconds) && toSolar(parts, dates, &p.date, &p.day);
+                && parseTimeSeconds(row[columns.time], &p.seconds) && convert(parts, &p.date, &p.day);
         }
         if (ok && columns.direction >= 0 && columns.direction < row.size())
             p.direction = ParseDirection(row[columns.direction]);
