@@ -92,7 +92,7 @@ private slots:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QStringList>("rows");
         // written, already recorded, daily leave, single punch days, odd punches, repeats, bad
-        // lines, unknown codes, days without period and shift
+        // lines, unknown codes, days without period and shift, daily mission
         QTest::addColumn<QList<int>>("counts");
 
         QTest::newRow("device log, two pairs")
@@ -100,71 +100,76 @@ private slots:
                "101\t2024-03-20 12:45:59\t1\t0\t1\t0\n101\t2024-03-20 16:30:00\t1\t0\t1\t0\n"
             << "a.dat" << "" << ""
             << QStringList{"101 1403/01/01 08:01-12:00 12:45-16:30 00:00-00:00 07:44 00:16"}
-            << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0};
+            << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         QTest::newRow("repeated punches count once, the first kept")
             << "101 2024-03-20 08:00:05\n101 2024-03-20 08:01:30\n101 2024-03-20 08:02:05\n101 2024-03-20 16:00:00\n"
             << "a.dat" << "" << ""
             << QStringList{"101 1403/01/01 08:00-16:00 00:00-00:00 00:00-00:00 08:00 00:00"}
-            << QList<int>{1, 0, 0, 0, 0, 2, 0, 0, 0};
+            << QList<int>{1, 0, 0, 0, 0, 2, 0, 0, 0, 0};
         QTest::newRow("odd punch left without partner")
             << "101 2024-03-20 08:00\n101 2024-03-20 12:00\n101 2024-03-20 13:00\n"
                "103 2024-03-21 09:00\n"
             << "a.dat" << "" << ""
             << QStringList{"101 1403/01/01 08:00-12:00 00:00-00:00 00:00-00:00 04:00 04:00"}
-            << QList<int>{1, 0, 0, 1, 2, 0, 0, 0, 0};
+            << QList<int>{1, 0, 0, 1, 2, 0, 0, 0, 0, 0};
         QTest::newRow("four pairs: the first three fill the row")
             << "101 2024-03-20 06:00\n101 2024-03-20 07:00\n101 2024-03-20 08:00\n101 2024-03-20 09:00\n"
                "101 2024-03-20 10:00\n101 2024-03-20 11:00\n101 2024-03-20 12:00\n101 2024-03-20 13:00\n"
             << "a.dat" << "" << ""
             << QStringList{"101 1403/01/01 06:00-07:00 08:00-09:00 10:00-11:00 03:00 05:00"}
-            << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0};
+            << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         QTest::newRow("night shift: evening arrival, next morning's departure, filed on arrival day")
             << "102 2024-03-20 21:55\n102 2024-03-21 06:05\n102 2024-03-21 21:50\n102 2024-03-22 05:40\n"
             << "a.dat" << "" << ""
             << QStringList{"102 1403/01/01 21:55-06:05 00:00-00:00 00:00-00:00 08:10 00:00",
                            "102 1403/01/02 21:50-05:40 00:00-00:00 00:00-00:00 07:50 00:10"}
-            << QList<int>{2, 0, 0, 0, 0, 0, 0, 0, 0};
+            << QList<int>{2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         QTest::newRow("unknown code and unreadable line")
             << "999 2024-03-20 08:00\n999 2024-03-20 16:00\n101 2024-13-40 08:00\n101 2024-03-20 8h\n"
                "101 2024-03-20 08:00\n101 2024-03-20 16:00\n"
             << "a.dat" << "" << ""
             << QStringList{"101 1403/01/01 08:00-16:00 00:00-00:00 00:00-00:00 08:00 00:00"}
-            << QList<int>{1, 0, 0, 0, 0, 0, 2, 1, 0};
+            << QList<int>{1, 0, 0, 0, 0, 0, 2, 1, 0, 0};
         QTest::newRow("CSV with a direction column")
             << "No.,Name,Date,Time,State\n101,A,2024-03-20,08:00,C/In\n101,A,2024-03-20,12:00,C/Out\n"
                "101,A,2024-03-20,12:30,C/Out\n101,A,2024-03-20,13:00,C/In\n101,A,2024-03-20,17:00,C/Out\n"
             << "export.csv" << "" << ""
             << QStringList{"101 1403/01/01 08:00-12:00 13:00-17:00 00:00-00:00 08:00 00:00"}
-            << QList<int>{1, 0, 0, 0, 1, 0, 0, 0, 0};
+            << QList<int>{1, 0, 0, 0, 1, 0, 0, 0, 0, 0};
         QTest::newRow("text export with solar dates and Persian digits")
             << "کد;تاریخ;ساعت\n101;۱۴۰۳/۰۱/۰۲;۰۸:۰۰\n101;1403/01/02;15:00\n"
             << "export.txt" << "" << ""
             << QStringList{"101 1403/01/02 08:00-15:00 00:00-00:00 00:00-00:00 07:00 01:00"}
-            << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0};
+            << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         QTest::newRow("columns given: date and time in one field, direction by number")
             << "2024-03-20 08:00:00,x,101,0\n2024-03-20 16:00:00,x,101,1\n"
             << "export.csv" << "3,1,1,4" << ""
             << QStringList{"101 1403/01/01 08:00-16:00 00:00-00:00 00:00-00:00 08:00 00:00"}
-            << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0};
+            << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         QTest::newRow("day already recorded is left alone")
             << "101 2024-03-20 09:00\n101 2024-03-20 17:00\n101 2024-03-21 08:00\n101 2024-03-21 16:00\n"
             << "a.dat" << "" << "recorded"
             << QStringList{"101 1403/01/01 08:00-12:00 00:00-00:00 00:00-00:00 04:00 04:00",
                            "101 1403/01/02 08:00-16:00 00:00-00:00 00:00-00:00 08:00 00:00"}
-            << QList<int>{1, 1, 0, 0, 0, 0, 0, 0, 0};
+            << QList<int>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
         QTest::newRow("day under daily leave is left alone")
             << "101 2024-03-20 09:00\n101 2024-03-20 17:00\n101 2024-03-21 08:00\n101 2024-03-21 16:00\n"
             << "a.dat" << "" << "leave"
             << QStringList{"101 1403/01/02 08:00-16:00 00:00-00:00 00:00-00:00 08:00 00:00"}
-            << QList<int>{1, 0, 1, 0, 0, 0, 0, 0, 0};
+            << QList<int>{1, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("day under daily mission is left alone")
+            << "101 2024-03-20 09:00\n101 2024-03-20 17:00\n101 2024-03-21 08:00\n101 2024-03-21 16:00\n"
+            << "a.dat" << "" << "mission"
+            << QStringList{"101 1403/01/01 09:00-17:00 00:00-00:00 00:00-00:00 08:00 00:00"}
+            << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 1};
         QTest::newRow("person without period and shift")
             << "104 2024-03-20 08:00\n104 2024-03-20 16:00\n" << "a.dat" << "" << ""
-            << QStringList{} << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 1};
+            << QStringList{} << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
         QTest::newRow("code list maps a device code")
             << "A7 2024-03-20 08:00\nA7 2024-03-20 16:00\n"
             << "a.dat" << "" << "map"
             << QStringList{"103 1403/01/01 08:00-16:00 00:00-00:00 00:00-00:00 08:00 00:00"}
-            << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0};
+            << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     }
     void importCases()
     {
@@ -187,13 +192,18 @@ private slots:
             dm().exec("INSERT INTO Leave_tbl (PersonalCode, WorkingTimeID, WorkingShiftID, LeaveType, intFromDate, "
                       "intToDate) VALUES (101, ?, ?, 2, 14030101, 14030101)",
                       {m_period, m_day});
+        } else if (setup == "mission") {
+            // By the day, over the second day only; an hourly mission on the first day does not count.
+            dm().exec("INSERT INTO Mission_tbl (PersonalCode, WorkingTimeID, WorkingShiftID, MissionType, intFromDate, "
+                      "intToDate) VALUES (101, ?, ?, 2, 14030102, 14030102), (101, ?, ?, 1, 14030101, 14030101)",
+                      {m_period, m_day, m_period, m_day});
         } else if (setup == "map") {
             SaveDeviceCodes(dm(), {{"A7", 103}});
         }
         const TImportSummary s = import(file, name, columns);
         QTEST(rowsOf(dm()), "rows");
         const QList<int> counts{s.written, s.alreadyRecorded, s.dailyLeave, s.noPair, s.oddPunches,
-                                s.repeats,  s.badLines,       s.unknownCodes, s.noPeriodShift};
+                                s.repeats,  s.badLines,       s.unknownCodes, s.noPeriodShift, s.dailyMission};
         QTEST(counts, "counts");
     }
 
