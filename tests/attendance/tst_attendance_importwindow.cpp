@@ -146,11 +146,11 @@ private slots:
         QCOMPARE(f.w->cmbDates->currentIndex(), 1);
         QCOMPARE(f.w->cmbColDirection->currentData().toInt(), 3);
         QCOMPARE(f.w->plan().days.size(), 1);
-        QCOMPARE(f.previewRow(0), QStringLiteral("101|101|N L101|1403/02/01|08:00|12:00|13:00|17:00|00:00|00:00|"
-                                                 "ثبت می شود|"));
+        QCOMPARE(f.previewRow(0), QStringLiteral("101|101|N L101|1403/02/01|ثبت می شود|08:00|12:00|13:00|17:00|"
+                                                 "00:00|00:00|"));
         // Without the direction column the punches alternate (the repeat is dropped).
         QVERIFY(pick(f.w->cmbColDirection, -1));
-        QCOMPARE(f.previewRow(0).section(u'|', 4, 9), QStringLiteral("08:00|12:00|13:00|17:00|00:00|00:00"));
+        QCOMPARE(f.previewRow(0).section(u'|', 5, 10), QStringLiteral("08:00|12:00|13:00|17:00|00:00|00:00"));
         // A shift for everybody.
         QVERIFY(pick(f.w->cmbWorkingTime, f.period));
         QVERIFY(pick(f.w->cmbWorkingShift, f.night));

@@ -86,7 +86,7 @@ TfrmAttendanceImport::TfrmAttendanceImport(TDM &dm, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmAttendanceImport"));
     setWindowTitle(kTitle);
-    resize(1100, 680);
+    resize(1250, 700);
 
     auto *pnlFile = NewAttendancePanel(QStringLiteral("pnlFile"), Content);
     auto *grid = new QGridLayout(pnlFile);
@@ -145,8 +145,8 @@ TfrmAttendanceImport::TfrmAttendanceImport(TDM &dm, QWidget *parent)
     codesLayout->addWidget(dbgCodes, 1);
     codesLayout->addWidget(btnSaveCodes, 0, Qt::AlignLeading);
     dbgPreview = newTable(QStringLiteral("dbgPreview"),
-                          {kColCode.chopped(2), ColPersonalCode, ColName, ColDate, ColArrival1, ColExit1, ColArrival2,
-                           ColExit2, ColArrival3, ColExit3, kOutcome, kNote},
+                          {kColCode.chopped(2), ColPersonalCode, ColName, ColDate, kOutcome, ColArrival1, ColExit1,
+                           ColArrival2, ColExit2, ColArrival3, ColExit3, kNote},
                           tabs);
     dbgProblems = newTable(QStringLiteral("dbgProblems"), {kLine, kOutcome, kNote}, tabs);
     tabs->addTab(dbgPreview, kTabPreview);
@@ -352,12 +352,17 @@ void TfrmAttendanceImport::refreshPreview()
     const QBrush skipped(QColor(0xFB, 0xE3, 0xE1));
     for (int r = 0; r < m_plan.days.size(); ++r) {
         const TImportDay &d = m_plan.days[r];
-        const QStringList values{d.code,          QString::number(d.personalCode),
-                                 d.name,          d.date,
-                                 d.arrival[0],    d.exit[0],
-                                 d.arrival[1],    d.exit[1],
-                                 d.arrival[2],    d.exit[2],
-                                 d.outcome == TImportOutcome::Write ? kWillWrite : OutcomeTextFa(d.outcome)};
+        const QStringList values{d.code,
+                                 QString::number(d.personalCode),
+                                 d.name,
+                                 d.date,
+                                 d.outcome == TImportOutcome::Write ? kWillWrite : OutcomeTextFa(d.outcome),
+                                 d.arrival[0],
+                                 d.exit[0],
+                                 d.arrival[1],
+                                 d.exit[1],
+                                 d.arrival[2],
+                                 d.exit[2]};
         QStringList notes;
         if (!d.oddPunches.isEmpty())
             notes << kOdd + d.oddPunches.join(QStringLiteral("، "));
