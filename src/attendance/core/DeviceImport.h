@@ -109,10 +109,12 @@ void ReadPunches(const TPunchFile &file, const TPunchColumns &columns, TDateSyst
 inline const QString DeviceCodeTable = QStringLiteral("DeviceCode_tbl");
 constexpr int DeviceCodeLength = 20;
 void EnsureDeviceCodeTable(TDM &dm);
-// Code -> PersonalCode as stored.
+// Code -> PersonalCode as stored; -1 marks a code left out on purpose (one that would
+// otherwise map to the person of its own number).
 QHash<QString, int> LoadDeviceCodes(TDM &dm);
 // Stores the mapping of each code (PersonalCode 0 removes the code's row, so it maps by
-// itself again); one transaction. Codes longer than 20 characters raise EConvertError.
+// itself again; -1 leaves it out); one transaction. Empty codes and codes longer than 20
+// characters raise EConvertError.
 void SaveDeviceCodes(TDM &dm, const QVector<QPair<QString, int>> &codes);
 
 // -- the plan -----------------------------------------------------------------------------
