@@ -8,6 +8,7 @@
 #include "attendance/ui/AttendanceInsertWindow.h"
 #include "attendance/ui/AttendanceWindow.h"
 #include "calendar/ui/SolarDateEdit.h"
+#include "personnel/core/PersonPicker.h"
 #include "reports/engine/core/PageModel.h"
 #include "reports/engine/ui/PreviewPort.h"
 #include "schedule/ScheduleWindowsSupport.h"
@@ -274,6 +275,24 @@ private slots:
         // The grid's search box narrows as the user types.
         f.list.dbgAttendance->setSearchText(QStringLiteral("احمدی"));
         QCOMPARE(f.list.dbgAttendance->filterModel()->rowCount(), 1);
+    }
+
+    void personPickerServesBothWindows()
+    {
+        Fixture f;
+        QVERIFY(showActive(&f.list));
+        // Number 6: the list's person filter, ticked.
+        QVERIFY(PersonPicker::handBack(6, 102));
+        QVERIFY(f.list.chbPerson->isChecked());
+        QCOMPARE(f.list.edtPersonalCode->text(), QStringLiteral("102"));
+        QCOMPARE(f.list.cmbPersonalName->currentData().toInt(), 102);
+        // Number 3: the entry window's person, with FillData.
+        QVERIFY(f.openNew());
+        QVERIFY(PersonPicker::handBack(3, 101));
+        QCOMPARE(f.entry->cmbPersonalName->currentData().toInt(), 101);
+        QCOMPARE(f.entry->edtPersonalCode->text(), QStringLiteral("101"));
+        QCOMPARE(f.entry->lblUnit->text(), QStringLiteral("فنی"));
+        f.entry->close();
     }
 
     void deleteAndRights()
