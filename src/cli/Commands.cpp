@@ -4,6 +4,7 @@
 #include "app/core/Home.h"
 #include "cli/DatabaseCommands.h"
 #include "reports/engine/core/BuiltinTemplates.h"
+#include "cli/AttendanceCommand.h"
 #include "cli/ImportCommand.h"
 #include "cli/ReportCommand.h"
 #include "cli/UserCommands.h"
@@ -43,6 +44,7 @@ const char *const kUsage =
     "%REPORT%"
     "%IMPORT%"
     "%DATABASE%"
+    "%ATTENDANCE%"
     "\n"
     "Options:\n"
     "  --home DIR    Work on the home folder DIR.\n"
@@ -96,6 +98,21 @@ int commandInit(const AppHome &home, const QString &admin, const QString &adminF
     return 0;
 }
 
+// The usage text with every command's own part in its place.
+QString usageText()
+{
+    const QPair<const char *, const char *> parts[] = {
+        {"%REPORT%", kReportUsage},
+        {"%IMPORT%", kImportUsage},
+        {"%ATTENDANCE%", kAttendanceUsage},
+        {"%DATABASE%", kDatabaseUsage},
+    };
+    QString text = QString::fromLatin1(kUsage);
+    for (const auto &[marker, part] : parts)
+        text.replace(QLatin1String(marker), QString::fromUtf8(part));
+    return text;
+}
+
 } // namespace
 
 int runCli(const QStringList &arguments, const QString &programDir)
@@ -117,7 +134,7 @@ int runCli(const QStringList &arguments, const QString &programDir)
     }
 
     if (rest.isEmpty() || rest.contains(QLatin1String("-h")) || rest.contains(QLatin1String("--help"))) {
-        out() << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage)).replace(QLatin1String("%DATABASE%"), QLatin1String(kDatabaseUsage));
+        out() << usageText();
         return rest.isEmpty() ? 2 : 0;
     }
     if (rest.first() == QLatin1String("-v") || rest.first() == QLatin1String("--version")) {
@@ -152,8 +169,9 @@ int runCli(const QStringList &arguments, const QString &programDir)
         return commandRekey(home, rest);
     if (command == QLatin1String("migrate"))
         return commandMigrate(home, rest);
+    if (command == QLatin1String("attendance"))
+        return commandAttendance(home, rest);
 
-    err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n"
-          << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage)).replace(QLatin1String("%DATABASE%"), QLatin1String(kDatabaseUsage));
+    err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n" << usageText();
     return 2;
 }

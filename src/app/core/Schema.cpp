@@ -277,6 +277,12 @@ std::vector<TableDef> buildTables()
 
     for (TableDef &def : t)
         def.perSession = def.name == QLatin1String("TempTable") || def.name == QLatin1String("tempRptKol");
+    // Attendance devices: which person a device user code stands for. A code without a row
+    // maps to the person whose PersonalCode it equals. The code is the key (kept unique).
+    t.push_back(table("DeviceCode_tbl", "Code", {
+        T("Code", 20), L("PersonalCode"),
+    }));
+
     return t;
 }
 

@@ -1,0 +1,271 @@
+// Attendance over 100 000 rows (400 people, 250 days each): opening the list with its names
+// and titles, the models over it, a keystroke in the grid's search box; and the import of a
+// device log of 100 000 punches (400 people, 125 days, in and out): reading, planning, and
+// writing the rows in one transaction.
+#include "app/core/DataModule.h"
+#include "app/core/QueryTableModel.h"
+#include "attendance/core/Attendance.h"
+#include "attendance/core/AttendanceList.h"
+#include "attendance/core/DeviceImport.h"
+#include "calendar/core/SolarDate.h"
+#include "schedule/core/WorkingShift.h"
+#include "schedule/core/WorkingTime.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+const int People = 400;
+const int ListDays = 250;
+const int LogDays = 125;
+
+const char *const LastNames[] = {"رضایی", "احمدی", "کریمی", "حسینی", "موسوی", "جعفری", "نوری", "صادقی", "قاسمی", "علوی"};
+const char *const Names[] = {"علی", "مریم", "رضا", "زهرا", "محمد", "فاطمه", "حسین", "سارا", "کاظم"};
+
+// A database with one period, a day shift, and the people.
+struct Db {
+    QTemporaryDir dir;
+    std::unique_ptr<TDM> dm;
+    int period = 0, shift = 0;
+
+    Db()
+    {
+        const QString path = dir.filePath("bench.db");
+        TDM::createDatabase(path, "bench");
+        dm = std::make_unique<TDM>(path, "bench");
+        if (!dm->DataModuleCreate())
+            qFatal("cannot open the bench database");
+        period = InsertWorkingTime(*dm, MakeWorkingTimeMaper("1403", {}, "1403/01/01", "1403/12/29"));
+        TWorkingShiftMaper m;
+        m.Title = "روزکار";
+        m.EntryTime = "08:00";
+        m.ExitTime = "16:00";
+        m.EntryTimeSpecific = m.ExitTimeSpecific = "00:00";
+        m.WorkingTimeID = period;
+        ComputeShiftLengths(m);
+        shift = InsertWorkingShift(*dm, m);
+        dm->transaction([&] {
+            for (int p = 0; p < People; ++p)
+                dm->exec("INSERT INTO PersonalInfo_tbl (PersonalCode, Name, LastName, WorkingTimeID, WorkingShiftID) "
+                         "VALUES (?, ?, ?, ?, ?)",
+                         {1000 + p, QString::fromUtf8(Names[p % 9]),
+                          QString::fromUtf8(LastNames[p % 10]) + QStringLiteral(" %1").arg(p % 37), period, shift});
+        });
+    }
+};
+
+// 100 000 attendance rows through the entry window's computation.
+struct ListFixture : Db {
+    ListFixture()
+    {
+        dm->transaction([&] {
+            QString date = "1403/01/01";
+            for (int d = 0; d < ListDays; ++d, date = Date_MoveDate(date, 1, dbSolar)) {
+                for (int p = 0; p < People; ++p) {
+                    TAttendanceInput in;
+                    in.PersonalCode = 1000 + p;
+                    in.WorkingTimeID = period;
+                    in.WorkingShiftID = shift;
+                    in.Date = date;
+                    in.Arrival[0] = TimeOfDayTextFor(7 * 60 + 40 + (p * 7 + d) % 40);
+                    in.Exit[0] = TimeOfDayTextFor(15 * 60 + 40 + (p * 11 + d) % 50);
+                    in.PairTicked[0] = true;
+                    in.strTime = "08:00";
+                    const TAttendanceFigures f = ComputeAttendance(in);
+                    const TAttendanceMaper m = MakeAttendanceMaper(in, f, d % 17 == 0 ? 2 : 0);
+                    dm->exec("INSERT INTO Attendance_tbl (PersonalCode, Date, intDate, WeekDay, WorkingTimeID, "
+                             "WorkingShiftID, ArrivalTime1, ExitTime1, TimeDiff1, ArrivalTime2, ExitTime2, TimeDiff2, "
+                             "ArrivalTime3, ExitTime3, TimeDiff3, TimeAttendance, TotalEzafeKar, TotalKasrKar, Status, "
+                             "StatusSpecificTime) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
+                             {m.PersonalNameID, m.Date, m.intDate, m.WeekDay, m.WorkingTimeID, m.WorkingShiftID,
+                              m.ArrivalTime1, m.ExitTime1, m.TimeDiff1, m.ArrivalTime2, m.ExitTime2, m.TimeDiff2,
+                              m.ArrivalTime3, m.ExitTime3, m.TimeDiff3, m.TimeAttendance, m.EzafeKar, m.KasreKar,
+                              m.Status});
+                }
+            }
+        });
+    }
+    static QString TimeOfDayTextFor(int minutes)
+    {
+        return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    }
+};
+
+ListFixture &listFixture()
+{
+    static ListFixture f;
+    return f;
+}
+
+// The grid's columns as the list window shows them.
+TGridColumns listColumns()
+{
+    TGridColumns c{TGridColumn::hidden("ID"), {"WorkingTime", "دوره کاری"}, {"WorkingShift", "شیفت کاری"},
+                   {"Date", "تاریخ"}, {"StatusName", "وضعیت"}, {"PersonalCode", "کد پرسنلی", TColumnKind::Integer},
+                   {"Name", "نام"}, {"LastName", "نام خانوادگی"}};
+    for (const char *f : {"ArrivalTime1", "ExitTime1", "TimeDiff1", "ArrivalTime2", "ExitTime2", "TimeDiff2",
+                          "ArrivalTime3", "ExitTime3", "TimeDiff3", "TimeAttendance", "TotalEzafeKar", "TotalKasrKar"})
+        c << TGridColumn{f, f};
+    return c;
+}
+
+// Opening the list: the query over all rows with names and titles, and the models a grid
+// puts over it.
+void BM_ListOpen(benchmark::State &state)
+{
+    TQuery q(*listFixture().dm);
+    for (auto _ : state) {
+        SetAttendanceListSql(q, {});
+        q.open();
+        TQueryModel model(q);
+        model.setColumns(listColumns());
+        TQueryFilterModel proxy(&model);
+        benchmark::DoNotOptimize(proxy.rowCount());
+    }
+    state.counters["rows"] = q.recordCount();
+}
+BENCHMARK(BM_ListOpen)->Unit(benchmark::kMillisecond);
+
+// A search with the person filter ticked (bound parameters, a quarter of a year).
+void BM_ListSearchFiltered(benchmark::State &state)
+{
+    TQuery q(*listFixture().dm);
+    TAttendanceFilter f;
+    f.byDate = true;
+    f.fromDate = "1403/04/01";
+    f.toDate = "1403/06/31";
+    f.byPerson = true;
+    f.personalCode = 1123;
+    for (auto _ : state) {
+        SetAttendanceListSql(q, f);
+        q.open();
+        benchmark::DoNotOptimize(q.recordCount());
+    }
+    state.counters["rows"] = q.recordCount();
+}
+BENCHMARK(BM_ListSearchFiltered)->Unit(benchmark::kMillisecond);
+
+// The first keystroke in the grid's search box after the list opened, and a further one.
+void BM_ListSearchKeystroke(benchmark::State &state)
+{
+    TQuery q(*listFixture().dm);
+    SetAttendanceListSql(q, {});
+    q.open();
+    TQueryModel model(q);
+    model.setColumns(listColumns());
+    TQueryFilterModel proxy(&model);
+    const bool first = state.range(0) == 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (first) {
+            model.refresh();
+            proxy.setSearchText(QString());
+        } else {
+            proxy.setSearchText("کریمی");
+        }
+        benchmark::DoNotOptimize(proxy.rowCount());
+        state.ResumeTiming();
+        proxy.setSearchText(first ? "کریمی" : "کریمی 1");
+        benchmark::DoNotOptimize(proxy.rowCount());
+    }
+    state.counters["shown"] = proxy.rowCount();
+}
+BENCHMARK(BM_ListSearchKeystroke)->Arg(0)->Arg(1)->ArgNames({"further"})->Unit(benchmark::kMillisecond);
+
+// -- the import ---------------------------------------------------------------------------
+
+QString deviceLog(const QString &dir)
+{
+    const QString path = dir + "/bench.dat";
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write the log");
+    QByteArray text;
+    QDate day(2024, 3, 20);
+    for (int d = 0; d < LogDays; ++d, day = day.addDays(1))
+        for (int p = 0; p < People; ++p) {
+            const int in = 7 * 3600 + 40 * 60 + ((p * 7 + d) % 40) * 60 + p % 60;
+            const int out = 15 * 3600 + 40 * 60 + ((p * 11 + d) % 50) * 60 + d % 60;
+            for (int s : {in, out})
+                text += QStringLiteral("%1\t%2 %3:%4:%5\t1\t0\t1\t0\r\n")
+                           .arg(1000 + p, 5)
+                           .arg(day.toString(Qt::ISODate))
+                           .arg(s / 3600, 2, 10, QLatin1Char('0'))
+                           .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                           .arg(s % 60, 2, 10, QLatin1Char('0'))
+                           .toUtf8();
+        }
+    f.write(text);
+    return path;
+}
+
+struct ImportFixture {
+    QTemporaryDir dir;
+    QString log = deviceLog(dir.path());
+};
+
+ImportFixture &importFixture()
+{
+    static ImportFixture f;
+    return f;
+}
+
+// Reading and splitting the file, and the guess of its columns.
+void BM_ImportRead(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const TPunchFile file = ReadPunchFile(importFixture().log);
+        benchmark::DoNotOptimize(GuessPunchColumns(file));
+    }
+}
+BENCHMARK(BM_ImportRead)->Unit(benchmark::kMillisecond);
+
+// The whole import into an empty database: read, plan (the preview), write in one transaction.
+void BM_ImportWrite(benchmark::State &state)
+{
+    int written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<Db>();
+        state.ResumeTiming();
+        const TPunchFile file = ReadPunchFile(importFixture().log);
+        TImportOptions o;
+        o.columns = GuessPunchColumns(file);
+        o.dates = GuessDateSystem(file, o.columns);
+        const TImportPlan plan = PlanImport(*db->dm, file, o);
+        written = WriteImport(*db->dm, plan).written;
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.counters["punches"] = People * LogDays * 2;
+    state.counters["rows"] = written;
+}
+BENCHMARK(BM_ImportWrite)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same file again over the rows it wrote: every day found recorded, nothing written.
+void BM_ImportSecondRun(benchmark::State &state)
+{
+    Db db;
+    const TPunchFile file = ReadPunchFile(importFixture().log);
+    TImportOptions o;
+    o.columns = GuessPunchColumns(file);
+    o.dates = GuessDateSystem(file, o.columns);
+    WriteImport(*db.dm, PlanImport(*db.dm, file, o));
+    int skipped = 0;
+    for (auto _ : state) {
+        const TImportSummary s = WriteImport(*db.dm, PlanImport(*db.dm, file, o));
+        skipped = s.alreadyRecorded;
+    }
+    state.counters["skipped"] = skipped;
+}
+BENCHMARK(BM_ImportSecondRun)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+BENCHMARK_MAIN();
