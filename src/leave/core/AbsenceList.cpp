@@ -55,3 +55,24 @@ void OpenAbsenceList(TQuery &query, const TAbsenceKindInfo &info, const TAbsence
         query.addBindValue(v);
     query.open();
 }
+
+TEmployeeCard EmployeeCard(TDM &dm, int personalCode)
+{
+    TEmployeeCard card;
+    TQuery q(dm);
+    q.setSql(QStringLiteral("SELECT LastName, FatherName, NationalCode, Unit, DatePickerStart, Post, Image "
+                            "FROM PersonalInfo_tbl WHERE PersonalCode = ?"));
+    q.addBindValue(personalCode);
+    q.open();
+    if (q.isEmpty() || personalCode == 0)
+        return card;
+    card.found = true;
+    card.LastName = q.asString(QStringLiteral("LastName"));
+    card.FatherName = q.asString(QStringLiteral("FatherName"));
+    card.NationalCode = q.asString(QStringLiteral("NationalCode"));
+    card.Unit = q.asString(QStringLiteral("Unit"));
+    card.HireDate = q.asString(QStringLiteral("DatePickerStart"));
+    card.Post = q.asString(QStringLiteral("Post"));
+    card.Image = q.asBytes(QStringLiteral("Image"));
+    return card;
+}

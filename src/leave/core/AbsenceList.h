@@ -6,6 +6,7 @@
 #include "app/core/DataModule.h"
 #include "leave/core/AbsenceKinds.h"
 
+#include <QByteArray>
 #include <QString>
 
 struct TAbsenceFilter {
@@ -39,3 +40,11 @@ TAbsenceListSql AbsenceListSql(const TAbsenceKindInfo &info, const TAbsenceFilte
 
 // Sets the list's SQL and parameters on `query` and opens it.
 void OpenAbsenceList(TQuery &query, const TAbsenceKindInfo &info, const TAbsenceFilter &filter);
+
+// What the entry windows show of an employee beside the record.
+struct TEmployeeCard {
+    bool found = false;
+    QString LastName, FatherName, NationalCode, Unit, HireDate, Post;
+    QByteArray Image;   // JPEG bytes, empty when none is stored
+};
+TEmployeeCard EmployeeCard(TDM &dm, int personalCode);
