@@ -479,21 +479,21 @@ rpt::ReportTemplate ListTemplate(const TAbsenceKindInfo &info)
         {ColWorkingTime, f(AbsenceListField::WorkingTimeTitle), 24, HAlign::Center, {}, {}},
         {ColWorkingShift, f(AbsenceListField::WorkingShiftTitle), 20, HAlign::Center, {}, {}},
         {leave ? ColLeaveKind : ColMissionKind, f(AbsenceListField::KindTitle), 22, HAlign::Center, {}, {}},
-        {(leave ? RptLeaveDate : RptMissionDate) + nl + RptHourly, f(info.dateColumn), 20, HAlign::Center, {}, {}},
-        {ColFromHour, f(QStringLiteral("FromHour")), 13, HAlign::Center, {}, {}},
-        {ColToHour, f(QStringLiteral("ToHour")), 13, HAlign::Center, {}, {}},
-        {(leave ? RptLeaveDaily : RptMissionDaily) + nl + RptFromDate, f(QStringLiteral("FromDate")), 20,
+        {(leave ? RptLeaveDate : RptMissionDate) + nl + RptHourly, f(info.dateColumn), 24, HAlign::Center, {}, {}},
+        {ColFromHour, f(QStringLiteral("FromHour")), 15, HAlign::Center, {}, {}},
+        {ColToHour, f(QStringLiteral("ToHour")), 15, HAlign::Center, {}, {}},
+        {(leave ? RptLeaveDaily : RptMissionDaily) + nl + RptFromDate, f(QStringLiteral("FromDate")), 24,
          HAlign::Center, {}, {}},
-        {(leave ? RptLeaveDaily : RptMissionDaily) + nl + RptToDate, f(QStringLiteral("ToDate")), 20, HAlign::Center,
+        {(leave ? RptLeaveDaily : RptMissionDaily) + nl + RptToDate, f(QStringLiteral("ToDate")), 24, HAlign::Center,
          {}, {}},
-        {ColDescription, f(QStringLiteral("Description")), 40, HAlign::Start, {}, {}},
+        {ColDescription, f(QStringLiteral("Description")), 32, HAlign::Start, {}, {}},
     };
     rpt::ReportTemplate t = rpt::buildListTemplate(options, columns);
     // Two-line captions need a taller header.
     if (rpt::Band *header = t.findBand(QStringLiteral("ColumnHeader1"))) {
-        header->heightMm = 11;
+        header->heightMm = 14;
         for (rpt::ReportObject &o : header->objects)
-            o.geometry.setHeight(11);
+            o.geometry.setHeight(14);
     }
     return t;
 }
