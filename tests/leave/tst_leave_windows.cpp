@@ -16,6 +16,7 @@
 #include "reports/engine/ui/PreviewPort.h"
 #include "reports/ui/ReportFrame.h"
 #include "support/PortDoubles.h"
+#include "users/core/Session.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -123,6 +124,52 @@ class TestLeaveWindows : public QObject {
     };
 
 private slots:
+    void cleanup() { SetLoggedInUserID(0); }
+
+    // Under advanced access each list follows its own window number: add allowed, edit and
+    // delete not, with their keys.
+    void advancedRights_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("formId");
+        QTest::newRow("leave kinds") << "frmLeaveType" << 4;
+        QTest::newRow("mission kinds") << "frmMissionType" << 6;
+        QTest::newRow("missions") << "frmMission" << 14;
+        QTest::newRow("leave") << "frmLeave" << 15;
+    }
+    void advancedRights()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, formId);
+        Fixture f;
+        AnsweringDelete answers;
+        QVERIFY(AddLeave(f.dm(), f.w.hourly("1403/02/10", "10:00", "12:00")).check.passed());
+        QVERIFY(AddMission(f.dm(), f.w.hourly("1403/02/10", "10:00", "12:00")).check.passed());
+        InsertLeaveType(f.dm(), MakeLeaveTypeMaper("a", 0, {}));
+        InsertMissionType(f.dm(), TMissionTypeMaper{"b", {}});
+        f.dm().exec("INSERT INTO UserAccess (UsersID, FormID, AccessType, AccessNew, AccessInsert, AccessDelete, "
+                    "AccessPrint, AccessOther) VALUES (7, ?, 1, 1, 0, 0, 0, 0)", {formId});
+        SetLoggedInUserID(7);
+        std::unique_ptr<TfrmBase> list;
+        if (window == "frmLeaveType")
+            list = std::make_unique<TfrmLeaveType>(f.dm());
+        else if (window == "frmMissionType")
+            list = std::make_unique<TfrmMissionType>(f.dm());
+        else if (window == "frmMission")
+            list = std::make_unique<TfrmMission>(f.dm());
+        else
+            list = std::make_unique<TfrmLeave>(f.dm());
+        QCOMPARE(list->objectName(), window);
+        QVERIFY(showActive(list.get()));
+        QVERIFY(list->btnInsert->isEnabled());
+        QVERIFY(!list->btnEdit->isEnabled());
+        QVERIFY(!list->btnDelete->isEnabled());
+        QTest::keyClick(list.get(), Qt::Key_Delete, Qt::ControlModifier);
+        QVERIFY(answers.asked.isEmpty());
+        QCOMPARE(f.w.count("Leave_tbl") + f.w.count("Mission_tbl") + f.w.count("LeaveType_tbl")
+                     + f.w.count("MissionType_tbl"), 4);
+    }
+
     void leaveKindsAddEditAndRefuse()
     {
         Fixture f;

@@ -136,6 +136,7 @@ TfrmAbsenceList::TfrmAbsenceList(TDM &dm, const TAbsenceWindowSpec &spec, QWidge
     setObjectName(spec.listName);
     setWindowTitle(spec.listTitle);
     resize(1200, 680);
+    setWindowState(windowState() | Qt::WindowMaximized);
 
     // Filters.
     auto *filters = new QWidget(Content);
@@ -413,7 +414,8 @@ TfrmAbsenceInsert::TfrmAbsenceInsert(TDM &dm, const TAbsenceWindowSpec &spec, QW
     auto *card = new QHBoxLayout(grpEmployee);
     imgPersonal = new TPictureBox(grpEmployee);
     imgPersonal->setObjectName(QStringLiteral("imgPersonal"));
-    imgPersonal->setFixedSize(84, 100);
+    imgPersonal->setFixedSize(84, 105);
+    imgPersonal->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     card->addWidget(imgPersonal);
     auto *facts = new QFormLayout;
     auto value = [&](const QString &name) {
