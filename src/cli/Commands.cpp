@@ -6,6 +6,7 @@
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "cli/AttendanceCommand.h"
 #include "cli/ImportCommand.h"
+#include "cli/LeaveCommands.h"
 #include "cli/ReportCommand.h"
 #include "cli/UserCommands.h"
 
@@ -45,6 +46,7 @@ const char *const kUsage =
     "%IMPORT%"
     "%DATABASE%"
     "%ATTENDANCE%"
+    "%LEAVE%"
     "\n"
     "Options:\n"
     "  --home DIR    Work on the home folder DIR.\n"
@@ -106,6 +108,7 @@ QString usageText()
         {"%IMPORT%", kImportUsage},
         {"%ATTENDANCE%", kAttendanceUsage},
         {"%DATABASE%", kDatabaseUsage},
+        {"%LEAVE%", kLeaveUsage},
     };
     QString text = QString::fromLatin1(kUsage);
     for (const auto &[marker, part] : parts)
@@ -171,6 +174,10 @@ int runCli(const QStringList &arguments, const QString &programDir)
         return commandMigrate(home, rest);
     if (command == QLatin1String("attendance"))
         return commandAttendance(home, rest);
+    if (command == QLatin1String("leave"))
+        return commandLeave(home, rest);
+    if (command == QLatin1String("mission"))
+        return commandMission(home, rest);
 
     err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n" << usageText();
     return 2;
