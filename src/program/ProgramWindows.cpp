@@ -7,6 +7,7 @@ void RegisterProgramWindows(RostivalSession &session)
     RegisterUsersWindows(session);
     RegisterPersonnelWindows(session);
     RegisterScheduleWindows(session);
+    RegisterAttendanceWindows(session);
     RegisterMaintenanceWindows(session);
     RegisterReportsWindows(session);
 }

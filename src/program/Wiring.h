@@ -6,5 +6,6 @@ struct RostivalSession;
 void RegisterUsersWindows(RostivalSession &session);
 void RegisterPersonnelWindows(RostivalSession &session);
 void RegisterScheduleWindows(RostivalSession &session);
+void RegisterAttendanceWindows(RostivalSession &session);
 void RegisterMaintenanceWindows(RostivalSession &session);
 void RegisterReportsWindows(RostivalSession &session);
