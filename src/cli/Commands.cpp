@@ -4,6 +4,7 @@
 #include "app/core/Home.h"
 #include "cli/EvaluateCommand.h"
 #include "cli/ImportCommand.h"
+#include "cli/LeaveCommands.h"
 #include "cli/ReportCommand.h"
 #include "cli/UserCommands.h"
 
@@ -42,6 +43,7 @@ const char *const kUsage =
     "%REPORT%"
     "%IMPORT%"
     "%EVALUATE%"
+    "%LEAVE%"
     "\n"
     "Options:\n"
     "  --home DIR    Work on the home folder DIR.\n"
@@ -99,7 +101,7 @@ int runCli(const QStringList &arguments, const QString &programDir)
     }
 
     if (rest.isEmpty() || rest.contains(QLatin1String("-h")) || rest.contains(QLatin1String("--help"))) {
-        out() << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage)).replace(QLatin1String("%EVALUATE%"), QLatin1String(kEvaluateUsage));
+        out() << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage)).replace(QLatin1String("%EVALUATE%"), QLatin1String(kEvaluateUsage)).replace(QLatin1String("%LEAVE%"), QLatin1String(kLeaveUsage));
         return rest.isEmpty() ? 2 : 0;
     }
     if (rest.first() == QLatin1String("-v") || rest.first() == QLatin1String("--version")) {
@@ -132,8 +134,12 @@ int runCli(const QStringList &arguments, const QString &programDir)
         return commandImportXls(home, rest);
     if (command == QLatin1String("evaluate"))
         return commandEvaluate(home, rest);
+    if (command == QLatin1String("leave"))
+        return commandLeave(home, rest);
+    if (command == QLatin1String("mission"))
+        return commandMission(home, rest);
 
     err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n"
-          << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage)).replace(QLatin1String("%EVALUATE%"), QLatin1String(kEvaluateUsage));
+          << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage)).replace(QLatin1String("%EVALUATE%"), QLatin1String(kEvaluateUsage)).replace(QLatin1String("%LEAVE%"), QLatin1String(kLeaveUsage));
     return 2;
 }

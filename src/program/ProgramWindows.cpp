@@ -8,6 +8,7 @@ void RegisterProgramWindows(RostivalSession &session)
     RegisterPersonnelWindows(session);
     RegisterScheduleWindows(session);
     RegisterAttendanceWindows(session);
+    RegisterLeaveWindows(session);
     RegisterMaintenanceWindows(session);
     RegisterReportsWindows(session);
 }

@@ -7,5 +7,6 @@ void RegisterUsersWindows(RostivalSession &session);
 void RegisterPersonnelWindows(RostivalSession &session);
 void RegisterScheduleWindows(RostivalSession &session);
 void RegisterAttendanceWindows(RostivalSession &session);
+void RegisterLeaveWindows(RostivalSession &session);
 void RegisterMaintenanceWindows(RostivalSession &session);
 void RegisterReportsWindows(RostivalSession &session);
