@@ -2,6 +2,7 @@
 
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
+#include "cli/DemoCommand.h"
 #include "cli/EvaluateCommand.h"
 #include "cli/ImportCommand.h"
 #include "cli/LeaveCommands.h"
@@ -44,6 +45,7 @@ const char *const kUsage =
     "%IMPORT%"
     "%EVALUATE%"
     "%LEAVE%"
+    "%DEMO%"
     "\n"
     "Options:\n"
     "  --home DIR    Work on the home folder DIR.\n"
@@ -101,7 +103,7 @@ int runCli(const QStringList &arguments, const QString &programDir)
     }
 
     if (rest.isEmpty() || rest.contains(QLatin1String("-h")) || rest.contains(QLatin1String("--help"))) {
-        out() << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage)).replace(QLatin1String("%EVALUATE%"), QLatin1String(kEvaluateUsage)).replace(QLatin1String("%LEAVE%"), QLatin1String(kLeaveUsage));
+        out() << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage)).replace(QLatin1String("%EVALUATE%"), QLatin1String(kEvaluateUsage)).replace(QLatin1String("%LEAVE%"), QLatin1String(kLeaveUsage)).replace(QLatin1String("%DEMO%"), QLatin1String(kDemoUsage));
         return rest.isEmpty() ? 2 : 0;
     }
     if (rest.first() == QLatin1String("-v") || rest.first() == QLatin1String("--version")) {
@@ -134,12 +136,14 @@ int runCli(const QStringList &arguments, const QString &programDir)
         return commandImportXls(home, rest);
     if (command == QLatin1String("evaluate"))
         return commandEvaluate(home, rest);
+    if (command == QLatin1String("demo"))
+        return commandDemo(home, rest);
     if (command == QLatin1String("leave"))
         return commandLeave(home, rest);
     if (command == QLatin1String("mission"))
         return commandMission(home, rest);
 
     err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n"
-          << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage)).replace(QLatin1String("%EVALUATE%"), QLatin1String(kEvaluateUsage)).replace(QLatin1String("%LEAVE%"), QLatin1String(kLeaveUsage));
+          << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage)).replace(QLatin1String("%EVALUATE%"), QLatin1String(kEvaluateUsage)).replace(QLatin1String("%LEAVE%"), QLatin1String(kLeaveUsage)).replace(QLatin1String("%DEMO%"), QLatin1String(kDemoUsage));
     return 2;
 }

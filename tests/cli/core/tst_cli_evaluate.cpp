@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace daily_fixture;
@@ -157,6 +158,40 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains("Attendance_tbl") && r.err.contains("TimeAttendance")
                      && r.err.contains(QString::number(id)),
                  qPrintable(r.err));
+    }
+
+    // A demonstration home evaluates at once: the command line the demo suggests prints the
+    // month's days and totals as JSON.
+    void demonstrationHome()
+    {
+        QTemporaryDir dir;
+        QProcess p;
+        p.start(QStringLiteral(ROSTIVAL_BIN_DIR "/rostival-cli"),
+                {"--home", dir.path(), "demo", "--people", "3", "--months", "1", "--seed", "4"});
+        QVERIFY(p.waitForFinished(120000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(p.exitCode() == 0, qPrintable(p.readAllStandardError()));
+        QVERIFY2(out.contains("log in as admin with the password admin"), qPrintable(out));
+        const int at = out.indexOf(" evaluate ");
+        QVERIFY(at > 0);
+        QStringList args = out.mid(at + 1).section('\n', 0, 0).split(' ', Qt::SkipEmptyParts);
+        args.removeAll("--explain");
+        p.start(QStringLiteral(ROSTIVAL_BIN_DIR "/rostival-cli"), QStringList{"--home", dir.path()} + args
+                                                                   + QStringList{"--format", "json"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QJsonObject doc = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        QVERIFY(doc["days"].toArray().size() >= 1);
+        // Every day falls in exactly one class.
+        const QJsonObject t = doc["totals"].toObject();
+        QCOMPARE(t["daysWorked"].toInt() + t["holidays"].toInt() - t["holidaysWorked"].toInt() + t["absences"].toInt(),
+                 int(doc["days"].toArray().size()));
+
+        // A second demo on the same home is refused.
+        p.start(QStringLiteral(ROSTIVAL_BIN_DIR "/rostival-cli"), {"--home", dir.path(), "demo"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains("new home"));
     }
 
     void helpNamesTheCommand()
