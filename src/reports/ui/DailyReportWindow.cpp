@@ -21,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QSortFilterProxyModel>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace {
 
@@ -57,11 +59,25 @@ QString field(const char *name)
 
 // The column heads of a list template made by the common builder, replaced by this report's
 // own captions (right to left, the row number first).
-void setHeads(rpt::ReportTemplate &t, const QStringList &heads)
+// Heads get room for two lines; data rows are `rowMm` high (a long status still grows its row).
+void setHeads(rpt::ReportTemplate &t, const QStringList &heads, double rowMm)
 {
-    if (rpt::Band *header = t.findBand(QStringLiteral("ColumnHeader1")))
-        for (int i = 0; i < heads.size() && i < header->objects.size(); ++i)
-            header->objects[i].text = heads[i];
+    if (rpt::Band *header = t.findBand(QStringLiteral("ColumnHeader1"))) {
+        header->heightMm = 13.5;
+        for (int i = 0; i < header->objects.size(); ++i) {
+            if (i < heads.size())
+                header->objects[i].text = heads[i];
+            header->objects[i].geometry.setHeight(13.5);
+            header->objects[i].font.sizePt = 7.5;
+        }
+    }
+    if (rpt::Band *data = t.findBand(QStringLiteral("MasterData1"))) {
+        data->heightMm = rowMm;
+        for (rpt::ReportObject &o : data->objects) {
+            o.geometry.setHeight(rowMm);
+            o.font.sizePt = 8;
+        }
+    }
 }
 
 } // namespace
@@ -85,7 +101,7 @@ rpt::ReportTemplate DailyReportTemplate()
         {kReportHeads[9], field("LowTime"), 15, rpt::HAlign::Center, {}, {}},
     };
     rpt::ReportTemplate t = rpt::buildListTemplate(options, columns);
-    setHeads(t, kReportHeads);
+    setHeads(t, kReportHeads, 6.3);
     const double w = t.page.bodyWidth();
 
     // The person line under the frame's header: the first row's code and name.
@@ -138,7 +154,7 @@ rpt::ReportTemplate DailyListTemplate()
         columns << rpt::ListColumn{kListHeads[i + 1], field(fields[i]), widths[i],
                                    i == 2 || i == 4 ? rpt::HAlign::Start : rpt::HAlign::Center, {}, {}};
     rpt::ReportTemplate t = rpt::buildListTemplate(options, columns);
-    setHeads(t, kListHeads);
+    setHeads(t, kListHeads, 6.3);
     return t;
 }
 
@@ -251,6 +267,7 @@ TfrmReportDayliNew::TfrmReportDayliNew(TDM &dm, QWidget *parent)
     edtGridSearch = new QLineEdit(Content);
     edtGridSearch->setObjectName(QStringLiteral("edtGridSearch"));
     edtGridSearch->setClearButtonEnabled(true);
+    edtGridSearch->setPlaceholderText(DailyReportTexts::kTipSearch);
     ContentLayout->insertWidget(1, edtGridSearch);
     m_model = new TDailyRowsModel(this);
     m_proxy = new QSortFilterProxyModel(this);
@@ -272,7 +289,11 @@ TfrmReportDayliNew::TfrmReportDayliNew(TDM &dm, QWidget *parent)
     memoExplanation = new QPlainTextEdit(Content);
     memoExplanation->setObjectName(QStringLiteral("memoExplanation"));
     memoExplanation->setReadOnly(true);
-    memoExplanation->setMaximumHeight(memoExplanation->fontMetrics().height() * 3 + 14);
+    QTextOption rightToLeft;
+    rightToLeft.setTextDirection(Qt::RightToLeft);
+    rightToLeft.setAlignment(Qt::AlignRight);
+    memoExplanation->document()->setDefaultTextOption(rightToLeft);
+    memoExplanation->setMaximumHeight(memoExplanation->fontMetrics().height() * 6 + 14);
     ContentLayout->addWidget(memoExplanation);
 
     // Totals panel: three rows of four caption and value pairs.
@@ -280,6 +301,7 @@ TfrmReportDayliNew::TfrmReportDayliNew(TDM &dm, QWidget *parent)
     pnlTotals->setObjectName(QStringLiteral("pnlTotals"));
     auto *totals = new QGridLayout(pnlTotals);
     totals->setContentsMargins(4, 2, 4, 2);
+    totals->setHorizontalSpacing(24);
     const char *names[] = {"lblTotalDay", "lblTatilBa", "lblTatil", "lblGheybat",
                            "lblDayLeave", "lblDayMission", "lblLeaveHour", "lblMissionHour",
                            "lblTimeAttendance", "lblOverTime", "lblHolidayOverTime", "lblLowTime"};
@@ -294,8 +316,12 @@ TfrmReportDayliNew::TfrmReportDayliNew(TDM &dm, QWidget *parent)
         QFont bold = value->font();
         bold.setBold(true);
         value->setFont(bold);
-        totals->addWidget(caption, i / 4, (i % 4) * 2);
-        totals->addWidget(value, i / 4, (i % 4) * 2 + 1);
+        // Caption and value side by side, the value right after its caption.
+        auto *pair = new QHBoxLayout;
+        pair->addWidget(caption);
+        pair->addWidget(value);
+        pair->addStretch(1);
+        totals->addLayout(pair, i / 4, i % 4);
         *targets[i] = value;
     }
     ContentLayout->addWidget(pnlTotals);
@@ -349,7 +375,8 @@ void TfrmReportDayliNew::showExplanation()
         return;
     }
     const DailyStatusRow &r = m_model->rows().at(current.row());
-    memoExplanation->setPlainText(r.RegisterDate + QStringLiteral(" — ") + r.Explanation);
+    // One part of the explanation a line.
+    memoExplanation->setPlainText(r.RegisterDate + u'\n' + QString(r.Explanation).replace(QStringLiteral("؛ "), QStringLiteral("\n")));
 }
 
 void TfrmReportDayliNew::showEvent(QShowEvent *event)
