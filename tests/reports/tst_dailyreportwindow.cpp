@@ -7,6 +7,7 @@
 #include "reports/engine/ui/PreviewPort.h"
 #include "reports/ui/DailyReportWindow.h"
 #include "reports/ui/ReportFilters.h"
+#include "reports/engine/ui/DesignerWindow.h"
 #include "users/core/Session.h"
 #include "users/core/Users.h"
 #include "users/ui/AccessControl.h"
@@ -16,6 +17,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -93,7 +96,11 @@ class TestDailyReportWindow : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { SetLoggedInUserID(0); }
+    void init()
+    {
+        SetLoggedInUserID(0);
+        DesignedTemplates::clear();
+    }
 
     void layoutTitlesAndHints()
     {
@@ -283,6 +290,34 @@ private Q_SLOTS:
         QVERIFY(listText.contains(QStringLiteral("(( لیست اطلاعات حضور و غیاب ))")));
         QVERIFY(listText.contains(QStringLiteral("17:30")));  // an exit time
         QVERIFY(!listText.contains(QStringLiteral("memoTotalDay")));
+    }
+
+    // Each template is designable from the design menu: the list's entry loads the user's list
+    // file, and from then on the list prints with it while the daily report keeps its own.
+    void bothTemplatesDesignable()
+    {
+        Fixture f;
+        rpt::RecordingPreview preview;
+        rpt::ReportTemplate mine = DailyListTemplate();
+        mine.findObject("MemoTitle")->text = QStringLiteral("DESIGNED LIST");
+        QVERIFY(QDir().mkpath(f.home.dir() + "/Report"));
+        QVERIFY(rpt::saveTemplateFile(f.home.dir() + "/Report/rptDayliNewList", mine));
+
+        TfrmReportDayliNew w(f.home.dm());
+        showActive(&w);
+        fill(w, f);
+        QTest::mouseClick(w.btnSearch, Qt::LeftButton);
+        QCOMPARE(w.frame()->designMenu()->actions().size(), 2);
+        w.actDesignList->trigger();
+        QVERIFY(w.frame()->designer());
+        w.frame()->designer()->close();
+
+        QTest::mouseClick(w.btnPrintList, Qt::LeftButton);
+        QTest::mouseClick(w.btnOk, Qt::LeftButton);
+        QCOMPARE(preview.count(), 2);
+        QVERIFY(preview.shown[0].texts(0).contains(QStringLiteral("DESIGNED LIST")));
+        QVERIFY(!preview.shown[1].texts(0).contains(QStringLiteral("DESIGNED LIST")));
+        QVERIFY(preview.shown[1].texts(0).contains(QStringLiteral("(( گزارش حضور و غياب کارمندان ))")));
     }
 
     // AccessOther governs search (and Ctrl+R); AccessPrint the daily print and Ctrl+P; the list
