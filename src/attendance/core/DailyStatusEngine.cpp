@@ -172,6 +172,11 @@ QString peopleList(const QVector<qint64> &people)
 DailySource TDailyStatusEngine::Load(const QVector<qint64> &personalCodes, int workingTimeId,
                                      int workingShiftId, const QString &fromDate, const QString &toDate)
 {
+    // The callers check their dates; a date that is none would otherwise walk from the first
+    // day the calendar knows.
+    for (const QString &date : {fromDate, toDate})
+        if (!Date_IsValidDate(date, dbSolar))
+            throw EConvertError(QStringLiteral("'%1' is not a valid solar date").arg(date));
     DailySource src;
     src.workingTimeId = workingTimeId;
     src.workingShiftId = workingShiftId;

@@ -289,6 +289,12 @@ private Q_SLOTS:
         for (int i = 1; i < year.rows.size(); ++i)
             QVERIFY(year.rows[i - 1].RegisterDate < year.rows[i].RegisterDate);
         QCOMPARE(year.totals.absences, 366);
+
+        // A range bound that is no date is refused before anything is read.
+        const int beforeBad = engine.statementCount();
+        QVERIFY_THROWS_EXCEPTION(EConvertError, engine.Run({7, p, s, QStringLiteral("1403/13/01"), kDay}));
+        QVERIFY_THROWS_EXCEPTION(EConvertError, engine.Run({7, p, s, kDay, QString()}));
+        QCOMPARE(engine.statementCount(), beforeBad);
     }
 
     void weekdayNames()
