@@ -5,6 +5,8 @@
 #include "cli/DatabaseCommands.h"
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "cli/AttendanceCommand.h"
+#include "cli/DemoCommand.h"
+#include "cli/EvaluateCommand.h"
 #include "cli/ImportCommand.h"
 #include "cli/LeaveCommands.h"
 #include "cli/ReportCommand.h"
@@ -46,7 +48,9 @@ const char *const kUsage =
     "%IMPORT%"
     "%DATABASE%"
     "%ATTENDANCE%"
+    "%EVALUATE%"
     "%LEAVE%"
+    "%DEMO%"
     "\n"
     "Options:\n"
     "  --home DIR    Work on the home folder DIR.\n"
@@ -109,6 +113,8 @@ QString usageText()
         {"%ATTENDANCE%", kAttendanceUsage},
         {"%DATABASE%", kDatabaseUsage},
         {"%LEAVE%", kLeaveUsage},
+        {"%EVALUATE%", kEvaluateUsage},
+        {"%DEMO%", kDemoUsage},
     };
     QString text = QString::fromLatin1(kUsage);
     for (const auto &[marker, part] : parts)
@@ -174,6 +180,10 @@ int runCli(const QStringList &arguments, const QString &programDir)
         return commandMigrate(home, rest);
     if (command == QLatin1String("attendance"))
         return commandAttendance(home, rest);
+    if (command == QLatin1String("evaluate"))
+        return commandEvaluate(home, rest);
+    if (command == QLatin1String("demo"))
+        return commandDemo(home, rest);
     if (command == QLatin1String("leave"))
         return commandLeave(home, rest);
     if (command == QLatin1String("mission"))
