@@ -431,7 +431,7 @@ private Q_SLOTS:
         presence(dm, 8, p, s, kDay, "05:00");
         dm.exec(QStringLiteral("INSERT INTO TempTable (PersonalCode, RegisterDate) VALUES (99, '1403/01/01')"));
 
-        TDM second(dm.databasePath(), home.home().databasePassword());
+        TDM second(home.home().databaseSettings());
         QVERIFY(second.DataModuleCreate());
         TDailyStatusEngine a(dm), b(second);
         const DailySource sourceA = a.Load({7}, p, s, kDay, kDay);
