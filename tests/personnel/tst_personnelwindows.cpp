@@ -193,6 +193,12 @@ private slots:
         QTest::newRow("no code") << "A" << "B" << "" << MsgCodeRequired << "edtPersonalCode";
         QTest::newRow("code 0") << "A" << "B" << "0" << MsgCodeRequired << "edtPersonalCode";
         QTest::newRow("another person's code") << "A" << "B" << "5" << MsgCodeDuplicate << "edtPersonalCode";
+        QTest::newRow("another person's code, Persian digits") << "A" << "B" << QStringLiteral("۵") << MsgCodeDuplicate
+                                                              << "edtPersonalCode";
+        // Too long for the code column: refused whole, never cut to fit.
+        QTest::newRow("code too long") << "A" << "B" << "3000000000"
+                                       << QStringLiteral("عدد وارد شده در «کد پرسنلی» بیش از اندازه بزرگ است")
+                                       << "edtPersonalCode";
     }
     void entryChecks()
     {
@@ -222,7 +228,49 @@ private slots:
         QCOMPARE(rows(dm, "PersonalInfo_tbl"), 1);
     }
 
-    void incompleteDateStopsTheSave()
+    // A date box without a real date stops the save with a Persian message naming the box,
+    // its tab comes to the front and the box takes the focus; nothing reaches the error box.
+    void badDateStopsTheSave_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("half typed") << "14020";
+        QTest::newRow("no such day") << "14051340";
+    }
+
+    void badDateStopsTheSave()
+    {
+        QFETCH(QString, typed);
+        TestHome home;
+        TDM &dm = home.dm();
+        RecordingMessages messages;
+        RecordingErrors errors;
+        ListFixture f(dm);
+        TfrmPersonalInfoInsert *entry = f.entry();
+        f.list.btnInsert->click();
+        entry->edtPersonalCode->setText("12");
+        entry->edtName->setText("A");
+        entry->edtLastName->setText("B");
+        SolarDateEdit *date = entry->dateBox("EndDateNoWrong");
+        date->clear();
+        date->lineEdit()->setCursorPosition(0);
+        QTest::keyClicks(date->lineEdit(), typed);
+        entry->pgcPersonal->setCurrentIndex(0);
+        entry->btnOk->click();
+        QVERIFY(errors.errors.isEmpty());
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.lastText(), QStringLiteral("تاریخ وارد شده در «تاریخ اعتبار سوء پیشینه» معتبر نیست"));
+        QCOMPARE(messages.lastIcon(), mtWarning);
+        QCOMPARE(entry->focusWidget(), date->lineEdit());
+        QVERIFY(entry->pgcPersonal->currentWidget()->isAncestorOf(date));
+        QVERIFY(entry->isVisible());
+        QCOMPARE(rows(dm, "PersonalInfo_tbl"), 0);
+        QCOMPARE(dm.Qry1().isOpen(), false);
+    }
+
+    // After login the keyboard types Persian digits: the code, an amount and a date typed with
+    // them are stored as the numbers and the date they are.
+    void persianDigitsAreStored()
     {
         TestHome home;
         TDM &dm = home.dm();
@@ -233,13 +281,23 @@ private slots:
         f.list.btnInsert->click();
         entry->edtName->setText("A");
         entry->edtLastName->setText("B");
-        entry->dateBox("EndDateNoWrong")->clear();
+        entry->edtPersonalCode->clear();
+        QTest::keyClicks(entry->edtPersonalCode, QStringLiteral("۱۲۳"));
+        QLineEdit *salary = entry->numberBox("BaseSalary");
+        salary->clear();
+        QTest::keyClicks(salary, QStringLiteral("۱۲۵۰۰۰۰"));
+        QCOMPARE(salary->text(), QStringLiteral("1,250,000")); // the amount shows its thousands
+        QCOMPARE(salary->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        SolarDateEdit *birth = entry->dateBox("BirthDate");
+        birth->clear();
+        birth->lineEdit()->setCursorPosition(0);
+        QTest::keyClicks(birth->lineEdit(), QStringLiteral("۱۳۷۰۰۷۰۱"));
         entry->btnOk->click();
-        QCOMPARE(errors.errors.size(), 1);
-        QCOMPARE(messages.count(), 0);
-        QVERIFY(entry->isVisible());
-        QCOMPARE(rows(dm, "PersonalInfo_tbl"), 0);
-        QCOMPARE(dm.Qry1().isOpen(), false);
+        QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join('\n')));
+        QCOMPARE(messages.lastText(), MsgPersonalInserted);
+        QCOMPARE(column(dm, "BaseSalary", 123).toLongLong(), 1250000);
+        QCOMPARE(column(dm, "BirthDate", 123).toString(), QStringLiteral("1370/07/01"));
+        QCOMPARE(column(dm, "intBirthDate", 123).toInt(), 13700701);
     }
 
     void editPerson()
@@ -428,6 +486,15 @@ private slots:
         chooseByText(list.cmbUnit, "B");
         list.btnShowAll->click();
         QCOMPARE(listedCodes(list), (QList<int>{1, 2, 3}));
+
+        // Names compare through the folding rule: Arabic yeh and kaf find Persian ones.
+        addPerson(dm, 4, QStringLiteral("كريم"), QStringLiteral("كاظمي"));
+        list.chbName->setChecked(true);
+        list.edtSearchName->setText(QStringLiteral("کاظمی"));
+        list.chbUnit->setChecked(false);
+        list.btnSearch->click();
+        QCOMPARE(listedCodes(list), QList<int>{4});
+        list.chbName->setChecked(false);
 
         // Showing the window again starts without filters.
         list.close();

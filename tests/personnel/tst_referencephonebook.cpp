@@ -236,6 +236,64 @@ private slots:
         QCOMPARE(shownTexts(list.dbMiss, "Title"), (QStringList{"Mina Ahmadi", "Amina"}));
     }
 
+    // A search typed into the grid's box while an entry is loaded: the boxes follow the row
+    // left current, and the save lands on the entry the boxes show.
+    void referenceSaveAfterSearchEditsTheShownEntry()
+    {
+        TestHome home;
+        TDM &dm = home.dm();
+        const int first = addDic(dm, dkBank, QStringLiteral("ملت"));
+        const int second = addDic(dm, dkBank, QStringLiteral("صادرات"));
+        RecordingMessages messages;
+        TfrmBankInsert window(dm);
+        window.openKind(dkBank);
+        showActive(&window);
+        clickRow(window.dbLeave, 0);
+        QCOMPARE(window.edtBaseInfo->text(), QStringLiteral("ملت"));
+
+        QTest::keyClicks(window.dbLeave->searchBox(), QStringLiteral("صادرات"));
+        QCOMPARE(shownRows(window.dbLeave), 1);
+        QCOMPARE(window.edtBaseInfo->text(), QStringLiteral("صادرات"));
+        window.edtDesc->setText(QStringLiteral("شعبه مرکزی"));
+        QTest::keyClick(&window, Qt::Key_F2);
+
+        QCOMPARE(messages.lastText(), MsgDicEdited);
+        QCOMPARE(dm.scalar("SELECT Comment FROM Dic_tbl WHERE ID = ?", {first}).toString(), QStringLiteral("ملت"));
+        QCOMPARE(dm.scalar("SELECT Desc FROM Dic_tbl WHERE ID = ?", {first}).toString(), QString());
+        QCOMPARE(dm.scalar("SELECT Comment FROM Dic_tbl WHERE ID = ?", {second}).toString(), QStringLiteral("صادرات"));
+        QCOMPARE(dm.scalar("SELECT Desc FROM Dic_tbl WHERE ID = ?", {second}).toString(), QStringLiteral("شعبه مرکزی"));
+    }
+
+    // The phone book's two search boxes compare through the folding rule: a Persian keyboard's
+    // digits find Latin ones, Arabic yeh and kaf find Persian ones, and back.
+    void phoneBookSearchFolds_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("Persian digits") << "edtSearchTell" << QStringLiteral("۱۲۱۲") << QStringList{"Latin"};
+        QTest::newRow("Arabic-Indic digits") << "edtSearchTell" << QStringLiteral("٣٤") << QStringList{"كاظمي"};
+        QTest::newRow("Latin digits find Persian") << "edtSearchTell" << QStringLiteral("34") << QStringList{"كاظمي"};
+        QTest::newRow("Persian yeh and kaf") << "edtSearchName" << QStringLiteral("کاظمی") << QStringList{"كاظمي"};
+        QTest::newRow("zero-width non-joiner") << "edtSearchName" << QStringLiteral("میرزایی") << QStringList{"میرزا\u200cیی"};
+    }
+
+    void phoneBookSearchFolds()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        TestHome home;
+        TDM &dm = home.dm();
+        InsertPhoneBook(dm, {"Latin", "", "021-1212", "", "", "", "", ""});
+        InsertPhoneBook(dm, {QStringLiteral("كاظمي"), "", QStringLiteral("۳۴۵"), "", "", "", "", ""});
+        InsertPhoneBook(dm, {QStringLiteral("میرزا\u200cیی"), "", "999", "", "", "", "", ""});
+        TfrmPhonebook list(dm);
+        showActive(&list);
+        QTest::keyClicks(list.findChild<QLineEdit *>(box), typed);
+        QCOMPARE(shownTexts(list.dbMiss, "Title"), found);
+    }
+
     void phoneBookEntry()
     {
         TestHome home;

@@ -1,4 +1,5 @@
 #include "app/ui/BaseWindows.h"
+#include "app/ui/SvgIcon.h"
 
 #include "app/ui/HintBalloon.h"
 #include "app/ui/Ports.h"
@@ -13,7 +14,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgRenderer>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,26 +47,12 @@ QString BaseLook::flatButtonStyle()
 
 QPixmap BasePixmap(const QString &name, int size)
 {
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(QStringLiteral(":/icons/base/%1.svg").arg(name));
-    if (renderer.isValid()) {
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-    }
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
+    return SvgPixmap(QStringLiteral(":/icons/base/%1.svg").arg(name), size);
 }
 
 QIcon BaseIcon(const QString &name)
 {
-    // Rendered here rather than through the icon plugin so the pictures never depend on
-    // which image plugins a machine has.
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64})
-        icon.addPixmap(BasePixmap(name, size));
-    return icon;
+    return SvgIcon(QStringLiteral(":/icons/base/%1.svg").arg(name));
 }
 
 // ---------------------------------------------------------------------------------------

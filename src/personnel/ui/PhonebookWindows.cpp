@@ -87,16 +87,16 @@ void TfrmPhoneBookInsert::showEvent(QShowEvent *event)
 
 void TfrmPhoneBookInsert::onOk()
 {
-    const TPersonnelCheck check = PhoneBookValidation(edtTell->text());
+    const TCheck check = PhoneBookValidation(edtTell->text());
     if (!check.passed()) {
-        PersonnelUi::ShowCheck(this, check);
+        ShowCheck(this, check);
         return;
     }
     PhoneBookMaper = {edtTitle->text(), edtCompanyName->text(), edtTell->text(), edtMobile->text(),
                       edtFax->text(), edtAddress->text(), edtWebsite->text(), edtEmail->text()};
     // The row is written first; success is reported only once it is in the table.
     const bool edit = FormMode == fmEdit;
-    const bool written = PersonnelUi::Guarded([this, edit] {
+    const bool written = Guarded([this, edit] {
         if (edit)
             EditPhoneBook(m_dm, PhoneBookID, PhoneBookMaper);
         else
@@ -220,7 +220,7 @@ void TfrmPhonebook::onDelete()
     if (!confirmDelete(fmPhoneBook, dbMiss->isEmpty()))
         return;
     const int id = int(qryPhoneBook.asInteger(QStringLiteral("PhoneBookID")));
-    PersonnelUi::Guarded([&] { DeletePhoneBook(m_dm, id); });
+    Guarded([&] { DeletePhoneBook(m_dm, id); });
     OpenList();
 }
 

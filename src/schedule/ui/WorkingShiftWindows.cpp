@@ -213,21 +213,21 @@ void TfrmWorkingShiftInsert::onOk()
 
     // A time that is no time of day raises here, before any message: the error box reports it.
     ComputeShiftLengths(maper);
-    const TScheduleCheck check = ValidationWorkingShift(maper);
+    const TCheck check = ValidationWorkingShift(maper);
     if (!check.passed()) {
-        ShowMessage(check.message, mtWarning);
-        FocusControl(this, check.control);
+        ShowCheck(this, check);
         return;
     }
 
     int key = WorkingShiftID;
-    if (FormMode == fmNew) {
-        key = InsertWorkingShift(m_dm, maper);
-        ShowMessage(MsgInserted, mtOk);
-    } else {
-        EditWorkingShift(m_dm, WorkingShiftID, maper);
-        ShowMessage(MsgEdited, mtOk);
-    }
+    if (!Guarded([&] {
+            if (FormMode == fmNew)
+                key = InsertWorkingShift(m_dm, maper);
+            else
+                EditWorkingShift(m_dm, WorkingShiftID, maper);
+        }))
+        return;
+    ShowMessage(FormMode == fmNew ? MsgInserted : MsgEdited, mtOk);
     Q_EMIT written(key);
     close();
 }

@@ -2,6 +2,7 @@
 
 #include "app/ui/BaseWindows.h"
 #include "app/ui/Ports.h"
+#include "app/ui/WindowHelpers.h"
 #include "users/core/Users.h"
 
 #include <QFormLayout>
@@ -111,9 +112,8 @@ QString TfrmFirstAdministrator::passwordsDifferMessage()
 
 bool TfrmFirstAdministrator::createAdministrator()
 {
-    const auto refuse = [](const QString &message, QLineEdit *box) {
-        ShowMessage(message, mtWarning);
-        box->setFocus(Qt::OtherFocusReason);
+    const auto refuse = [this](const QString &message, QLineEdit *box) {
+        ShowCheck(this, TCheck::fail(message, box->objectName()));
         return false;
     };
     if (edtUser->text().trimmed().isEmpty())

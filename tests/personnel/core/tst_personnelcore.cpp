@@ -123,7 +123,7 @@ private slots:
         TestHome home;
         addPerson(home.dm(), 5, QStringLiteral("a"), QStringLiteral("b"));
         addPerson(home.dm(), 6, QStringLiteral("c"), QStringLiteral("d"));
-        const TPersonnelCheck check = PersonalValidation(home.dm(), TFormMode(mode), name, lastName, code, editCode);
+        const TCheck check = PersonalValidation(home.dm(), TFormMode(mode), name, lastName, code, editCode);
         QCOMPARE(check.message, message);
         QCOMPARE(check.control, control);
     }
@@ -134,7 +134,7 @@ private slots:
         TestHome home;
         addPerson(home.dm(), 5, QStringLiteral("a"), QStringLiteral("b"));
         addPerson(home.dm(), 5, QStringLiteral("c"), QStringLiteral("d"));
-        const TPersonnelCheck check = PersonalValidation(home.dm(), fmEdit, "N", "L", "5", 5);
+        const TCheck check = PersonalValidation(home.dm(), fmEdit, "N", "L", "5", 5);
         QCOMPARE(check.message, MsgCodeDuplicate);
     }
 
@@ -212,9 +212,9 @@ private slots:
 
     void dateBoxes()
     {
-        QCOMPARE(DateBoxToInt(QStringLiteral("1402/05/12")), 14020512);
-        QVERIFY_THROWS_EXCEPTION(EConvertError, DateBoxToInt(QStringLiteral("    /  /  ")));
-        QVERIFY_THROWS_EXCEPTION(EConvertError, DateBoxToInt(QStringLiteral("1402/05/1 ")));
+        QCOMPARE(DateTextToInt(QStringLiteral("1402/05/12")), 14020512);
+        QVERIFY_THROWS_EXCEPTION(EConvertError, DateTextToInt(QStringLiteral("    /  /  ")));
+        QVERIFY_THROWS_EXCEPTION(EConvertError, DateTextToInt(QStringLiteral("1402/05/1 ")));
     }
 
     void search_data()

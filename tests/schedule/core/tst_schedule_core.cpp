@@ -159,7 +159,7 @@ private slots:
             return;
         }
         ComputeShiftLengths(m);
-        const TScheduleCheck check = ValidationWorkingShift(m);
+        const TCheck check = ValidationWorkingShift(m);
         QCOMPARE(check.control, control);
         QCOMPARE(check.message, control.isEmpty() ? QString() : ScheduleText::MsgWrongTime);
     }
@@ -227,7 +227,7 @@ private slots:
         addHoliday(dm, 1, 1, QStringLiteral("1403/01/02"));
 
         // New: the same date in the same period and shift is refused; elsewhere accepted.
-        TScheduleCheck check = ValidationHolyDay(dm, fmNew, 1, 1, QStringLiteral("1403/01/01"), 0);
+        TCheck check = ValidationHolyDay(dm, fmNew, 1, 1, QStringLiteral("1403/01/01"), 0);
         QCOMPARE(check.message, ScheduleText::MsgDuplicateDate);
         QCOMPARE(check.control, QStringLiteral("edtDateHoliday"));
         QVERIFY(ValidationHolyDay(dm, fmNew, 1, 2, QStringLiteral("1403/01/01"), 0).passed());
