@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "cli/CliOutput.h"
 
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
@@ -10,18 +11,6 @@
 #include <QTextStream>
 
 namespace {
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
 
 const char *const kUsage =
     "Usage: rostival-cli [--home DIR] COMMAND [OPTIONS]\n"
@@ -45,6 +34,14 @@ const char *const kUsage =
     "  --home DIR    Work on the home folder DIR.\n"
     "  -h, --help    Show this text.\n"
     "  -v, --version Show the version.\n";
+
+// The whole usage text with the commands' own sections in place.
+QString usageText()
+{
+    return QString::fromLatin1(kUsage)
+        .replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage))
+        .replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage));
+}
 
 int commandInit(const AppHome &home, const QString &admin, const QString &adminFullName)
 {
@@ -97,7 +94,7 @@ int runCli(const QStringList &arguments, const QString &programDir)
     }
 
     if (rest.isEmpty() || rest.contains(QLatin1String("-h")) || rest.contains(QLatin1String("--help"))) {
-        out() << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage));
+        out() << usageText();
         return rest.isEmpty() ? 2 : 0;
     }
     if (rest.first() == QLatin1String("-v") || rest.first() == QLatin1String("--version")) {
@@ -130,6 +127,6 @@ int runCli(const QStringList &arguments, const QString &programDir)
         return commandImportXls(home, rest);
 
     err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n"
-          << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage));
+          << usageText();
     return 2;
 }

@@ -1,4 +1,5 @@
 #include "cli/ReportCommand.h"
+#include "cli/CliOutput.h"
 
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
@@ -22,18 +23,6 @@ const char *const kReportUsage =
     "                skipped with a note).\n";
 
 namespace {
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
 
 bool splitPair(const QString &text, QString *name, QString *value)
 {
@@ -169,6 +158,5 @@ int commandReport(const AppHome &home, const QStringList &arguments)
     }
     if (sub == QLatin1String("render"))
         return render(home, args);
-    err() << "Usage:\n" << kReportUsage;
-    return 2;
+    return usageError(QString::fromLatin1(kReportUsage));
 }
