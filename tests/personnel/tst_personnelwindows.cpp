@@ -503,6 +503,26 @@ private slots:
         QCOMPARE(list.cmbUnit->currentIndex(), -1);
     }
 
+    // Ctrl+A (show all) works while the cursor is in a filter box, where a text box would
+    // otherwise take it as "select the text".
+    void showAllFromAFilterBox()
+    {
+        TestHome home;
+        TDM &dm = home.dm();
+        addPerson(dm, 1, "Ali", "Karimi");
+        addPerson(dm, 2, "Reza", "Nouri");
+        ListFixture f(dm);
+        TfrmPersonalInfo &list = f.list;
+        list.chbName->setChecked(true);
+        list.edtSearchName->setFocus();
+        QTest::keyClicks(list.edtSearchName, "Ali");
+        list.btnSearch->click();
+        QCOMPARE(listedCodes(list), QList<int>{1});
+        list.edtSearchName->setFocus();
+        QTest::keyClick(list.edtSearchName, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(listedCodes(list), (QList<int>{1, 2}));
+    }
+
     void deleteFromTheList()
     {
         TestHome home;

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -223,6 +224,31 @@ void TfrmBaseWindow::setButtonEnabled(QAbstractButton *button, bool enabled)
     button->setEnabled(enabled);
     for (QAction *action : m_actions.value(button))
         action->setEnabled(enabled);
+}
+
+void TfrmBaseWindow::showEvent(QShowEvent *event)
+{
+    // A text box claims some window shortcuts as editing keys (Ctrl+A selects its text): it
+    // is asked through this window first. Installing twice keeps one filter.
+    for (QLineEdit *box : findChildren<QLineEdit *>())
+        box->installEventFilter(this);
+    QDialog::showEvent(event);
+}
+
+bool TfrmBaseWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit *>(watched)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Deleting keys keep their editing meaning in a box.
+        if (key->key() != Qt::Key_Delete && key->key() != Qt::Key_Backspace) {
+            const QKeySequence typed(key->keyCombination());
+            for (const QList<QAction *> &actions : std::as_const(m_actions))
+                for (QAction *action : actions)
+                    if (action->isEnabled() && action->shortcut() == typed)
+                        return true; // left unclaimed: the window's shortcut runs
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmBaseWindow::keyPressEvent(QKeyEvent *event)
