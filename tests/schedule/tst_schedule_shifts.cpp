@@ -143,27 +143,65 @@ private slots:
         QVERIFY(f.entry->edtTitle->hasFocus());
     }
 
-    void timeOfDayConvertedFirst_data()
+    // A time that is no time of day gets the wrong-time message on its own box, in Persian,
+    // never a raw conversion error.
+    void timeOfDayRefusedOnItsBox_data()
     {
+        QTest::addColumn<int>("box");
         QTest::addColumn<QString>("keys");
-        QTest::newRow("hour 25") << "2500";
-        QTest::newRow("minute 61") << "0861";
-        QTest::newRow("empty box") << "";
+        QTest::newRow("hour 25") << 0 << "2500";
+        QTest::newRow("hour 25, Persian digits") << 1 << QStringLiteral("۲۵۰۰");
+        QTest::newRow("hour 24") << 2 << "2400";
+        QTest::newRow("minute 61") << 0 << "0861";
+        QTest::newRow("empty box") << 3 << "";
     }
 
-    void timeOfDayConvertedFirst()
+    void timeOfDayRefusedOnItsBox()
     {
+        QFETCH(int, box);
         QFETCH(QString, keys);
         Fixture f;
         QVERIFY(f.openNew());
-        // No title either: the conversion still speaks first, through the error box.
-        retype(f.entry->edtEntryTime, keys);
+        f.entry->edtTitle->setText(QStringLiteral("S"));
+        QLineEdit *edit = f.times().at(box);
+        retype(edit, keys);
+        f.entry->edtTitle->setFocus();
         QTest::keyClick(f.entry, Qt::Key_F2);
-        QCOMPARE(f.errors.errors.size(), 1);
-        QCOMPARE(f.messages.count(), 0);
+        QVERIFY(f.errors.errors.isEmpty());
+        QCOMPARE(f.messages.lastText(), QStringLiteral("ساعت وارد شده اشتباه است"));
+        QCOMPARE(f.messages.lastIcon(), mtWarning);
+        QVERIFY(edit->hasFocus());
         QVERIFY(f.entry->isVisible());
         QCOMPARE(count(f.dm(), "SELECT COUNT(*) FROM WorkingShift_tbl"), 0);
         QVERIFY(!f.dm().Qry1().isOpen());
+    }
+
+    // Persian digits typed into a time box are stored as the time they are.
+    void persianDigitsInTimes()
+    {
+        Fixture f;
+        addPeriod(f.dm(), QStringLiteral("P1"));
+        QVERIFY(f.openNew());
+        f.entry->edtTitle->setText(QStringLiteral("S"));
+        retype(f.entry->edtEntryTime, QStringLiteral("۰۸۰۰"));
+        retype(f.entry->edtExitTime, QStringLiteral("۱۶۳۰"));
+        QTest::keyClick(f.entry, Qt::Key_F2);
+        QVERIFY(f.errors.errors.isEmpty());
+        QCOMPARE(f.messages.lastText(), ScheduleText::MsgInserted);
+        const int id = f.dm().scalar("SELECT MAX(WorkingShiftID) FROM WorkingShift_tbl").toInt();
+        QCOMPARE(shiftValue(f.dm(), "EntryTime", id), QStringLiteral("08:00"));
+        QCOMPARE(shiftValue(f.dm(), "TimeDiff", id), QStringLiteral("08:30"));
+    }
+
+    // The list names each shift's period.
+    void listShowsThePeriod()
+    {
+        Fixture f;
+        const int period = addPeriod(f.dm(), QStringLiteral("نوبت اول"));
+        f.dm().exec(QStringLiteral("INSERT INTO WorkingShift_tbl (WorkingTimeID, Title) VALUES (%1, 'S')").arg(period));
+        QVERIFY(showActive(&f.list));
+        QCOMPARE(f.list.dbgWorkingShift->model()->value(0, QStringLiteral("WorkingTimeTitle")).toString(),
+                 QStringLiteral("نوبت اول"));
     }
 
     void shiftWithoutPeriodListed()

@@ -40,6 +40,24 @@ TCheck ValidationWorkingShift(const TWorkingShiftMaper &maper)
     return TCheck::pass();
 }
 
+TCheck CheckShiftTimesOfDay(const TWorkingShiftMaper &maper)
+{
+    const std::pair<const QString *, const QString *> times[] = {
+        {&maper.EntryTime, &WorkingShiftControls::EntryTime},
+        {&maper.ExitTime, &WorkingShiftControls::ExitTime},
+        {&maper.EntryTimeSpecific, &WorkingShiftControls::EntryTimeSpecific},
+        {&maper.ExitTimeSpecific, &WorkingShiftControls::ExitTimeSpecific},
+    };
+    for (const auto &[time, control] : times) {
+        try {
+            TimeOfDayMinutes(*time);
+        } catch (const RostivalError &) {
+            return TCheck::fail(ScheduleText::MsgWrongTime, *control);
+        }
+    }
+    return TCheck::pass();
+}
+
 namespace {
 
 void setColumns(TQuery &q, const TWorkingShiftMaper &m)

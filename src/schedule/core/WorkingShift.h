@@ -40,6 +40,10 @@ void ComputeShiftLengths(TWorkingShiftMaper &maper);
 // Step two: the title, then each of the four times as text — the hour (first two characters)
 // must be above "0" and not above "24", the minutes (fourth and fifth) neither below "0" nor
 // above "59". A one-digit hour leaves a blank in front and fails here.
+// Each of the four times is a time of day (00:00 to 23:59); the first that is not gets the
+// wrong-time message on its box.
+TCheck CheckShiftTimesOfDay(const TWorkingShiftMaper &maper);
+
 TCheck ValidationWorkingShift(const TWorkingShiftMaper &maper);
 // The text test for one time box.
 bool ShiftTimeTextAccepted(const QString &time);
