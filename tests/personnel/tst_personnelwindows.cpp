@@ -584,6 +584,8 @@ private slots:
         QVERIFY(att->isVisible());
         QCOMPARE(att->PersonalCode, 11);
         QCOMPARE(shownRows(att->DBGrid1), 0);
+        // The window names its employee.
+        QVERIFY2(att->Band->caption().contains(QStringLiteral("A B")), qPrintable(att->Band->caption()));
 
         // The title is required.
         att->btnOk->click();

@@ -87,6 +87,14 @@ void TfrmAttachment::showEvent(QShowEvent *event)
         edtTitle->setFocus();
         startNew();
         OpenList();
+        // The band names the employee whose attachments these are.
+        const QString name = m_dm.scalar(QStringLiteral("SELECT Name || ' ' || LastName FROM PersonalInfo_tbl "
+                                                        "WHERE PersonalCode = ?"),
+                                         {PersonalCode})
+                                 .toString()
+                                 .trimmed();
+        Band->setCaption(name.isEmpty() ? QString()
+                                        : QStringLiteral("%1  «%2 - %3»").arg(AttachmentTitle, name).arg(PersonalCode));
     }
     TfrmBaseInsert::showEvent(event);
 }
