@@ -143,7 +143,7 @@ private slots:
         entry->numberBox("BaseSalary")->setText(QStringLiteral("52000"));
 
         QTest::keyClick(entry, Qt::Key_F2);
-        QCOMPARE(messages.lastText(), MsgPersonalInserted);
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعات پرسنل با موفقیت ثبت شد"));
         QCOMPARE(messages.lastIcon(), mtOk);
         QVERIFY(!entry->isVisible());
         QCOMPARE(rows(dm, "PersonalInfo_tbl"), 1);
@@ -294,7 +294,7 @@ private slots:
         QTest::keyClicks(birth->lineEdit(), QStringLiteral("۱۳۷۰۰۷۰۱"));
         entry->btnOk->click();
         QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join('\n')));
-        QCOMPARE(messages.lastText(), MsgPersonalInserted);
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعات پرسنل با موفقیت ثبت شد"));
         QCOMPARE(column(dm, "BaseSalary", 123).toLongLong(), 1250000);
         QCOMPARE(column(dm, "BirthDate", 123).toString(), QStringLiteral("1370/07/01"));
         QCOMPARE(column(dm, "intBirthDate", 123).toInt(), 13700701);
@@ -332,11 +332,11 @@ private slots:
         // Another person's code is refused; the own code passes.
         entry->edtPersonalCode->setText("9");
         entry->btnOk->click();
-        QCOMPARE(messages.lastText(), MsgCodeDuplicate);
+        QCOMPARE(messages.lastText(), QStringLiteral("کد پرسنلی تکراری میباشد"));
         entry->edtPersonalCode->setText("7");
         entry->edtLastName->setText(QStringLiteral("Ahmadi-Nia"));
         entry->btnOk->click();
-        QCOMPARE(messages.lastText(), MsgPersonalEdited);
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعات پرسنل با موفقیت تغییر داده شد"));
         QCOMPARE(messages.lastIcon(), mtOk);
         QVERIFY(!entry->isVisible());
         QCOMPARE(entry->FormMode, fmNew);
@@ -367,7 +367,7 @@ private slots:
         // Someone else deleted the person after the list was read.
         dm.exec("DELETE FROM PersonalInfo_tbl");
         f.list.btnEdit->click();
-        QCOMPARE(messages.lastText(), MsgPersonalNotFound);
+        QCOMPARE(messages.lastText(), QStringLiteral("پرسنلی با این مشخصات پیدا نشد"));
         QCOMPARE(messages.lastIcon(), mtWarning);
         QTRY_VERIFY(!f.entry()->isVisible());
         QCOMPARE(f.entry()->FormMode, fmNew);
@@ -419,7 +419,7 @@ private slots:
         entry->btnChoosePhoto->click();
         QCOMPARE(entry->imgPersonal->jpeg(), red);
         entry->btnOk->click();
-        QCOMPARE(messages.lastText(), MsgPersonalEdited);
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعات پرسنل با موفقیت تغییر داده شد"));
         QCOMPARE(column(dm, "Image", 2).toByteArray(), red);
 
         // The small button brings the placeholder back, and that is what is saved.
@@ -572,7 +572,7 @@ private slots:
 
         // Nobody in the list: the warning, no window.
         QTest::keyClick(&f.list, Qt::Key_B, Qt::ControlModifier);
-        QCOMPARE(messages.lastText(), MsgChoosePerson);
+        QCOMPARE(messages.lastText(), QStringLiteral("طرف حساب را انتخاب کنید"));
         QCOMPARE(messages.lastIcon(), mtWarning);
         QVERIFY(!att->isVisible());
 
@@ -589,7 +589,7 @@ private slots:
 
         // The title is required.
         att->btnOk->click();
-        QCOMPARE(messages.lastText(), MsgAttachmentTitleRequired);
+        QCOMPARE(messages.lastText(), QStringLiteral("لطفا عنوان ضمیمه را مشخص نمایید"));
         QCOMPARE(rows(dm, "Attachment"), 0);
 
         att->edtTitle->setText(QStringLiteral("قرارداد"));
@@ -597,7 +597,7 @@ private slots:
         files.openAnswer = dir.filePath("scan.jpg");
         att->btnPicture->click();
         QTest::keyClick(att, Qt::Key_F2);
-        QCOMPARE(messages.lastText(), MsgAttachmentInserted);
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعات با موفقیت ثبت شد"));
         QCOMPARE(messages.lastIcon(), mtOk);
         QCOMPARE(dm.scalar("SELECT CustomerCode FROM Attachment").toInt(), 11);
         QCOMPARE(dm.scalar("SELECT Image FROM Attachment").toByteArray(), picture);
@@ -618,7 +618,7 @@ private slots:
         QCOMPARE(att->imgAttachment->jpeg(), picture);
         att->edtTitle->setText(QStringLiteral("قرارداد کار"));
         att->btnOk->click();
-        QCOMPARE(messages.lastText(), MsgAttachmentEdited);
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعات  با موفقیت تغییر داده شد"));
         QCOMPARE(rows(dm, "Attachment"), 2);
         QCOMPARE(dm.scalar("SELECT COUNT(*) FROM Attachment WHERE Title = ?", {QStringLiteral("قرارداد کار")}).toInt(), 1);
         QCOMPARE(att->FormMode, fmNew);

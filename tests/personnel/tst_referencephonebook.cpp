@@ -100,7 +100,7 @@ private slots:
 
         // An empty name is refused; spaces pass.
         window.btnOk->click();
-        QCOMPARE(messages.lastText(), MsgDicTitleRequired);
+        QCOMPARE(messages.lastText(), QStringLiteral("لطفا عنوان مورد نظر را وارد کنید"));
         QCOMPARE(messages.lastIcon(), mtWarning);
         QCOMPARE(rows(dm, "Dic_tbl"), 3);
 
@@ -109,7 +109,7 @@ private slots:
         window.edtBaseInfo->setText(QStringLiteral("جدید"));
         window.edtDesc->setText(QStringLiteral("توضیح"));
         QTest::keyClick(&window, Qt::Key_F2);
-        QCOMPARE(messages.lastText(), MsgDicInserted);
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعات با موفقیت ثبت شد"));
         QCOMPARE(messages.lastIcon(), mtOk);
         QCOMPARE(dm.scalar("SELECT Parent FROM Dic_tbl WHERE Comment = ?", {QStringLiteral("جدید")}).toInt(), kind);
         QCOMPARE(dm.scalar("SELECT Title FROM Dic_tbl WHERE Comment = ?", {QStringLiteral("جدید")}).toString(), info.title);
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(window.edtBaseInfo->text(), QStringLiteral("own 1"));
         window.edtBaseInfo->setText(QStringLiteral("own 1 renamed"));
         window.btnOk->click();
-        QCOMPARE(messages.lastText(), MsgDicEdited);
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعات با موفقیت ویرایش شد"));
         QCOMPARE(window.FormMode, fmNew);
         QCOMPARE(dm.scalar("SELECT Title FROM Dic_tbl WHERE Comment = 'own 1 renamed'").toString(), info.title);
         QCOMPARE(rows(dm, "Dic_tbl"), 4);
@@ -257,7 +257,7 @@ private slots:
         window.edtDesc->setText(QStringLiteral("شعبه مرکزی"));
         QTest::keyClick(&window, Qt::Key_F2);
 
-        QCOMPARE(messages.lastText(), MsgDicEdited);
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعات با موفقیت ویرایش شد"));
         QCOMPARE(dm.scalar("SELECT Comment FROM Dic_tbl WHERE ID = ?", {first}).toString(), QStringLiteral("ملت"));
         QCOMPARE(dm.scalar("SELECT Desc FROM Dic_tbl WHERE ID = ?", {first}).toString(), QString());
         QCOMPARE(dm.scalar("SELECT Comment FROM Dic_tbl WHERE ID = ?", {second}).toString(), QStringLiteral("صادرات"));
@@ -310,7 +310,7 @@ private slots:
         // No telephone: refused, the focus to the telephone box.
         entry->edtTitle->setText(QStringLiteral("رضا"));
         entry->btnOk->click();
-        QCOMPARE(messages.last().text, MsgPhoneRequired);
+        QCOMPARE(messages.last().text, QStringLiteral("لطفا تلفن مورد نظر را وارد کنید"));
         QCOMPARE(messages.last().icon, mtWarning);
         QCOMPARE(entry->focusWidget(), entry->edtTell);
         QCOMPARE(rows(dm, "PhoneBook_tbl"), 0);
@@ -319,7 +319,7 @@ private slots:
         entry->edtTell->setText("021-1234");
         entry->edtEmail->setText("r@example.com");
         QTest::keyClick(entry, Qt::Key_F2);
-        QCOMPARE(messages.last().text, MsgPhoneInserted);
+        QCOMPARE(messages.last().text, QStringLiteral("اطلاعات مورد نظر با موفقیت ثبت شد"));
         QCOMPARE(messages.last().icon, mtOk);
         QCOMPARE(messages.last().rowsThen, 1);
         // The window stays open, empty, for the next contact.
@@ -344,7 +344,7 @@ private slots:
         QCOMPARE(entry->edtTitle->text(), QStringLiteral("Second"));
         entry->edtMobile->setText("0912");
         entry->btnOk->click();
-        QCOMPARE(messages.last().text, MsgPhoneEdited);
+        QCOMPARE(messages.last().text, QStringLiteral("اطلاعات مورد نظر با موفقیت تغییر داده شد"));
         QCOMPARE(rows(dm, "PhoneBook_tbl"), 2);
         QCOMPARE(dm.scalar("SELECT Mobile FROM PhoneBook_tbl WHERE Title = 'Second'").toString(), "0912");
         QCOMPARE(entry->FormMode, fmNew);
@@ -372,7 +372,7 @@ private slots:
 
         // Nothing listed: the message and no preview.
         QTest::keyClick(&list, Qt::Key_P, Qt::ControlModifier);
-        QCOMPARE(messages.lastText(), MsgNothingToPrint);
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعاتی برای چاپ وجود ندارد"));
         QCOMPARE(messages.lastIcon(), mtWarning);
         QCOMPARE(preview.count(), 0);
 
@@ -411,7 +411,7 @@ private slots:
         QTest::keyClicks(list.edtSearchName, "zzz");
         list.btnOk->click();
         QCOMPARE(preview.count(), 1);
-        QCOMPARE(messages.lastText(), MsgNothingToPrint);
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعاتی برای چاپ وجود ندارد"));
     }
 };
 

@@ -49,7 +49,7 @@ private slots:
         QTest::keyClicks(f.entry->edtDescription, QStringLiteral("n"));
         QTest::keyClick(f.entry, Qt::Key_F2);
 
-        QCOMPARE(f.messages.lastText(), ScheduleText::MsgWorkingTimeInserted);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت ثبت شد"));
         QCOMPARE(f.messages.lastIcon(), mtOk);
         QVERIFY(!f.entry->isVisible());
         // An end before the start is stored as entered.
@@ -75,7 +75,7 @@ private slots:
         QVERIFY(showActive(f.entry));
         f.entry->edtDescription->setFocus();
         QTest::keyClick(f.entry, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), ScheduleText::MsgTitleRequired);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("لطفا عنوان  مورد نظر را وارد کنید"));
         QCOMPARE(f.messages.lastIcon(), mtWarning);
         QVERIFY(f.entry->edtTitle->hasFocus());
         QVERIFY(f.entry->isVisible());
@@ -84,7 +84,7 @@ private slots:
         // Blanks make a title.
         QTest::keyClicks(f.entry->edtTitle, QStringLiteral("  "));
         QTest::keyClick(f.entry, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), ScheduleText::MsgWorkingTimeInserted);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت ثبت شد"));
         QCOMPARE(count(f.dm(), "SELECT COUNT(*) FROM WorkingTime_tbl"), 1);
     }
 
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(showActive(f.entry));
         retype(f.entry->edtTitle, QStringLiteral("B2"));
         QTest::keyClick(f.entry, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), ScheduleText::MsgEdited);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت تغییر داده شد"));
         QCOMPARE(f.messages.lastIcon(), mtOk);
         QCOMPARE(f.dm().scalar("SELECT Title FROM WorkingTime_tbl WHERE WorkingTimeID = ?", {b}).toString(),
                  QStringLiteral("B2"));

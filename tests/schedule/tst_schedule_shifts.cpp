@@ -85,7 +85,7 @@ private slots:
         retype(f.entry->edtExitTime, exitKeys);
         QTest::keyClick(f.entry, Qt::Key_F2);
 
-        QCOMPARE(f.messages.lastText(), ScheduleText::MsgInserted);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت ثبت  شد"));
         QCOMPARE(f.messages.lastIcon(), mtOk);
         QVERIFY(!f.entry->isVisible());
         const int id = f.dm().scalar("SELECT MAX(WorkingShiftID) FROM WorkingShift_tbl").toInt();
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(TimeBoxText(edit), read);
         f.entry->edtTitle->setFocus();
         QTest::keyClick(f.entry, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), ScheduleText::MsgWrongTime);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("ساعت وارد شده اشتباه است"));
         QCOMPARE(f.messages.lastIcon(), mtWarning);
         QVERIFY(edit->hasFocus());
         QVERIFY(f.entry->isVisible());
@@ -139,7 +139,7 @@ private slots:
         QVERIFY(f.openNew());
         retype(f.entry->edtExitTime, QStringLiteral("5:00"));
         QTest::keyClick(f.entry, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), ScheduleText::MsgTitleRequired);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("لطفا عنوان  مورد نظر را وارد کنید"));
         QVERIFY(f.entry->edtTitle->hasFocus());
     }
 
@@ -187,7 +187,7 @@ private slots:
         retype(f.entry->edtExitTime, QStringLiteral("۱۶۳۰"));
         QTest::keyClick(f.entry, Qt::Key_F2);
         QVERIFY(f.errors.errors.isEmpty());
-        QCOMPARE(f.messages.lastText(), ScheduleText::MsgInserted);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت ثبت  شد"));
         const int id = f.dm().scalar("SELECT MAX(WorkingShiftID) FROM WorkingShift_tbl").toInt();
         QCOMPARE(shiftValue(f.dm(), "EntryTime", id), QStringLiteral("08:00"));
         QCOMPARE(shiftValue(f.dm(), "TimeDiff", id), QStringLiteral("08:30"));
@@ -211,7 +211,7 @@ private slots:
         QVERIFY(f.openNew());
         f.entry->edtTitle->setText(QStringLiteral("Free"));
         QTest::keyClick(f.entry, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), ScheduleText::MsgInserted);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت ثبت  شد"));
         QCOMPARE(count(f.dm(), "SELECT WorkingTimeID FROM WorkingShift_tbl"), 0);
         QCOMPARE(f.list.dbgWorkingShift->model()->rowCount(), 1);
     }
@@ -238,7 +238,7 @@ private slots:
 
         retype(f.entry->edtExitTime, QStringLiteral("0730"));
         QTest::keyClick(f.entry, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), ScheduleText::MsgEdited);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت تغییر داده شد"));
         QCOMPARE(shiftValue(f.dm(), "ExitTime", id), QStringLiteral("07:30"));
         QCOMPARE(shiftValue(f.dm(), "TimeDiff", id), QStringLiteral("09:30"));
         QCOMPARE(shiftValue(f.dm(), "TimeDiffSpecific", id), QStringLiteral("06:00"));

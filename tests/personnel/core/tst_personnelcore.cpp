@@ -135,7 +135,7 @@ private slots:
         addPerson(home.dm(), 5, QStringLiteral("a"), QStringLiteral("b"));
         addPerson(home.dm(), 5, QStringLiteral("c"), QStringLiteral("d"));
         const TCheck check = PersonalValidation(home.dm(), fmEdit, "N", "L", "5", 5);
-        QCOMPARE(check.message, MsgCodeDuplicate);
+        QCOMPARE(check.message, QStringLiteral("کد پرسنلی تکراری میباشد"));
     }
 
     void insertLoadEditRoundTrip()
@@ -297,7 +297,7 @@ private slots:
     {
         TestHome home;
         TDM &dm = home.dm();
-        QCOMPARE(AttachmentValidation(QString()).message, MsgAttachmentTitleRequired);
+        QCOMPARE(AttachmentValidation(QString()).message, QStringLiteral("لطفا عنوان ضمیمه را مشخص نمایید"));
         QVERIFY(AttachmentValidation(QStringLiteral("x")).passed());
 
         TAttachmentMaper a{7, QStringLiteral("قرارداد"), QStringLiteral("صفحه اول"), QByteArray("\xFF\xD8\xFF\x01", 4)};
@@ -330,7 +330,7 @@ private slots:
     {
         TestHome home;
         TDM &dm = home.dm();
-        QCOMPARE(ValidationDic(QString()).message, MsgDicTitleRequired);
+        QCOMPARE(ValidationDic(QString()).message, QStringLiteral("لطفا عنوان مورد نظر را وارد کنید"));
         QVERIFY(ValidationDic(QStringLiteral("   ")).passed());   // only an empty name is refused
 
         const int bank = addDic(dm, dkBank, QStringLiteral("ملت"));
@@ -413,7 +413,7 @@ private slots:
     {
         TestHome home;
         TDM &dm = home.dm();
-        QCOMPARE(PhoneBookValidation(QString()).message, MsgPhoneRequired);
+        QCOMPARE(PhoneBookValidation(QString()).message, QStringLiteral("لطفا تلفن مورد نظر را وارد کنید"));
         QCOMPARE(PhoneBookValidation(QString()).control, QStringLiteral("edtTell"));
         const int id = InsertPhoneBook(dm, {"A", "Co", "123", "0912", "fax", "addr", "site", "mail"});
         QCOMPARE(dm.scalar("SELECT Email FROM PhoneBook_tbl WHERE PhoneBookID = ?", {id}).toString(), "mail");

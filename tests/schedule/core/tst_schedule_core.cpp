@@ -81,7 +81,7 @@ private slots:
 
     void periodChecks()
     {
-        QCOMPARE(ValidationWorkingTime(QString()).message, ScheduleText::MsgTitleRequired);
+        QCOMPARE(ValidationWorkingTime(QString()).message, QStringLiteral("لطفا عنوان  مورد نظر را وارد کنید"));
         QCOMPARE(ValidationWorkingTime(QString()).control, QStringLiteral("edtTitle"));
         QVERIFY(ValidationWorkingTime(QStringLiteral("   ")).passed());
         // A date box without a complete date is a conversion error.
@@ -161,7 +161,7 @@ private slots:
         ComputeShiftLengths(m);
         const TCheck check = ValidationWorkingShift(m);
         QCOMPARE(check.control, control);
-        QCOMPARE(check.message, control.isEmpty() ? QString() : ScheduleText::MsgWrongTime);
+        QCOMPARE(check.message, control.isEmpty() ? QString() : QStringLiteral("ساعت وارد شده اشتباه است"));
     }
 
     void shiftTitleCheckedFirst()
@@ -169,7 +169,7 @@ private slots:
         TWorkingShiftMaper m = shift(QStringLiteral(" 8:00"), QStringLiteral("16:00"));
         m.Title.clear();
         ComputeShiftLengths(m);
-        QCOMPARE(ValidationWorkingShift(m).message, ScheduleText::MsgTitleRequired);
+        QCOMPARE(ValidationWorkingShift(m).message, QStringLiteral("لطفا عنوان  مورد نظر را وارد کنید"));
         QCOMPARE(ValidationWorkingShift(m).control, QStringLiteral("edtTitle"));
     }
 
@@ -228,7 +228,7 @@ private slots:
 
         // New: the same date in the same period and shift is refused; elsewhere accepted.
         TCheck check = ValidationHolyDay(dm, fmNew, 1, 1, QStringLiteral("1403/01/01"), 0);
-        QCOMPARE(check.message, ScheduleText::MsgDuplicateDate);
+        QCOMPARE(check.message, QStringLiteral("تاریخ تکراری میباشد"));
         QCOMPARE(check.control, QStringLiteral("edtDateHoliday"));
         QVERIFY(ValidationHolyDay(dm, fmNew, 1, 2, QStringLiteral("1403/01/01"), 0).passed());
         QVERIFY(ValidationHolyDay(dm, fmNew, 2, 1, QStringLiteral("1403/01/01"), 0).passed());
