@@ -98,6 +98,22 @@ struct ListFixture {
     TfrmPersonalInfo list;
 };
 
+// A new person's entry window open over the list, first and last name filled.
+struct NewPersonFixture {
+    TestHome home;
+    RecordingMessages messages;
+    RecordingErrors errors;
+    ListFixture f{home.dm()};
+    TfrmPersonalInfoInsert *entry = f.entry();
+    NewPersonFixture()
+    {
+        f.list.btnInsert->click();
+        entry->edtName->setText("A");
+        entry->edtLastName->setText("B");
+    }
+    TDM &dm() { return home.dm(); }
+};
+
 } // namespace
 
 class TestPersonnelWindows : public QObject {
@@ -241,16 +257,12 @@ private slots:
     void badDateStopsTheSave()
     {
         QFETCH(QString, typed);
-        TestHome home;
-        TDM &dm = home.dm();
-        RecordingMessages messages;
-        RecordingErrors errors;
-        ListFixture f(dm);
-        TfrmPersonalInfoInsert *entry = f.entry();
-        f.list.btnInsert->click();
+        NewPersonFixture p;
+        TDM &dm = p.dm();
+        TfrmPersonalInfoInsert *entry = p.entry;
+        RecordingMessages &messages = p.messages;
+        RecordingErrors &errors = p.errors;
         entry->edtPersonalCode->setText("12");
-        entry->edtName->setText("A");
-        entry->edtLastName->setText("B");
         SolarDateEdit *date = entry->dateBox("EndDateNoWrong");
         date->clear();
         date->lineEdit()->setCursorPosition(0);
@@ -272,15 +284,11 @@ private slots:
     // them are stored as the numbers and the date they are.
     void persianDigitsAreStored()
     {
-        TestHome home;
-        TDM &dm = home.dm();
-        RecordingMessages messages;
-        RecordingErrors errors;
-        ListFixture f(dm);
-        TfrmPersonalInfoInsert *entry = f.entry();
-        f.list.btnInsert->click();
-        entry->edtName->setText("A");
-        entry->edtLastName->setText("B");
+        NewPersonFixture p;
+        TDM &dm = p.dm();
+        TfrmPersonalInfoInsert *entry = p.entry;
+        RecordingMessages &messages = p.messages;
+        RecordingErrors &errors = p.errors;
         entry->edtPersonalCode->clear();
         QTest::keyClicks(entry->edtPersonalCode, QStringLiteral("۱۲۳"));
         QLineEdit *salary = entry->numberBox("BaseSalary");

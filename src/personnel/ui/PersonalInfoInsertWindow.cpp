@@ -26,23 +26,17 @@
 #include <limits>
 
 using namespace PersonnelText;
-using ComboKeyOrZero;
-using SetComboKey;
 
 namespace {
 
-// The wage items that are amounts of money (the others are counts, ratios and years).
-const QStringList &MoneyColumns()
+// The wage items that are amounts of money: all but the counts, ratios and years.
+bool IsMoneyColumn(const QString &column)
 {
-    static const QStringList columns = {
-        QStringLiteral("BaseSalary"), QStringLiteral("BaseYears"), QStringLiteral("RightOfChildren"),
-        QStringLiteral("RightOfHome"), QStringLiteral("RightOfInsurance"), QStringLiteral("Loan"),
-        QStringLiteral("ProductionReward"), QStringLiteral("Beans"), QStringLiteral("Help"),
-        QStringLiteral("Other"), QStringLiteral("Additions"), QStringLiteral("Bon"),
-        QStringLiteral("MissingAmount"), QStringLiteral("MissionAmountDay"), QStringLiteral("MissionAmountHour"),
-        QStringLiteral("OvertimeAmount"), QStringLiteral("HolydayOvertimeAmount"), QStringLiteral("KasreKarAmount"),
+    static const QStringList notMoney = {
+        QStringLiteral("RewardRatio"), QStringLiteral("PremiumPercent"), QStringLiteral("JobGroup"),
+        QStringLiteral("YearsOld"), QStringLiteral("YearsNew"),
     };
-    return columns;
+    return PersonalWageColumns().contains(column) && !notMoney.contains(column);
 }
 
 // Boxes of codes written with digits: they read left to right whole, at the right edge.
@@ -215,7 +209,7 @@ QLineEdit *TfrmPersonalInfoInsert::addNumber(const QString &column)
     auto *box = new QLineEdit;
     box->setObjectName(QStringLiteral("edt") + column);
     // Amounts show thousands separators; counts, ratios and years are plain numbers.
-    MakeNumberBox(box, MoneyColumns().contains(column) ? TNumberBoxKind::Money : TNumberBoxKind::Signed);
+    MakeNumberBox(box, IsMoneyColumn(column) ? TNumberBoxKind::Money : TNumberBoxKind::Signed);
     box->setText(QStringLiteral("0"));
     m_numbers.insert(column, box);
     return box;

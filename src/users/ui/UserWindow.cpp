@@ -4,6 +4,7 @@
 #include "app/ui/Ports.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/SvgIcon.h"
+#include "users/core/AccountCheck.h"
 #include "users/core/UserRecord.h"
 #include "users/core/Users.h"
 #include "users/ui/JpegPicture.h"
@@ -33,8 +34,6 @@ const QString ColFullName = QStringLiteral("نام خانوادگی");
 const QString ColUserType = QStringLiteral("نوع کاربر");
 const QString TipNew = QStringLiteral("F1  جدید");
 const QString TipDelete = QStringLiteral("Ctrl+Del  حذف");
-const QString MsgNoUserName = QStringLiteral("لطفا نام کاربری را وارد نمایید");
-const QString MsgNoPassword = QStringLiteral("لطفا رمز عبور را مشخص نمایید");
 const QString MsgNoUserType = QStringLiteral("لطفا نوع کاربری را مشخص نمایید");
 const QString MsgInserted = QStringLiteral("اطلاعات با موفقیت ثبت شد");
 const QString MsgEdited = QStringLiteral("اطلاعات با موفقیت تغییر داده شد");
@@ -209,17 +208,11 @@ void TfrmUser::onNew()
 
 bool TfrmUser::Validation()
 {
-    const auto refuse = [this](const QString &message, QWidget *box) {
-        ShowCheck(this, TCheck::fail(message, box->objectName()));
-        return false;
-    };
-    if (edtUser->text().trimmed().isEmpty())
-        return refuse(MsgNoUserName, edtUser);
-    if (edtPass->text().isEmpty())
-        return refuse(MsgNoPassword, edtPass);
-    if (cmbType->currentIndex() < 0)
-        return refuse(MsgNoUserType, cmbType);
-    return true;
+    TCheck check = CheckAccountBoxes(edtUser->text(), edtPass->text());
+    if (check.passed() && cmbType->currentIndex() < 0)
+        check = TCheck::fail(MsgNoUserType, cmbType->objectName());
+    ShowCheck(this, check);
+    return check.passed();
 }
 
 void TfrmUser::onOk()
