@@ -1,5 +1,6 @@
 #include "maintenance/ui/SettingWindow.h"
 
+#include "app/ui/NumberBoxes.h"
 #include "app/ui/Ports.h"
 #include "app/ui/WindowHelpers.h"
 #include "common/NumberText.h"
@@ -95,6 +96,8 @@ TfrmSetting::TfrmSetting(TDM &dm, QWidget *parent)
     edtPrintTextTop = makeEdit("edtPrintTextTop");
     edtSoftLockTime = makeEdit("edtSoftLockTime");
     edtDayAlarm = makeEdit("edtDayAlarm");
+    MakeNumberBox(edtSoftLockTime, TNumberBoxKind::Whole);
+    MakeNumberBox(edtDayAlarm, TNumberBoxKind::Whole);
     edtCompanyName->setMinimumWidth(340);
 
     addRow(LblCompanyName, edtCompanyName);

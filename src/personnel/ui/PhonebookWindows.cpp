@@ -1,6 +1,7 @@
 #include "personnel/ui/PhonebookWindows.h"
 
 #include "app/ui/DataGrid.h"
+#include "app/ui/NumberBoxes.h"
 #include "app/ui/Ports.h"
 #include "calendar/core/SolarDate.h"
 #include "personnel/core/PersonnelTexts.h"
@@ -50,7 +51,10 @@ TfrmPhoneBookInsert::TfrmPhoneBookInsert(TDM &dm, TfrmPhonebook *list)
     add(edtAddress, QStringLiteral("edtAddress"), PhoneLabelAddress);
     add(edtWebsite, QStringLiteral("edtWebsite"), PhoneLabelWebsite);
     add(edtEmail, QStringLiteral("edtEmail"), PhoneLabelEmail);
-    for (QLineEdit *box : {edtTell, edtMobile, edtFax, edtWebsite, edtEmail})
+    // Numbers are stored with Latin digits whatever the keyboard types, and sit at the right.
+    for (QLineEdit *box : {edtTell, edtMobile, edtFax})
+        MakeNumberBox(box, TNumberBoxKind::Code);
+    for (QLineEdit *box : {edtWebsite, edtEmail})
         box->setLayoutDirection(Qt::LeftToRight);
     ContentLayout->addLayout(form);
     ContentLayout->addStretch(1);
