@@ -3,6 +3,7 @@
 #include "app/ui/DataGrid.h"
 #include "app/ui/WindowHelpers.h"
 
+#include <QEvent>
 #include <QTableView>
 
 TLoadedRecord::TLoadedRecord(TDataGrid *grid, const QString &keyField, QObject *parent)
@@ -13,6 +14,16 @@ TLoadedRecord::TLoadedRecord(TDataGrid *grid, const QString &keyField, QObject *
     connect(grid->view(), &QAbstractItemView::clicked, this, &TLoadedRecord::loadCurrent);
     connect(grid, &TDataGrid::activated, this, &TLoadedRecord::loadCurrent);
     connect(grid, &TDataGrid::currentRowChanged, this, &TLoadedRecord::onCurrentRowChanged);
+    grid->view()->installEventFilter(this);
+}
+
+bool TLoadedRecord::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress)
+        m_keyHeld = true;
+    else if (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut)
+        m_keyHeld = false;
+    return QObject::eventFilter(watched, event);
 }
 
 int TLoadedRecord::currentKey() const
@@ -40,8 +51,9 @@ void TLoadedRecord::onCurrentRowChanged()
     if (current == 0 || current == m_key)
         return;
     // The boxes follow the grid while they show a record, and when the user moves through
-    // the rows; a new record being typed stays while a search narrows the list.
-    if (m_key != 0 || m_grid->view()->hasFocus())
+    // the rows with the keys; a new record being typed stays while a search narrows the list
+    // or the list is read again.
+    if (m_key != 0 || m_keyHeld)
         loadCurrent();
 }
 

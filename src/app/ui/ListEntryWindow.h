@@ -37,12 +37,16 @@ Q_SIGNALS:
     // Fill the boxes from the record with `key` (key() is already `key`).
     void loadRequested(int key);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void onCurrentRowChanged();
 
     TDataGrid *m_grid;
     QString m_keyField;
     int m_key = 0;
+    bool m_keyHeld = false; // a key is down in the grid: the user moves through the rows
 };
 
 // The entry base for a list with its boxes in one window: New (F1), Save (F2), Delete

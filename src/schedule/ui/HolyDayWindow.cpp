@@ -221,9 +221,9 @@ void TfrmHolyDay::showEvent(QShowEvent *event)
         edtDateHoliday->hideCalendar();
         edtDateHoliday->calendar()->setSelectedDate(TodaySolar());
         closeCopyPanel();
-        ListHolidays();
         FormMode = fmNew;
         m_record->forget();
+        ListHolidays();
         RepeatDate = 0;
     }
     TfrmBase::showEvent(event);
@@ -285,6 +285,9 @@ void TfrmHolyDay::loadHoliday()
 
 void TfrmHolyDay::onInsert()
 {
+    // The boxes hold a new holiday from here on: re-listing does not load a row into them.
+    FormMode = fmNew;
+    m_record->forget();
     clearTimeLines();
     {
         const QSignalBlocker blockPeriod(cmbWorkingTime);
@@ -295,8 +298,6 @@ void TfrmHolyDay::onInsert()
     edtDescription->clear();
     edtDateHoliday->setText(TodaySolar());
     ListHolidays();
-    FormMode = fmNew;
-    m_record->forget();
 }
 
 void TfrmHolyDay::onEdit()
