@@ -1,5 +1,7 @@
 #include "personnel/core/PersonnelImport.h"
 
+#include "common/TextFold.h"
+
 #include "calendar/core/SolarDate.h"
 
 #include <QHash>
@@ -251,24 +253,9 @@ TExcelChoice AllExcelOptionalColumns()
 
 QString NormalizeExcelTitle(const QString &title)
 {
-    QString out = title;
-    for (QChar &ch : out) {
-        switch (ch.unicode()) {
-        case 0x064A: // Arabic yeh
-        case 0x0649: // alef maksura
-            ch = QChar(0x06CC);
-            break;
-        case 0x0643: // Arabic kaf
-            ch = QChar(0x06A9);
-            break;
-        case 0x200C: // zero-width non-joiner
-            ch = QLatin1Char(' ');
-            break;
-        default:
-            break;
-        }
-    }
-    return out.simplified();
+    // A title's words may be joined by a zero-width non-joiner where another workbook has a
+    // space: it counts as a space here, then the search folding rule applies.
+    return SearchFold(QString(title).replace(QChar(0x200C), QLatin1Char(' '))).simplified();
 }
 
 namespace {
