@@ -15,20 +15,6 @@ using M = TExcelMaper;
 
 const QString SavedText = QStringLiteral("اطلاعات با موفقیت ثبت شد");
 
-// Persian and Arabic-Indic digits as ASCII digits; typed numbers and dates arrive in either.
-QString latinDigits(const QString &text)
-{
-    QString out = text;
-    for (QChar &ch : out) {
-        const char16_t u = ch.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            ch = QChar(char16_t(u'0' + (u - 0x06F0)));
-        else if (u >= 0x0660 && u <= 0x0669)
-            ch = QChar(char16_t(u'0' + (u - 0x0660)));
-    }
-    return out;
-}
-
 enum class Whole { Empty, Ok, Bad };
 
 // A cell read as a whole number: a number without fraction, or text holding one (digits of
@@ -42,7 +28,7 @@ Whole readWhole(const QVariant &cell, int *value)
     if (cell.typeId() == QMetaType::Double) {
         number = cell.toDouble();
     } else if (cell.typeId() == QMetaType::QString) {
-        QString text = latinDigits(cell.toString().trimmed());
+        QString text = LatinDigits(cell.toString().trimmed());
         text.remove(QLatin1Char(',')).remove(QChar(0x066C));
         text.replace(QChar(0x066B), QLatin1Char('.'));
         if (text.isEmpty())
@@ -85,7 +71,7 @@ void readDate(const QVariant &cell, QString *text, int *number)
         return;
     }
     static const QRegularExpression pattern(QStringLiteral("^(\\d{4})/(\\d{1,2})/(\\d{1,2})$"));
-    const QRegularExpressionMatch m = pattern.match(latinDigits(raw));
+    const QRegularExpressionMatch m = pattern.match(LatinDigits(raw));
     if (!m.hasMatch()) {
         *text = raw;
         return;
