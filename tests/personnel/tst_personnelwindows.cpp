@@ -14,6 +14,7 @@
 #include "personnel/ui/PersonnelUi.h"
 #include "personnel/ui/SearchPersonalWindow.h"
 #include "support/PortDoubles.h"
+#include "support/Typing.h"
 #include "support/TestHome.h"
 #include "users/core/Session.h"
 #include "users/core/Users.h"
@@ -290,16 +291,16 @@ private slots:
         RecordingMessages &messages = p.messages;
         RecordingErrors &errors = p.errors;
         entry->edtPersonalCode->clear();
-        QTest::keyClicks(entry->edtPersonalCode, QStringLiteral("۱۲۳"));
+        typeText(entry->edtPersonalCode, QStringLiteral("۱۲۳"));
         QLineEdit *salary = entry->numberBox("BaseSalary");
         salary->clear();
-        QTest::keyClicks(salary, QStringLiteral("۱۲۵۰۰۰۰"));
+        typeText(salary, QStringLiteral("۱۲۵۰۰۰۰"));
         QCOMPARE(salary->text(), QStringLiteral("1,250,000")); // the amount shows its thousands
         QCOMPARE(salary->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         SolarDateEdit *birth = entry->dateBox("BirthDate");
         birth->clear();
         birth->lineEdit()->setCursorPosition(0);
-        QTest::keyClicks(birth->lineEdit(), QStringLiteral("۱۳۷۰۰۷۰۱"));
+        typeText(birth->lineEdit(), QStringLiteral("۱۳۷۰۰۷۰۱"));
         entry->btnOk->click();
         QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join('\n')));
         QCOMPARE(messages.lastText(), QStringLiteral("اطلاعات پرسنل با موفقیت ثبت شد"));

@@ -9,6 +9,7 @@
 #include "personnel/ui/PhonebookWindows.h"
 #include "reports/engine/ui/PreviewPort.h"
 #include "support/PortDoubles.h"
+#include "support/Typing.h"
 #include "support/TestHome.h"
 #include "users/core/Session.h"
 #include "users/core/Users.h"
@@ -251,7 +252,7 @@ private slots:
         clickRow(window.dbLeave, 0);
         QCOMPARE(window.edtBaseInfo->text(), QStringLiteral("ملت"));
 
-        QTest::keyClicks(window.dbLeave->searchBox(), QStringLiteral("صادرات"));
+        typeText(window.dbLeave->searchBox(), QStringLiteral("صادرات"));
         QCOMPARE(shownRows(window.dbLeave), 1);
         QCOMPARE(window.edtBaseInfo->text(), QStringLiteral("صادرات"));
         window.edtDesc->setText(QStringLiteral("شعبه مرکزی"));
@@ -290,7 +291,7 @@ private slots:
         InsertPhoneBook(dm, {QStringLiteral("میرزا\u200cیی"), "", "999", "", "", "", "", ""});
         TfrmPhonebook list(dm);
         showActive(&list);
-        QTest::keyClicks(list.findChild<QLineEdit *>(box), typed);
+        typeText(list.findChild<QLineEdit *>(box), typed);
         QCOMPARE(shownTexts(list.dbMiss, "Title"), found);
     }
 

@@ -499,7 +499,7 @@ void TestReportFrame::emptyCheckStopsThePrint()
     showActive(w.get());
     QTest::keySequence(w.get(), QKeySequence(Qt::CTRL | Qt::Key_P));
     QCOMPARE(preview.count(), 0);
-    QCOMPARE(messages.lastText(), QStringLiteral("اطلاعاتی برای چاپ وجود ندارد"));
+    QCOMPARE(messages.lastText(), MsgNothingToPrint);
     QCOMPARE(messages.lastIcon(), mtWarning);
 }
 

@@ -5,6 +5,7 @@
 #include "schedule/core/ScheduleTexts.h"
 #include "schedule/ui/WorkingShiftWindows.h"
 #include "support/PortDoubles.h"
+#include "support/Typing.h"
 #include "support/TestHome.h"
 #include "schedule/ScheduleWindowsSupport.h"
 
@@ -37,6 +38,16 @@ class TestScheduleShifts : public QObject {
             return showActive(entry);
         }
     };
+
+    // retype() for any text, Persian digits included.
+    static void retypeText(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        edit->setCursorPosition(0);
+        typeText(edit, text);
+    }
 
     static QString shiftValue(TDM &dm, const QString &column, int id)
     {
@@ -164,7 +175,7 @@ private slots:
         QVERIFY(f.openNew());
         f.entry->edtTitle->setText(QStringLiteral("S"));
         QLineEdit *edit = f.times().at(box);
-        retype(edit, keys);
+        retypeText(edit, keys);
         f.entry->edtTitle->setFocus();
         QTest::keyClick(f.entry, Qt::Key_F2);
         QVERIFY(f.errors.errors.isEmpty());
@@ -183,8 +194,8 @@ private slots:
         addPeriod(f.dm(), QStringLiteral("P1"));
         QVERIFY(f.openNew());
         f.entry->edtTitle->setText(QStringLiteral("S"));
-        retype(f.entry->edtEntryTime, QStringLiteral("۰۸۰۰"));
-        retype(f.entry->edtExitTime, QStringLiteral("۱۶۳۰"));
+        retypeText(f.entry->edtEntryTime, QStringLiteral("۰۸۰۰"));
+        retypeText(f.entry->edtExitTime, QStringLiteral("۱۶۳۰"));
         QTest::keyClick(f.entry, Qt::Key_F2);
         QVERIFY(f.errors.errors.isEmpty());
         QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت ثبت  شد"));

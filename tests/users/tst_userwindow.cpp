@@ -139,7 +139,7 @@ private slots:
         QTest::keyClick(&f.window, Qt::Key_F2);
 
         QCOMPARE(f.messages.count(), 1);
-        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت ثبت  شد"));
+        QCOMPARE(f.messages.lastText(), MsgInserted);
         QCOMPARE(f.messages.lastIcon(), mtOk);
         QCOMPARE(f.userCount(), 2);
         const int id = f.dm().scalar("SELECT UsersID FROM Users WHERE UserName = 'clerk'").toInt();
@@ -225,7 +225,7 @@ private slots:
         f.window.cmbType->setCurrentIndex(1);
         QTest::mouseClick(f.window.btnOk, Qt::LeftButton);
 
-        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت تغییر داده شد"));
+        QCOMPARE(f.messages.lastText(), MsgEdited);
         QCOMPARE(f.messages.lastIcon(), mtOk);
         QCOMPARE(f.userCount(), 2); // changed, not added
         QCOMPARE(f.dm().scalar("SELECT FullName FROM Users WHERE UsersID = ?", {clerk}).toString(), QStringLiteral("Clerk Renamed"));
@@ -271,7 +271,7 @@ private slots:
         f.window.edtPass->setText(QStringLiteral("pw"));
         f.window.cmbType->setCurrentIndex(0);
         QTest::keyClick(&f.window, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت ثبت  شد"));
+        QCOMPARE(f.messages.lastText(), MsgInserted);
         const int id = f.dm().scalar("SELECT UsersID FROM Users WHERE UserName = 'pictured'").toInt();
         QCOMPARE(f.dm().scalar("SELECT UserImage FROM Users WHERE UsersID = ?", {id}).toByteArray(), jpeg);
 
@@ -283,7 +283,7 @@ private slots:
         QVERIFY(f.window.Img1->pixmap().isNull());
         f.window.edtPass->setText(QStringLiteral("pw"));
         QTest::keyClick(&f.window, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت تغییر داده شد"));
+        QCOMPARE(f.messages.lastText(), MsgEdited);
         QVERIFY(f.dm().scalar("SELECT UserImage IS NULL FROM Users WHERE UsersID = ?", {id}).toBool());
     }
 
@@ -349,7 +349,7 @@ private slots:
         QTest::keyClicks(f.window.edtPass, QStringLiteral("newPw"));
         QTest::keyClick(&f.window, Qt::Key_F2);
 
-        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت تغییر داده شد"));
+        QCOMPARE(f.messages.lastText(), MsgEdited);
         QCOMPARE(f.userCount(), 2);
         // The first account is as it was.
         QCOMPARE(f.dm().scalar("SELECT UserName FROM Users WHERE UsersID = ?", {clerk}).toString(), QStringLiteral("clerk"));
@@ -378,7 +378,7 @@ private slots:
         f.window.edtPass->setText(QStringLiteral("pw2"));
         QTest::keyClick(&f.window, Qt::Key_F2);
 
-        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت تغییر داده شد"));
+        QCOMPARE(f.messages.lastText(), MsgEdited);
         QCOMPARE(f.dm().scalar("SELECT FullName FROM Users WHERE UsersID = ?", {clerk}).toString(), QStringLiteral("Clerk Renamed"));
         QCOMPARE(f.dm().scalar("SELECT FullName FROM Users WHERE UsersID = ?", {boss}).toString(), QStringLiteral("boss full"));
     }
