@@ -153,15 +153,28 @@ private slots:
         QVERIFY(f.errors.errors.isEmpty());
     }
 
-    void incompleteDateIsAConversionError()
+    // A half-typed or impossible date is refused with a Persian message on the date box,
+    // never a conversion error, and nothing is stored.
+    void badDateRefusedOnItsBox_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("half typed") << "140301";
+        QTest::newRow("month 13") << "14051340";
+        QTest::newRow("31 Esfand") << "14031231";
+    }
+
+    void badDateRefusedOnItsBox()
+    {
+        QFETCH(QString, typed);
         Fixture f;
         QVERIFY(showActive(&f.w));
         f.chooseSource(f.p1, f.s1);
-        f.typeDate(QStringLiteral("140301"));
+        f.typeDate(typed);
         QTest::keyClick(&f.w, Qt::Key_F2);
-        QCOMPARE(f.errors.errors.size(), 1);
-        QCOMPARE(f.messages.count(), 0);
+        QVERIFY(f.errors.errors.isEmpty());
+        QCOMPARE(f.messages.lastText(), QStringLiteral("تاریخ وارد شده در «تاریخ تعطیل» معتبر نیست"));
+        QCOMPARE(f.messages.lastIcon(), mtWarning);
+        QVERIFY(f.w.edtDateHoliday->lineEdit()->hasFocus());
         QCOMPARE(f.rows(), 0);
         QVERIFY(!f.dm().Qry1().isOpen());
     }
