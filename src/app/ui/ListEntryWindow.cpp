@@ -48,7 +48,7 @@ void TLoadedRecord::loadCurrent()
 void TLoadedRecord::onCurrentRowChanged()
 {
     const int current = currentKey();
-    if (current == 0 || current == m_key)
+    if (!m_following || current == 0 || current == m_key)
         return;
     // The boxes follow the grid while they show a record, and when the user moves through
     // the rows with the keys; a new record being typed stays while a search narrows the list

@@ -32,6 +32,9 @@ public:
     void loadCurrent();
     // The boxes hold a new record from now on.
     void forget() { m_key = 0; }
+    // While off, moves of the grid's current row load nothing (a window re-reading its list
+    // after a delete).
+    void setFollowing(bool on) { m_following = on; }
 
 Q_SIGNALS:
     // Fill the boxes from the record with `key` (key() is already `key`).
@@ -47,6 +50,7 @@ private:
     QString m_keyField;
     int m_key = 0;
     bool m_keyHeld = false; // a key is down in the grid: the user moves through the rows
+    bool m_following = true;
 };
 
 // The entry base for a list with its boxes in one window: New (F1), Save (F2), Delete

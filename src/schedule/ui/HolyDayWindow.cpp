@@ -346,14 +346,17 @@ void TfrmHolyDay::onDelete()
     if (DBGridEh1->isEmpty())
         return;
     const int deleted = int(qryHolyDay.asInteger(QStringLiteral("HoliDayID")));
-    if (!deleteCurrentRow(fmHoliDay, qryHolyDay, QStringLiteral("AHoliDay"), QStringLiteral("HoliDayID")))
-        return;
-    DBGridEh1->refresh();
-    // The picked row is gone: a save adds again.
-    if (deleted == m_record->key()) {
-        FormMode = fmNew;
-        m_record->forget();
+    // The list is read again after the delete: that loads no other row into the boxes.
+    m_record->setFollowing(false);
+    if (deleteCurrentRow(fmHoliDay, qryHolyDay, QStringLiteral("AHoliDay"), QStringLiteral("HoliDayID"))) {
+        DBGridEh1->refresh();
+        // The picked row is gone: a save adds again.
+        if (deleted == m_record->key()) {
+            FormMode = fmNew;
+            m_record->forget();
+        }
     }
+    m_record->setFollowing(true);
 }
 
 void TfrmHolyDay::onCopy()

@@ -249,7 +249,12 @@ private slots:
                  ScheduleText::MsgChooseWorkingTimeAndShift);
         QCOMPARE(ValidationHolyDay(dm, fmNew, 1, 0, QStringLiteral("1403/01/01"), 0).control,
                  QStringLiteral("cmbWorkingTime"));
-        QVERIFY_THROWS_EXCEPTION(EConvertError, ValidationHolyDay(dm, fmNew, 1, 1, QStringLiteral("1403/01/ 1"), 0));
+        // A half-typed or impossible date is refused on the date box, in Persian.
+        for (const QString &date : {QStringLiteral("1403/01/ 1"), QStringLiteral("1405/13/40")}) {
+            const TCheck check = ValidationHolyDay(dm, fmNew, 1, 1, date, 0);
+            QCOMPARE(check.message, QStringLiteral("تاریخ وارد شده در «تاریخ تعطیل» معتبر نیست"));
+            QCOMPARE(check.control, QStringLiteral("edtDateHoliday"));
+        }
         QVERIFY(!dm.Qry1().isOpen());
     }
 
