@@ -1,5 +1,7 @@
 #include "cli/AttendanceCommand.h"
 
+#include "cli/CliOutput.h"
+
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
 #include "attendance/core/AttendanceList.h"
@@ -27,18 +29,6 @@ const char *const kAttendanceUsage =
     "                first, tab-separated or as CSV with a header line.\n";
 
 namespace {
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
 
 bool openDm(const AppHome &home, TDM &dm)
 {

@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "cli/CliOutput.h"
 
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
@@ -16,18 +17,6 @@
 #include <QTextStream>
 
 namespace {
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
 
 const char *const kUsage =
     "Usage: rostival-cli [--home DIR] COMMAND [OPTIONS]\n"
@@ -189,6 +178,7 @@ int runCli(const QStringList &arguments, const QString &programDir)
     if (command == QLatin1String("mission"))
         return commandMission(home, rest);
 
-    err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n" << usageText();
+    err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n"
+          << usageText();
     return 2;
 }

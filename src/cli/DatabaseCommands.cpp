@@ -1,5 +1,7 @@
 #include "cli/DatabaseCommands.h"
 
+#include "cli/CliOutput.h"
+
 #include "app/core/DataModule.h"
 #include "app/core/DatabaseCopy.h"
 
@@ -22,18 +24,6 @@ const char *const kDatabaseUsage =
     "                switched to the copy (Backend= in Rostival.ini).\n";
 
 namespace {
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
 
 bool setBackend(const AppHome &home, const QString &backend)
 {

@@ -1,5 +1,7 @@
 #include "cli/DemoCommand.h"
 
+#include "cli/CliOutput.h"
+
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
 #include "demo/core/DemoCompany.h"
@@ -19,18 +21,6 @@ const char *const kDemoUsage =
     "                Creates the administrator admin (password admin) when there is none.\n";
 
 namespace {
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "cli/EvaluateCommand.h"
 
+#include "cli/CliOutput.h"
+
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
 #include "attendance/core/DailyStatusEngine.h"
@@ -21,18 +23,6 @@ const char *const kEvaluateUsage =
     "                refuses the run, naming the table, the record and the column.\n";
 
 namespace {
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
 
 QString csvField(const QString &text)
 {

@@ -1,4 +1,5 @@
 #include "cli/ImportCommand.h"
+#include "cli/CliOutput.h"
 
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
@@ -20,18 +21,6 @@ const char *const kImportUsage =
     "                the other rows are written in one transaction.\n";
 
 namespace {
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
 
 QString readError(TWorkbook::Error error)
 {

@@ -1,5 +1,7 @@
 #include "cli/LeaveCommands.h"
 
+#include "cli/CliOutput.h"
+
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
 #include "app/core/TableExport.h"
@@ -26,18 +28,6 @@ const char *const kLeaveUsage =
     "                first, tab-separated or as CSV.\n";
 
 namespace {
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
 
 bool openDatabase(const AppHome &home, TDM &dm)
 {

@@ -1,4 +1,5 @@
 #include "cli/ReportCommand.h"
+#include "cli/CliOutput.h"
 
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
@@ -29,18 +30,6 @@ const char *const kReportUsage =
     "                refused.\n";
 
 namespace {
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
 
 bool splitPair(const QString &text, QString *name, QString *value)
 {
@@ -238,6 +227,5 @@ int commandReport(const AppHome &home, const QStringList &arguments)
             out() << "Every built-in template has its file in " << home.reportDir() << " already\n";
         return 0;
     }
-    err() << "Usage:\n" << kReportUsage;
-    return 2;
+    return usageError(QString::fromLatin1(kReportUsage));
 }

@@ -1,4 +1,5 @@
 #include "cli/UserCommands.h"
+#include "cli/CliOutput.h"
 
 #include "app/core/DataModule.h"
 #include "users/core/Users.h"
@@ -12,18 +13,6 @@
 #endif
 
 namespace {
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
 
 QString readLine()
 {
@@ -114,8 +103,7 @@ int commandCreateFirstAdministrator(const AppHome &home, const QString &userName
 int commandUser(const AppHome &home, const QStringList &args)
 {
     if (args.value(0) != QLatin1String("add")) {
-        err() << "Usage: rostival-cli [--home DIR] user add --name NAME --full-name FULL [--admin]\n";
-        return 2;
+        return usageError(QStringLiteral("rostival-cli [--home DIR] user add --name NAME --full-name FULL [--admin]\n"));
     }
     QString name;
     QString fullName;

@@ -1,10 +1,11 @@
 #include "common/Convert.h"
 #include "common/Errors.h"
+#include "common/TextFold.h"
 
 int StrToInt(const QString &text)
 {
     bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
+    const int value = LatinDigits(text).trimmed().toInt(&ok);
     if (!ok)
         throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     return value;
@@ -13,7 +14,7 @@ int StrToInt(const QString &text)
 double StrToFloat(const QString &text)
 {
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
+    const double value = LatinDigits(text).trimmed().toDouble(&ok);
     if (!ok)
         throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
     return value;
@@ -22,6 +23,6 @@ double StrToFloat(const QString &text)
 int StrToIntDef(const QString &text, int fallback)
 {
     bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
+    const int value = LatinDigits(text).trimmed().toInt(&ok);
     return ok ? value : fallback;
 }

@@ -14,6 +14,7 @@
 #include "personnel/ui/PersonnelUi.h"
 #include "personnel/ui/SearchPersonalWindow.h"
 #include "support/PortDoubles.h"
+#include "support/Typing.h"
 #include "support/TestHome.h"
 #include "users/core/Session.h"
 #include "users/core/Users.h"
@@ -98,6 +99,22 @@ struct ListFixture {
     TfrmPersonalInfo list;
 };
 
+// A new person's entry window open over the list, first and last name filled.
+struct NewPersonFixture {
+    TestHome home;
+    RecordingMessages messages;
+    RecordingErrors errors;
+    ListFixture f{home.dm()};
+    TfrmPersonalInfoInsert *entry = f.entry();
+    NewPersonFixture()
+    {
+        f.list.btnInsert->click();
+        entry->edtName->setText("A");
+        entry->edtLastName->setText("B");
+    }
+    TDM &dm() { return home.dm(); }
+};
+
 } // namespace
 
 class TestPersonnelWindows : public QObject {
@@ -143,7 +160,7 @@ private slots:
         entry->numberBox("BaseSalary")->setText(QStringLiteral("52000"));
 
         QTest::keyClick(entry, Qt::Key_F2);
-        QCOMPARE(messages.lastText(), MsgPersonalInserted);
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعات پرسنل با موفقیت ثبت شد"));
         QCOMPARE(messages.lastIcon(), mtOk);
         QVERIFY(!entry->isVisible());
         QCOMPARE(rows(dm, "PersonalInfo_tbl"), 1);
@@ -193,6 +210,12 @@ private slots:
         QTest::newRow("no code") << "A" << "B" << "" << MsgCodeRequired << "edtPersonalCode";
         QTest::newRow("code 0") << "A" << "B" << "0" << MsgCodeRequired << "edtPersonalCode";
         QTest::newRow("another person's code") << "A" << "B" << "5" << MsgCodeDuplicate << "edtPersonalCode";
+        QTest::newRow("another person's code, Persian digits") << "A" << "B" << QStringLiteral("۵") << MsgCodeDuplicate
+                                                              << "edtPersonalCode";
+        // Too long for the code column: refused whole, never cut to fit.
+        QTest::newRow("code too long") << "A" << "B" << "3000000000"
+                                       << QStringLiteral("عدد وارد شده در «کد پرسنلی» بیش از اندازه بزرگ است")
+                                       << "edtPersonalCode";
     }
     void entryChecks()
     {
@@ -222,24 +245,68 @@ private slots:
         QCOMPARE(rows(dm, "PersonalInfo_tbl"), 1);
     }
 
-    void incompleteDateStopsTheSave()
+    // A date box without a real date stops the save with a Persian message naming the box,
+    // its tab comes to the front and the box takes the focus; nothing reaches the error box.
+    void badDateStopsTheSave_data()
     {
-        TestHome home;
-        TDM &dm = home.dm();
-        RecordingMessages messages;
-        RecordingErrors errors;
-        ListFixture f(dm);
-        TfrmPersonalInfoInsert *entry = f.entry();
-        f.list.btnInsert->click();
-        entry->edtName->setText("A");
-        entry->edtLastName->setText("B");
-        entry->dateBox("EndDateNoWrong")->clear();
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("half typed") << "14020";
+        QTest::newRow("no such day") << "14051340";
+    }
+
+    void badDateStopsTheSave()
+    {
+        QFETCH(QString, typed);
+        NewPersonFixture p;
+        TDM &dm = p.dm();
+        TfrmPersonalInfoInsert *entry = p.entry;
+        RecordingMessages &messages = p.messages;
+        RecordingErrors &errors = p.errors;
+        entry->edtPersonalCode->setText("12");
+        SolarDateEdit *date = entry->dateBox("EndDateNoWrong");
+        date->clear();
+        date->lineEdit()->setCursorPosition(0);
+        QTest::keyClicks(date->lineEdit(), typed);
+        entry->pgcPersonal->setCurrentIndex(0);
         entry->btnOk->click();
-        QCOMPARE(errors.errors.size(), 1);
-        QCOMPARE(messages.count(), 0);
+        QVERIFY(errors.errors.isEmpty());
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.lastText(), QStringLiteral("تاریخ وارد شده در «تاریخ اعتبار سوء پیشینه» معتبر نیست"));
+        QCOMPARE(messages.lastIcon(), mtWarning);
+        QCOMPARE(entry->focusWidget(), date->lineEdit());
+        QVERIFY(entry->pgcPersonal->currentWidget()->isAncestorOf(date));
         QVERIFY(entry->isVisible());
         QCOMPARE(rows(dm, "PersonalInfo_tbl"), 0);
         QCOMPARE(dm.Qry1().isOpen(), false);
+    }
+
+    // After login the keyboard types Persian digits: the code, an amount and a date typed with
+    // them are stored as the numbers and the date they are.
+    void persianDigitsAreStored()
+    {
+        NewPersonFixture p;
+        TDM &dm = p.dm();
+        TfrmPersonalInfoInsert *entry = p.entry;
+        RecordingMessages &messages = p.messages;
+        RecordingErrors &errors = p.errors;
+        entry->edtPersonalCode->clear();
+        typeText(entry->edtPersonalCode, QStringLiteral("۱۲۳"));
+        QLineEdit *salary = entry->numberBox("BaseSalary");
+        salary->clear();
+        typeText(salary, QStringLiteral("۱۲۵۰۰۰۰"));
+        QCOMPARE(salary->text(), QStringLiteral("1,250,000")); // the amount shows its thousands
+        QCOMPARE(salary->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        SolarDateEdit *birth = entry->dateBox("BirthDate");
+        birth->clear();
+        birth->lineEdit()->setCursorPosition(0);
+        typeText(birth->lineEdit(), QStringLiteral("۱۳۷۰۰۷۰۱"));
+        entry->btnOk->click();
+        QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join('\n')));
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعات پرسنل با موفقیت ثبت شد"));
+        QCOMPARE(column(dm, "BaseSalary", 123).toLongLong(), 1250000);
+        QCOMPARE(column(dm, "BirthDate", 123).toString(), QStringLiteral("1370/07/01"));
+        QCOMPARE(column(dm, "intBirthDate", 123).toInt(), 13700701);
     }
 
     void editPerson()
@@ -274,11 +341,11 @@ private slots:
         // Another person's code is refused; the own code passes.
         entry->edtPersonalCode->setText("9");
         entry->btnOk->click();
-        QCOMPARE(messages.lastText(), MsgCodeDuplicate);
+        QCOMPARE(messages.lastText(), QStringLiteral("کد پرسنلی تکراری میباشد"));
         entry->edtPersonalCode->setText("7");
         entry->edtLastName->setText(QStringLiteral("Ahmadi-Nia"));
         entry->btnOk->click();
-        QCOMPARE(messages.lastText(), MsgPersonalEdited);
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعات پرسنل با موفقیت تغییر داده شد"));
         QCOMPARE(messages.lastIcon(), mtOk);
         QVERIFY(!entry->isVisible());
         QCOMPARE(entry->FormMode, fmNew);
@@ -309,7 +376,7 @@ private slots:
         // Someone else deleted the person after the list was read.
         dm.exec("DELETE FROM PersonalInfo_tbl");
         f.list.btnEdit->click();
-        QCOMPARE(messages.lastText(), MsgPersonalNotFound);
+        QCOMPARE(messages.lastText(), QStringLiteral("پرسنلی با این مشخصات پیدا نشد"));
         QCOMPARE(messages.lastIcon(), mtWarning);
         QTRY_VERIFY(!f.entry()->isVisible());
         QCOMPARE(f.entry()->FormMode, fmNew);
@@ -361,7 +428,7 @@ private slots:
         entry->btnChoosePhoto->click();
         QCOMPARE(entry->imgPersonal->jpeg(), red);
         entry->btnOk->click();
-        QCOMPARE(messages.lastText(), MsgPersonalEdited);
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعات پرسنل با موفقیت تغییر داده شد"));
         QCOMPARE(column(dm, "Image", 2).toByteArray(), red);
 
         // The small button brings the placeholder back, and that is what is saved.
@@ -429,11 +496,40 @@ private slots:
         list.btnShowAll->click();
         QCOMPARE(listedCodes(list), (QList<int>{1, 2, 3}));
 
+        // Names compare through the folding rule: Arabic yeh and kaf find Persian ones.
+        addPerson(dm, 4, QStringLiteral("كريم"), QStringLiteral("كاظمي"));
+        list.chbName->setChecked(true);
+        list.edtSearchName->setText(QStringLiteral("کاظمی"));
+        list.chbUnit->setChecked(false);
+        list.btnSearch->click();
+        QCOMPARE(listedCodes(list), QList<int>{4});
+        list.chbName->setChecked(false);
+
         // Showing the window again starts without filters.
         list.close();
         showActive(&list);
         QVERIFY(!list.chbUnit->isChecked());
         QCOMPARE(list.cmbUnit->currentIndex(), -1);
+    }
+
+    // Ctrl+A (show all) works while the cursor is in a filter box, where a text box would
+    // otherwise take it as "select the text".
+    void showAllFromAFilterBox()
+    {
+        TestHome home;
+        TDM &dm = home.dm();
+        addPerson(dm, 1, "Ali", "Karimi");
+        addPerson(dm, 2, "Reza", "Nouri");
+        ListFixture f(dm);
+        TfrmPersonalInfo &list = f.list;
+        list.chbName->setChecked(true);
+        list.edtSearchName->setFocus();
+        QTest::keyClicks(list.edtSearchName, "Ali");
+        list.btnSearch->click();
+        QCOMPARE(listedCodes(list), QList<int>{1});
+        list.edtSearchName->setFocus();
+        QTest::keyClick(list.edtSearchName, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(listedCodes(list), (QList<int>{1, 2}));
     }
 
     void deleteFromTheList()
@@ -485,7 +581,7 @@ private slots:
 
         // Nobody in the list: the warning, no window.
         QTest::keyClick(&f.list, Qt::Key_B, Qt::ControlModifier);
-        QCOMPARE(messages.lastText(), MsgChoosePerson);
+        QCOMPARE(messages.lastText(), QStringLiteral("طرف حساب را انتخاب کنید"));
         QCOMPARE(messages.lastIcon(), mtWarning);
         QVERIFY(!att->isVisible());
 
@@ -497,10 +593,12 @@ private slots:
         QVERIFY(att->isVisible());
         QCOMPARE(att->PersonalCode, 11);
         QCOMPARE(shownRows(att->DBGrid1), 0);
+        // The window names its employee.
+        QVERIFY2(att->Band->caption().contains(QStringLiteral("A B")), qPrintable(att->Band->caption()));
 
         // The title is required.
         att->btnOk->click();
-        QCOMPARE(messages.lastText(), MsgAttachmentTitleRequired);
+        QCOMPARE(messages.lastText(), QStringLiteral("لطفا عنوان ضمیمه را مشخص نمایید"));
         QCOMPARE(rows(dm, "Attachment"), 0);
 
         att->edtTitle->setText(QStringLiteral("قرارداد"));
@@ -508,7 +606,7 @@ private slots:
         files.openAnswer = dir.filePath("scan.jpg");
         att->btnPicture->click();
         QTest::keyClick(att, Qt::Key_F2);
-        QCOMPARE(messages.lastText(), MsgAttachmentInserted);
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعات با موفقیت ثبت شد"));
         QCOMPARE(messages.lastIcon(), mtOk);
         QCOMPARE(dm.scalar("SELECT CustomerCode FROM Attachment").toInt(), 11);
         QCOMPARE(dm.scalar("SELECT Image FROM Attachment").toByteArray(), picture);
@@ -529,7 +627,7 @@ private slots:
         QCOMPARE(att->imgAttachment->jpeg(), picture);
         att->edtTitle->setText(QStringLiteral("قرارداد کار"));
         att->btnOk->click();
-        QCOMPARE(messages.lastText(), MsgAttachmentEdited);
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعات  با موفقیت تغییر داده شد"));
         QCOMPARE(rows(dm, "Attachment"), 2);
         QCOMPARE(dm.scalar("SELECT COUNT(*) FROM Attachment WHERE Title = ?", {QStringLiteral("قرارداد کار")}).toInt(), 1);
         QCOMPARE(att->FormMode, fmNew);

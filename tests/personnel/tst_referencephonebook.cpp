@@ -9,6 +9,7 @@
 #include "personnel/ui/PhonebookWindows.h"
 #include "reports/engine/ui/PreviewPort.h"
 #include "support/PortDoubles.h"
+#include "support/Typing.h"
 #include "support/TestHome.h"
 #include "users/core/Session.h"
 #include "users/core/Users.h"
@@ -100,7 +101,7 @@ private slots:
 
         // An empty name is refused; spaces pass.
         window.btnOk->click();
-        QCOMPARE(messages.lastText(), MsgDicTitleRequired);
+        QCOMPARE(messages.lastText(), QStringLiteral("لطفا عنوان مورد نظر را وارد کنید"));
         QCOMPARE(messages.lastIcon(), mtWarning);
         QCOMPARE(rows(dm, "Dic_tbl"), 3);
 
@@ -109,7 +110,7 @@ private slots:
         window.edtBaseInfo->setText(QStringLiteral("جدید"));
         window.edtDesc->setText(QStringLiteral("توضیح"));
         QTest::keyClick(&window, Qt::Key_F2);
-        QCOMPARE(messages.lastText(), MsgDicInserted);
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعات با موفقیت ثبت شد"));
         QCOMPARE(messages.lastIcon(), mtOk);
         QCOMPARE(dm.scalar("SELECT Parent FROM Dic_tbl WHERE Comment = ?", {QStringLiteral("جدید")}).toInt(), kind);
         QCOMPARE(dm.scalar("SELECT Title FROM Dic_tbl WHERE Comment = ?", {QStringLiteral("جدید")}).toString(), info.title);
@@ -123,7 +124,7 @@ private slots:
         QCOMPARE(window.edtBaseInfo->text(), QStringLiteral("own 1"));
         window.edtBaseInfo->setText(QStringLiteral("own 1 renamed"));
         window.btnOk->click();
-        QCOMPARE(messages.lastText(), MsgDicEdited);
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعات با موفقیت ویرایش شد"));
         QCOMPARE(window.FormMode, fmNew);
         QCOMPARE(dm.scalar("SELECT Title FROM Dic_tbl WHERE Comment = 'own 1 renamed'").toString(), info.title);
         QCOMPARE(rows(dm, "Dic_tbl"), 4);
@@ -236,6 +237,64 @@ private slots:
         QCOMPARE(shownTexts(list.dbMiss, "Title"), (QStringList{"Mina Ahmadi", "Amina"}));
     }
 
+    // A search typed into the grid's box while an entry is loaded: the boxes follow the row
+    // left current, and the save lands on the entry the boxes show.
+    void referenceSaveAfterSearchEditsTheShownEntry()
+    {
+        TestHome home;
+        TDM &dm = home.dm();
+        const int first = addDic(dm, dkBank, QStringLiteral("ملت"));
+        const int second = addDic(dm, dkBank, QStringLiteral("صادرات"));
+        RecordingMessages messages;
+        TfrmBankInsert window(dm);
+        window.openKind(dkBank);
+        showActive(&window);
+        clickRow(window.dbLeave, 0);
+        QCOMPARE(window.edtBaseInfo->text(), QStringLiteral("ملت"));
+
+        typeText(window.dbLeave->searchBox(), QStringLiteral("صادرات"));
+        QCOMPARE(shownRows(window.dbLeave), 1);
+        QCOMPARE(window.edtBaseInfo->text(), QStringLiteral("صادرات"));
+        window.edtDesc->setText(QStringLiteral("شعبه مرکزی"));
+        QTest::keyClick(&window, Qt::Key_F2);
+
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعات با موفقیت ویرایش شد"));
+        QCOMPARE(dm.scalar("SELECT Comment FROM Dic_tbl WHERE ID = ?", {first}).toString(), QStringLiteral("ملت"));
+        QCOMPARE(dm.scalar("SELECT Desc FROM Dic_tbl WHERE ID = ?", {first}).toString(), QString());
+        QCOMPARE(dm.scalar("SELECT Comment FROM Dic_tbl WHERE ID = ?", {second}).toString(), QStringLiteral("صادرات"));
+        QCOMPARE(dm.scalar("SELECT Desc FROM Dic_tbl WHERE ID = ?", {second}).toString(), QStringLiteral("شعبه مرکزی"));
+    }
+
+    // The phone book's two search boxes compare through the folding rule: a Persian keyboard's
+    // digits find Latin ones, Arabic yeh and kaf find Persian ones, and back.
+    void phoneBookSearchFolds_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("Persian digits") << "edtSearchTell" << QStringLiteral("۱۲۱۲") << QStringList{"Latin"};
+        QTest::newRow("Arabic-Indic digits") << "edtSearchTell" << QStringLiteral("٣٤") << QStringList{"كاظمي"};
+        QTest::newRow("Latin digits find Persian") << "edtSearchTell" << QStringLiteral("34") << QStringList{"كاظمي"};
+        QTest::newRow("Persian yeh and kaf") << "edtSearchName" << QStringLiteral("کاظمی") << QStringList{"كاظمي"};
+        QTest::newRow("zero-width non-joiner") << "edtSearchName" << QStringLiteral("میرزایی") << QStringList{"میرزا\u200cیی"};
+    }
+
+    void phoneBookSearchFolds()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        TestHome home;
+        TDM &dm = home.dm();
+        InsertPhoneBook(dm, {"Latin", "", "021-1212", "", "", "", "", ""});
+        InsertPhoneBook(dm, {QStringLiteral("كاظمي"), "", QStringLiteral("۳۴۵"), "", "", "", "", ""});
+        InsertPhoneBook(dm, {QStringLiteral("میرزا\u200cیی"), "", "999", "", "", "", "", ""});
+        TfrmPhonebook list(dm);
+        showActive(&list);
+        typeText(list.findChild<QLineEdit *>(box), typed);
+        QCOMPARE(shownTexts(list.dbMiss, "Title"), found);
+    }
+
     void phoneBookEntry()
     {
         TestHome home;
@@ -252,7 +311,7 @@ private slots:
         // No telephone: refused, the focus to the telephone box.
         entry->edtTitle->setText(QStringLiteral("رضا"));
         entry->btnOk->click();
-        QCOMPARE(messages.last().text, MsgPhoneRequired);
+        QCOMPARE(messages.last().text, QStringLiteral("لطفا تلفن مورد نظر را وارد کنید"));
         QCOMPARE(messages.last().icon, mtWarning);
         QCOMPARE(entry->focusWidget(), entry->edtTell);
         QCOMPARE(rows(dm, "PhoneBook_tbl"), 0);
@@ -261,7 +320,7 @@ private slots:
         entry->edtTell->setText("021-1234");
         entry->edtEmail->setText("r@example.com");
         QTest::keyClick(entry, Qt::Key_F2);
-        QCOMPARE(messages.last().text, MsgPhoneInserted);
+        QCOMPARE(messages.last().text, QStringLiteral("اطلاعات مورد نظر با موفقیت ثبت شد"));
         QCOMPARE(messages.last().icon, mtOk);
         QCOMPARE(messages.last().rowsThen, 1);
         // The window stays open, empty, for the next contact.
@@ -286,7 +345,7 @@ private slots:
         QCOMPARE(entry->edtTitle->text(), QStringLiteral("Second"));
         entry->edtMobile->setText("0912");
         entry->btnOk->click();
-        QCOMPARE(messages.last().text, MsgPhoneEdited);
+        QCOMPARE(messages.last().text, QStringLiteral("اطلاعات مورد نظر با موفقیت تغییر داده شد"));
         QCOMPARE(rows(dm, "PhoneBook_tbl"), 2);
         QCOMPARE(dm.scalar("SELECT Mobile FROM PhoneBook_tbl WHERE Title = 'Second'").toString(), "0912");
         QCOMPARE(entry->FormMode, fmNew);
@@ -314,7 +373,7 @@ private slots:
 
         // Nothing listed: the message and no preview.
         QTest::keyClick(&list, Qt::Key_P, Qt::ControlModifier);
-        QCOMPARE(messages.lastText(), MsgNothingToPrint);
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعاتی برای چاپ وجود ندارد"));
         QCOMPARE(messages.lastIcon(), mtWarning);
         QCOMPARE(preview.count(), 0);
 
@@ -356,7 +415,7 @@ private slots:
         QTest::keyClicks(list.edtSearchName, "zzz");
         list.btnOk->click();
         QCOMPARE(preview.count(), 1);
-        QCOMPARE(messages.lastText(), MsgNothingToPrint);
+        QCOMPARE(messages.lastText(), QStringLiteral("اطلاعاتی برای چاپ وجود ندارد"));
     }
 };
 

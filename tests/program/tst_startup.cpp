@@ -68,12 +68,17 @@ private slots:
         QProcess rostival;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("ROSTIVAL_NOTIFY_SHOWN", "1");
         env.insert("ROSTIVAL_USER_REGISTRY", m_registry.filePath("process-registry.ini"));
         rostival.setProcessEnvironment(env);
         rostival.start(QStringLiteral(ROSTIVAL_BIN_DIR "/Rostival"), {"--home", dir.path()});
         QVERIFY(rostival.waitForStarted(10000));
-        // Still running after start-up: the dashboard is up and waiting for the user.
-        QVERIFY2(!rostival.waitForFinished(4000), qPrintable(rostival.readAllStandardError()));
+        // The program says when the dashboard is shown; it is then waiting for the user.
+        QByteArray said;
+        while (!said.contains("Rostival: dashboard shown") && rostival.state() == QProcess::Running
+               && rostival.waitForReadyRead(60000))
+            said += rostival.readAllStandardOutput();
+        QVERIFY2(said.contains("Rostival: dashboard shown"), qPrintable(rostival.readAllStandardError()));
         QCOMPARE(rostival.state(), QProcess::Running);
         QVERIFY(QFile::exists(dir.filePath("Data/RostivalDB.db")));
         rostival.terminate();

@@ -113,19 +113,19 @@ private slots:
         Fixture f;
         QVERIFY(showActive(&f.w));
         QTest::keyClick(&f.w, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), MsgChooseWorkingTimeAndShift);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("انتخاب دوره و شیفت الزامی میباشد"));
         QCOMPARE(f.messages.lastIcon(), mtWarning);
         QVERIFY(f.w.cmbWorkingTime->hasFocus());
         Fixture::choose(f.w.cmbWorkingTime, f.p1);
         QTest::keyClick(&f.w, Qt::Key_F2);
         QCOMPARE(f.messages.count(), 2);
-        QCOMPARE(f.messages.lastText(), MsgChooseWorkingTimeAndShift);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("انتخاب دوره و شیفت الزامی میباشد"));
 
         Fixture::choose(f.w.cmbWorkingShift, f.s1);
         f.typeDate(QStringLiteral("14030101"));
         f.w.edtDescription->setText(QStringLiteral("نوروز"));
         QTest::keyClick(&f.w, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), MsgInserted);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت ثبت  شد"));
         QCOMPARE(f.messages.lastIcon(), mtOk);
         QCOMPARE(count(f.dm(), "SELECT HoliDayID FROM AHoliDay WHERE intDateHoliday = 14030101"), 1);
         QCOMPARE(f.dm().scalar("SELECT Description FROM AHoliDay").toString(), QStringLiteral("نوروز"));
@@ -138,7 +138,7 @@ private slots:
         f.typeDate(QStringLiteral("14030101"));
         f.w.edtDescription->setFocus();
         QTest::keyClick(&f.w, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), MsgDuplicateDate);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("تاریخ تکراری میباشد"));
         QCOMPARE(f.messages.lastIcon(), mtWarning);
         QVERIFY(f.w.edtDateHoliday->lineEdit()->hasFocus());
         QCOMPARE(f.rows(), 1);
@@ -147,21 +147,34 @@ private slots:
         Fixture::choose(f.w.cmbWorkingShift, f.s2);
         f.typeDate(QStringLiteral("14030101"));
         QTest::keyClick(&f.w, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), MsgInserted);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت ثبت  شد"));
         QCOMPARE(f.rowsOf(f.p1, f.s2), 1);
         QCOMPARE(count(f.dm(), QStringLiteral("SELECT HoliDayID FROM AHoliDay WHERE WorkingShiftID = %1").arg(f.s2)), 2);
         QVERIFY(f.errors.errors.isEmpty());
     }
 
-    void incompleteDateIsAConversionError()
+    // A half-typed or impossible date is refused with a Persian message on the date box,
+    // never a conversion error, and nothing is stored.
+    void badDateRefusedOnItsBox_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("half typed") << "140301";
+        QTest::newRow("month 13") << "14051340";
+        QTest::newRow("31 Esfand") << "14031231";
+    }
+
+    void badDateRefusedOnItsBox()
+    {
+        QFETCH(QString, typed);
         Fixture f;
         QVERIFY(showActive(&f.w));
         f.chooseSource(f.p1, f.s1);
-        f.typeDate(QStringLiteral("140301"));
+        f.typeDate(typed);
         QTest::keyClick(&f.w, Qt::Key_F2);
-        QCOMPARE(f.errors.errors.size(), 1);
-        QCOMPARE(f.messages.count(), 0);
+        QVERIFY(f.errors.errors.isEmpty());
+        QCOMPARE(f.messages.lastText(), QStringLiteral("تاریخ وارد شده در «تاریخ تعطیل» معتبر نیست"));
+        QCOMPARE(f.messages.lastIcon(), mtWarning);
+        QVERIFY(f.w.edtDateHoliday->lineEdit()->hasFocus());
         QCOMPARE(f.rows(), 0);
         QVERIFY(!f.dm().Qry1().isOpen());
     }
@@ -183,7 +196,7 @@ private slots:
         // Keeping the date passes the duplicate check; the key stays.
         f.w.edtDescription->setText(QStringLiteral("b2"));
         QTest::keyClick(&f.w, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), MsgEdited);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت تغییر داده شد"));
         QCOMPARE(f.messages.lastIcon(), mtOk);
         QCOMPARE(f.rows(), 2);
         QCOMPARE(f.dm().scalar("SELECT Description FROM AHoliDay WHERE HoliDayID = 2").toString(), QStringLiteral("b2"));
@@ -193,13 +206,13 @@ private slots:
         clickRow(f.w.DBGridEh1, 1, QStringLiteral("DateHoliday"));
         f.typeDate(QStringLiteral("14030101"));
         QTest::keyClick(&f.w, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), MsgDuplicateDate);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("تاریخ تکراری میباشد"));
         QCOMPARE(count(f.dm(), "SELECT intDateHoliday FROM AHoliDay WHERE HoliDayID = 2"), 14030112);
 
         // To a free date it is rewritten under the same key.
         f.typeDate(QStringLiteral("14030113"));
         QTest::keyClick(&f.w, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), MsgEdited);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت تغییر داده شد"));
         QCOMPARE(count(f.dm(), "SELECT intDateHoliday FROM AHoliDay WHERE HoliDayID = 2"), 14030113);
         QCOMPARE(f.rows(), 2);
     }
@@ -228,7 +241,7 @@ private slots:
         addHoliday(f.dm(), f.p1, f.s1, QStringLiteral("1403/01/02"));
         QVERIFY(showActive(&f.w));
         QTest::keyClick(&f.w, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(f.messages.lastText(), MsgChooseWorkingTimeAndShift);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("انتخاب دوره و شیفت الزامی میباشد"));
         QVERIFY(f.deletes.asked.isEmpty());
 
         // An empty grid asks nothing.
@@ -256,7 +269,7 @@ private slots:
         QVERIFY(showActive(&f.w));
 
         f.w.AdvMetroButton3->click();
-        QCOMPARE(f.messages.lastText(), MsgChooseWorkingTimeAndShift);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("انتخاب دوره و شیفت الزامی میباشد"));
         QVERIFY(!f.w.pnlCopy->isVisible());
 
         f.chooseSource(f.p1, f.s1);
@@ -269,14 +282,14 @@ private slots:
         QCOMPARE(f.w.cmbTargetWorkingTime->currentIndex(), -1);
 
         f.w.AdvMetroButton1->click();
-        QCOMPARE(f.messages.lastText(), MsgChooseWorkingTimeAndShift);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("انتخاب دوره و شیفت الزامی میباشد"));
         QVERIFY(f.w.cmbTargetWorkingTime->hasFocus());
 
         // One of the three dates is already a holiday of the target: nothing is written.
         Fixture::choose(f.w.cmbTargetWorkingTime, f.p2);
         Fixture::choose(f.w.cmbTargetWorkingShift, f.s3);
         f.w.AdvMetroButton1->click();
-        QCOMPARE(f.messages.lastText(), MsgCopyDuplicate);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("در این دوره و شیفت تاریخ تکراری وجود دارد"));
         QCOMPARE(f.messages.lastIcon(), mtWarning);
         QCOMPARE(f.rows(), 4);
         QVERIFY(f.w.pnlCopy->isVisible());
@@ -302,7 +315,7 @@ private slots:
         Fixture::choose(f.w.cmbTargetWorkingTime, f.p2);
         Fixture::choose(f.w.cmbTargetWorkingShift, f.s3);
         f.w.AdvMetroButton1->click();
-        QCOMPARE(f.messages.lastText(), MsgInserted);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت ثبت  شد"));
         QCOMPARE(f.messages.lastIcon(), mtOk);
         QVERIFY(!f.w.pnlCopy->isVisible());
         QVERIFY(f.w.pnlTop->isEnabled());
@@ -323,12 +336,12 @@ private slots:
         Fixture f;
         QVERIFY(showActive(&f.w));
         QTest::keyClick(&f.w, Qt::Key_P, Qt::ControlModifier);
-        QCOMPARE(f.messages.lastText(), MsgNothingToPrint);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعاتی برای چاپ وجود ندارد"));
         QCOMPARE(f.messages.lastIcon(), mtWarning);
         f.chooseSource(f.p1, f.s1);
         f.w.sImage2->click();
         QCOMPARE(f.messages.count(), 2);
-        QCOMPARE(f.messages.lastText(), MsgNothingToPrint);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعاتی برای چاپ وجود ندارد"));
         QCOMPARE(preview.count(), 0);
     }
 

@@ -6,6 +6,7 @@
 #include "schedule/core/ScheduleTexts.h"
 #include "schedule/ui/WorkingTimeWindows.h"
 #include "support/PortDoubles.h"
+#include "support/Typing.h"
 #include "support/TestHome.h"
 #include "schedule/ScheduleWindowsSupport.h"
 
@@ -49,7 +50,7 @@ private slots:
         QTest::keyClicks(f.entry->edtDescription, QStringLiteral("n"));
         QTest::keyClick(f.entry, Qt::Key_F2);
 
-        QCOMPARE(f.messages.lastText(), ScheduleText::MsgWorkingTimeInserted);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت ثبت شد"));
         QCOMPARE(f.messages.lastIcon(), mtOk);
         QVERIFY(!f.entry->isVisible());
         // An end before the start is stored as entered.
@@ -75,7 +76,7 @@ private slots:
         QVERIFY(showActive(f.entry));
         f.entry->edtDescription->setFocus();
         QTest::keyClick(f.entry, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), ScheduleText::MsgTitleRequired);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("لطفا عنوان  مورد نظر را وارد کنید"));
         QCOMPARE(f.messages.lastIcon(), mtWarning);
         QVERIFY(f.entry->edtTitle->hasFocus());
         QVERIFY(f.entry->isVisible());
@@ -84,24 +85,72 @@ private slots:
         // Blanks make a title.
         QTest::keyClicks(f.entry->edtTitle, QStringLiteral("  "));
         QTest::keyClick(f.entry, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), ScheduleText::MsgWorkingTimeInserted);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت ثبت شد"));
         QCOMPARE(count(f.dm(), "SELECT COUNT(*) FROM WorkingTime_tbl"), 1);
     }
 
-    void incompleteDateIsAConversionError()
+    // A date box without a real day of the calendar stops the save with a Persian message
+    // naming the box, which takes the focus; nothing is stored and no conversion error shows.
+    void badDateRefusedOnItsBox_data()
+    {
+        QTest::addColumn<bool>("endBox");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString start = QStringLiteral("تاریخ وارد شده در «تاریخ شروع» معتبر نیست");
+        const QString end = QStringLiteral("تاریخ وارد شده در «تاریخ پایان» معتبر نیست");
+        QTest::newRow("half typed end") << true << "140301" << end;
+        QTest::newRow("month 13, day 40") << false << "14051340" << start;
+        QTest::newRow("month 13, Persian digits") << false << QStringLiteral("۱۴۰۵۱۳۴۰") << start;
+        QTest::newRow("30 Esfand of a common year") << true << "14041230" << end;
+    }
+
+    void badDateRefusedOnItsBox()
+    {
+        QFETCH(bool, endBox);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        Fixture f;
+        QVERIFY(showActive(&f.list));
+        QTest::keyClick(&f.list, Qt::Key_F1);
+        QVERIFY(showActive(f.entry));
+        f.entry->edtTitle->setText(QStringLiteral("P"));
+        QLineEdit *box = (endBox ? f.entry->edtEndDate : f.entry->edtStartDate)->lineEdit();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        box->setCursorPosition(0);
+        typeText(box, typed);
+        f.entry->edtTitle->setFocus();
+        QTest::keyClick(f.entry, Qt::Key_F2);
+        QVERIFY(f.errors.errors.isEmpty());
+        QCOMPARE(f.messages.lastText(), message);
+        QCOMPARE(f.messages.lastIcon(), mtWarning);
+        QVERIFY(box->hasFocus());
+        QVERIFY(f.entry->isVisible());
+        QCOMPARE(count(f.dm(), "SELECT COUNT(*) FROM WorkingTime_tbl"), 0);
+        QVERIFY(!f.dm().Qry1().isOpen());
+    }
+
+    // A date typed with the Persian keyboard's digits is stored.
+    void persianDigitsInDates()
     {
         Fixture f;
         QVERIFY(showActive(&f.list));
         QTest::keyClick(&f.list, Qt::Key_F1);
         QVERIFY(showActive(f.entry));
         f.entry->edtTitle->setText(QStringLiteral("P"));
-        retype(f.entry->edtEndDate->lineEdit(), QStringLiteral("140301"));
+        QLineEdit *box = f.entry->edtStartDate->lineEdit();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        box->setCursorPosition(0);
+        typeText(box, QStringLiteral("۱۴۰۵۰۷۰۱"));
+        QCOMPARE(box->displayText(), QStringLiteral("1405/07/01"));
         QTest::keyClick(f.entry, Qt::Key_F2);
-        QCOMPARE(f.errors.errors.size(), 1);
-        QCOMPARE(f.messages.count(), 0);
-        QVERIFY(f.entry->isVisible());
-        QCOMPARE(count(f.dm(), "SELECT COUNT(*) FROM WorkingTime_tbl"), 0);
-        QVERIFY(!f.dm().Qry1().isOpen());
+        QVERIFY(f.errors.errors.isEmpty());
+        QCOMPARE(f.messages.lastIcon(), mtOk);
+        QCOMPARE(f.dm().scalar("SELECT StartDate FROM WorkingTime_tbl").toString(), QStringLiteral("1405/07/01"));
+        QCOMPARE(f.dm().scalar("SELECT intStartDate FROM WorkingTime_tbl").toInt(), 14050701);
     }
 
     void editTheSelectedRow()
@@ -123,7 +172,7 @@ private slots:
         QVERIFY(showActive(f.entry));
         retype(f.entry->edtTitle, QStringLiteral("B2"));
         QTest::keyClick(f.entry, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), ScheduleText::MsgEdited);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت تغییر داده شد"));
         QCOMPARE(f.messages.lastIcon(), mtOk);
         QCOMPARE(f.dm().scalar("SELECT Title FROM WorkingTime_tbl WHERE WorkingTimeID = ?", {b}).toString(),
                  QStringLiteral("B2"));

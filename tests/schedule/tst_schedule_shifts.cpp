@@ -5,6 +5,7 @@
 #include "schedule/core/ScheduleTexts.h"
 #include "schedule/ui/WorkingShiftWindows.h"
 #include "support/PortDoubles.h"
+#include "support/Typing.h"
 #include "support/TestHome.h"
 #include "schedule/ScheduleWindowsSupport.h"
 
@@ -37,6 +38,16 @@ class TestScheduleShifts : public QObject {
             return showActive(entry);
         }
     };
+
+    // retype() for any text, Persian digits included.
+    static void retypeText(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        edit->setCursorPosition(0);
+        typeText(edit, text);
+    }
 
     static QString shiftValue(TDM &dm, const QString &column, int id)
     {
@@ -85,7 +96,7 @@ private slots:
         retype(f.entry->edtExitTime, exitKeys);
         QTest::keyClick(f.entry, Qt::Key_F2);
 
-        QCOMPARE(f.messages.lastText(), ScheduleText::MsgInserted);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت ثبت  شد"));
         QCOMPARE(f.messages.lastIcon(), mtOk);
         QVERIFY(!f.entry->isVisible());
         const int id = f.dm().scalar("SELECT MAX(WorkingShiftID) FROM WorkingShift_tbl").toInt();
@@ -125,7 +136,7 @@ private slots:
         QCOMPARE(TimeBoxText(edit), read);
         f.entry->edtTitle->setFocus();
         QTest::keyClick(f.entry, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), ScheduleText::MsgWrongTime);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("ساعت وارد شده اشتباه است"));
         QCOMPARE(f.messages.lastIcon(), mtWarning);
         QVERIFY(edit->hasFocus());
         QVERIFY(f.entry->isVisible());
@@ -139,31 +150,69 @@ private slots:
         QVERIFY(f.openNew());
         retype(f.entry->edtExitTime, QStringLiteral("5:00"));
         QTest::keyClick(f.entry, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), ScheduleText::MsgTitleRequired);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("لطفا عنوان  مورد نظر را وارد کنید"));
         QVERIFY(f.entry->edtTitle->hasFocus());
     }
 
-    void timeOfDayConvertedFirst_data()
+    // A time that is no time of day gets the wrong-time message on its own box, in Persian,
+    // never a raw conversion error.
+    void timeOfDayRefusedOnItsBox_data()
     {
+        QTest::addColumn<int>("box");
         QTest::addColumn<QString>("keys");
-        QTest::newRow("hour 25") << "2500";
-        QTest::newRow("minute 61") << "0861";
-        QTest::newRow("empty box") << "";
+        QTest::newRow("hour 25") << 0 << "2500";
+        QTest::newRow("hour 25, Persian digits") << 1 << QStringLiteral("۲۵۰۰");
+        QTest::newRow("hour 24") << 2 << "2400";
+        QTest::newRow("minute 61") << 0 << "0861";
+        QTest::newRow("empty box") << 3 << "";
     }
 
-    void timeOfDayConvertedFirst()
+    void timeOfDayRefusedOnItsBox()
     {
+        QFETCH(int, box);
         QFETCH(QString, keys);
         Fixture f;
         QVERIFY(f.openNew());
-        // No title either: the conversion still speaks first, through the error box.
-        retype(f.entry->edtEntryTime, keys);
+        f.entry->edtTitle->setText(QStringLiteral("S"));
+        QLineEdit *edit = f.times().at(box);
+        retypeText(edit, keys);
+        f.entry->edtTitle->setFocus();
         QTest::keyClick(f.entry, Qt::Key_F2);
-        QCOMPARE(f.errors.errors.size(), 1);
-        QCOMPARE(f.messages.count(), 0);
+        QVERIFY(f.errors.errors.isEmpty());
+        QCOMPARE(f.messages.lastText(), QStringLiteral("ساعت وارد شده اشتباه است"));
+        QCOMPARE(f.messages.lastIcon(), mtWarning);
+        QVERIFY(edit->hasFocus());
         QVERIFY(f.entry->isVisible());
         QCOMPARE(count(f.dm(), "SELECT COUNT(*) FROM WorkingShift_tbl"), 0);
         QVERIFY(!f.dm().Qry1().isOpen());
+    }
+
+    // Persian digits typed into a time box are stored as the time they are.
+    void persianDigitsInTimes()
+    {
+        Fixture f;
+        addPeriod(f.dm(), QStringLiteral("P1"));
+        QVERIFY(f.openNew());
+        f.entry->edtTitle->setText(QStringLiteral("S"));
+        retypeText(f.entry->edtEntryTime, QStringLiteral("۰۸۰۰"));
+        retypeText(f.entry->edtExitTime, QStringLiteral("۱۶۳۰"));
+        QTest::keyClick(f.entry, Qt::Key_F2);
+        QVERIFY(f.errors.errors.isEmpty());
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت ثبت  شد"));
+        const int id = f.dm().scalar("SELECT MAX(WorkingShiftID) FROM WorkingShift_tbl").toInt();
+        QCOMPARE(shiftValue(f.dm(), "EntryTime", id), QStringLiteral("08:00"));
+        QCOMPARE(shiftValue(f.dm(), "TimeDiff", id), QStringLiteral("08:30"));
+    }
+
+    // The list names each shift's period.
+    void listShowsThePeriod()
+    {
+        Fixture f;
+        const int period = addPeriod(f.dm(), QStringLiteral("نوبت اول"));
+        f.dm().exec(QStringLiteral("INSERT INTO WorkingShift_tbl (WorkingTimeID, Title) VALUES (%1, 'S')").arg(period));
+        QVERIFY(showActive(&f.list));
+        QCOMPARE(f.list.dbgWorkingShift->model()->value(0, QStringLiteral("WorkingTimeTitle")).toString(),
+                 QStringLiteral("نوبت اول"));
     }
 
     void shiftWithoutPeriodListed()
@@ -173,7 +222,7 @@ private slots:
         QVERIFY(f.openNew());
         f.entry->edtTitle->setText(QStringLiteral("Free"));
         QTest::keyClick(f.entry, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), ScheduleText::MsgInserted);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت ثبت  شد"));
         QCOMPARE(count(f.dm(), "SELECT WorkingTimeID FROM WorkingShift_tbl"), 0);
         QCOMPARE(f.list.dbgWorkingShift->model()->rowCount(), 1);
     }
@@ -200,7 +249,7 @@ private slots:
 
         retype(f.entry->edtExitTime, QStringLiteral("0730"));
         QTest::keyClick(f.entry, Qt::Key_F2);
-        QCOMPARE(f.messages.lastText(), ScheduleText::MsgEdited);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت تغییر داده شد"));
         QCOMPARE(shiftValue(f.dm(), "ExitTime", id), QStringLiteral("07:30"));
         QCOMPARE(shiftValue(f.dm(), "TimeDiff", id), QStringLiteral("09:30"));
         QCOMPARE(shiftValue(f.dm(), "TimeDiffSpecific", id), QStringLiteral("06:00"));

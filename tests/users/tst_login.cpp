@@ -150,7 +150,7 @@ private slots:
             QCOMPARE(after == before, !legacy);
         } else {
             QCOMPARE(after, before);
-            QCOMPARE(login.lblMsg->text(), TfrmLogin::failedNotice());
+            QCOMPARE(login.lblMsg->text(), QStringLiteral("ورود ناموفق بود؛ دوباره تلاش کنید"));
             QVERIFY(!login.lblMsg->text().contains(typed.isEmpty() ? QStringLiteral("\x01") : typed));
             QVERIFY(login.edtPass->text().isEmpty());
             QCOMPARE(QApplication::focusWidget(), login.cmbUserName);
@@ -254,9 +254,9 @@ private slots:
         QTest::newRow("blank user name") << "   " << "pw" << "pw" << MsgNoUserName << "edtUser";
         QTest::newRow("no password (checked after the name)") << "" << "" << "" << MsgNoUserName << "edtUser";
         QTest::newRow("no password") << "admin" << "" << "" << MsgNoPassword << "edtPass";
-        QTest::newRow("repeat differs") << "admin" << "pw1" << "pw2" << TfrmFirstAdministrator::passwordsDifferMessage()
+        QTest::newRow("repeat differs") << "admin" << "pw1" << "pw2" << QStringLiteral("رمز عبور و تکرار آن یکسان نیست")
                                         << "edtPassRepeat";
-        QTest::newRow("repeat missing") << "admin" << "pw1" << "" << TfrmFirstAdministrator::passwordsDifferMessage()
+        QTest::newRow("repeat missing") << "admin" << "pw1" << "" << QStringLiteral("رمز عبور و تکرار آن یکسان نیست")
                                         << "edtPassRepeat";
     }
 

@@ -326,6 +326,63 @@ private slots:
         QCOMPARE(f.userCount(), 2);
     }
 
+    // The boxes hold the account they loaded. Typing in the grid's search box until only
+    // another account is left makes that account current: the boxes follow it, and the save
+    // lands on the account the boxes show, never on a copy of the first one.
+    void searchBeforeSaveNeverCopiesOneAccountOntoAnother()
+    {
+        Fixture f;
+        const int clerk = addUser(f.dm(), QStringLiteral("clerk"));
+        const int boss = addUser(f.dm(), QStringLiteral("boss"), kUserTypeAdministrator);
+        f.dm().exec("UPDATE Users SET UserImage = ? WHERE UsersID = ?", {pictureBytes("JPEG", Qt::darkCyan), clerk});
+        QVERIFY(f.show());
+        f.clickRow(QStringLiteral("clerk"));
+        QCOMPARE(f.window.edtUser->text(), QStringLiteral("clerk"));
+
+        QLineEdit *search = f.window.DBGrid1->searchBox();
+        search->setFocus();
+        QTest::keyClicks(search, QStringLiteral("boss"));
+        QCOMPARE(f.window.DBGrid1->view()->model()->rowCount(), 1);
+        QCOMPARE(f.window.edtUser->text(), QStringLiteral("boss")); // the boxes followed the grid
+
+        f.window.edtPass->setFocus();
+        QTest::keyClicks(f.window.edtPass, QStringLiteral("newPw"));
+        QTest::keyClick(&f.window, Qt::Key_F2);
+
+        QCOMPARE(f.messages.lastText(), MsgEdited);
+        QCOMPARE(f.userCount(), 2);
+        // The first account is as it was.
+        QCOMPARE(f.dm().scalar("SELECT UserName FROM Users WHERE UsersID = ?", {clerk}).toString(), QStringLiteral("clerk"));
+        QVERIFY(CheckLogin(f.dm(), clerk, QStringLiteral("pw")));
+        QVERIFY(!IsAdministrator(f.dm(), clerk));
+        // The second keeps its name, type and (no) picture, with the new password.
+        QCOMPARE(f.dm().scalar("SELECT UserName FROM Users WHERE UsersID = ?", {boss}).toString(), QStringLiteral("boss"));
+        QCOMPARE(f.dm().scalar("SELECT FullName FROM Users WHERE UsersID = ?", {boss}).toString(), QStringLiteral("boss full"));
+        QVERIFY(IsAdministrator(f.dm(), boss));
+        QVERIFY(f.dm().scalar("SELECT UserImage IS NULL FROM Users WHERE UsersID = ?", {boss}).toBool());
+        QVERIFY(CheckLogin(f.dm(), boss, QStringLiteral("newPw")));
+    }
+
+    // A search that hides every row leaves the loaded account in the boxes; the save still
+    // goes to that account.
+    void searchHidingEveryRowSavesTheLoadedAccount()
+    {
+        Fixture f;
+        const int clerk = addUser(f.dm(), QStringLiteral("clerk"));
+        const int boss = addUser(f.dm(), QStringLiteral("boss"), kUserTypeAdministrator);
+        QVERIFY(f.show());
+        f.clickRow(QStringLiteral("clerk"));
+        QTest::keyClicks(f.window.DBGrid1->searchBox(), QStringLiteral("nobody"));
+        QCOMPARE(f.window.DBGrid1->view()->model()->rowCount(), 0);
+        f.window.edtName->setText(QStringLiteral("Clerk Renamed"));
+        f.window.edtPass->setText(QStringLiteral("pw2"));
+        QTest::keyClick(&f.window, Qt::Key_F2);
+
+        QCOMPARE(f.messages.lastText(), MsgEdited);
+        QCOMPARE(f.dm().scalar("SELECT FullName FROM Users WHERE UsersID = ?", {clerk}).toString(), QStringLiteral("Clerk Renamed"));
+        QCOMPARE(f.dm().scalar("SELECT FullName FROM Users WHERE UsersID = ?", {boss}).toString(), QStringLiteral("boss full"));
+    }
+
     void deleteOnAnEmptyListDoesNothing()
     {
         Fixture f;

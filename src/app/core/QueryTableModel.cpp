@@ -201,47 +201,6 @@ Qt::Alignment DefaultGridAlignment(TColumnKind kind)
     return Qt::AlignLeading | Qt::AlignVCenter;
 }
 
-void AppendSearchFold(QString &out, QStringView text)
-{
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    QChar *dst = out.data() + start;
-    qsizetype n = 0;
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        char16_t m = c;
-        if (c < 0x80) {
-            if (c < 0x20)
-                m = u' ';
-            else if (c >= u'A' && c <= u'Z')
-                m = char16_t(c + 32);
-        } else if (c >= 0x06F0 && c <= 0x06F9) { // Persian digits
-            m = char16_t(u'0' + (c - 0x06F0));
-        } else if (c >= 0x0660 && c <= 0x0669) { // Arabic-Indic digits
-            m = char16_t(u'0' + (c - 0x0660));
-        } else if (c == 0x064A || c == 0x0649) { // Arabic yeh, alef maksura
-            m = 0x06CC;
-        } else if (c == 0x0643) { // Arabic kaf
-            m = 0x06A9;
-        } else if (c == 0x0640 || (c >= 0x064B && c <= 0x065F) || c == 0x0670) {
-            continue; // tatweel and vowel marks
-        } else if (c == 0x200C) {
-            m = u' ';
-        } else if (!ch.isSurrogate()) {
-            m = ch.toCaseFolded().unicode();
-        }
-        dst[n++] = QChar(m);
-    }
-    out.truncate(start + n);
-}
-
-QString SearchFold(QStringView text)
-{
-    QString out;
-    AppendSearchFold(out, text);
-    return out;
-}
-
 // ---------------------------------------------------------------------------------------------
 // TQueryModel
 

@@ -8,6 +8,7 @@
 // puts the query's cursor back where the window left it, so a window can keep reading "the
 // current row" through its TQuery while the grid paints.
 #include "app/core/DataModule.h"
+#include "common/TextFold.h"
 
 #include <QAbstractTableModel>
 #include <QCollatorSortKey>
@@ -48,13 +49,6 @@ using TGridColumns = QVector<TGridColumn>;
 QString FormatGridValue(const QVariant &value, TColumnKind kind);
 // Default alignment of a column of `kind` (leading edge is the right in a right-to-left grid).
 Qt::Alignment DefaultGridAlignment(TColumnKind kind);
-
-// Text folded for the search box: case folded; Arabic yeh and alef maksura as Persian yeh,
-// Arabic kaf as keheh; Persian and Arabic-Indic digits as ASCII digits; tatweel and short
-// vowel marks dropped; zero-width non-joiner and control characters as spaces.
-QString SearchFold(QStringView text);
-// The same, appended to `out` without a temporary.
-void AppendSearchFold(QString &out, QStringView text);
 
 class TQueryModel : public QAbstractTableModel {
     Q_OBJECT

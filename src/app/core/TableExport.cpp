@@ -1,6 +1,7 @@
 #include "app/core/TableExport.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
@@ -128,7 +129,13 @@ int cellWidth(const QVariant &v)
     return int(v.toString().size());
 }
 
-QString lxwError(lxw_error error) { return QString::fromUtf8(lxw_strerror(error)); }
+// What a failed export tells the user: in Persian, naming the file, never the library's own
+// English text.
+QString cannotWrite(const QString &path)
+{
+    return QStringLiteral("فایل «%1» ساخته نشد؛ پوشه و اجازه نوشتن در آن را بررسی نمایید")
+        .arg(QDir::toNativeSeparators(path));
+}
 
 } // namespace
 
@@ -172,7 +179,7 @@ bool ExportCsv(const TExportSource &source, const QString &path, QString *error)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = file.errorString();
+            *error = cannotWrite(path);
         return false;
     }
     const QStringList titles = source.titles();
@@ -183,7 +190,7 @@ bool ExportCsv(const TExportSource &source, const QString &path, QString *error)
         file.write(csvLine(source, r, columns));
     if (!file.commit()) {
         if (error)
-            *error = file.errorString();
+            *error = cannotWrite(path);
         return false;
     }
     return true;
@@ -201,7 +208,7 @@ bool ExportXlsx(const TExportSource &source, const QString &path, const QString 
     const int columns = int(titles.size());
     const int rows = source.rowCount();
     if (rows + 1 > kXlsxMaxRows)
-        return fail(QStringLiteral("Too many rows for one worksheet: %1").arg(rows));
+        return fail(QStringLiteral("تعداد ردیف‌ها (%1) برای یک برگه اکسل بیش از اندازه است").arg(rows));
 
     // Rows are streamed to a temporary file instead of being kept in memory.
     lxw_workbook_options options = {};
@@ -213,7 +220,7 @@ bool ExportXlsx(const TExportSource &source, const QString &path, const QString 
     const QByteArray file = QFile::encodeName(partial);
     lxw_workbook *workbook = workbook_new_opt(file.constData(), &options);
     if (!workbook)
-        return fail(QStringLiteral("Cannot create the workbook '%1'").arg(path));
+        return fail(cannotWrite(path));
 
     const QByteArray name = cleanSheetName(sheetName);
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, name.isEmpty() ? nullptr : name.constData());
@@ -272,17 +279,15 @@ bool ExportXlsx(const TExportSource &source, const QString &path, const QString 
     const lxw_error closed = workbook_close(workbook); // frees the workbook in every case
     if (failed != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
         QFile::remove(partial);
-        if (failed != LXW_NO_ERROR)
-            return fail(lxwError(failed));
-        return fail(QStringLiteral("%1: '%2'").arg(lxwError(closed), path));
+        return fail(cannotWrite(path));
     }
     if (QFile::exists(path) && !QFile::remove(path)) {
         QFile::remove(partial);
-        return fail(QStringLiteral("Cannot replace '%1'").arg(path));
+        return fail(cannotWrite(path));
     }
     if (!QFile::rename(partial, path)) {
         QFile::remove(partial);
-        return fail(QStringLiteral("Cannot write '%1'").arg(path));
+        return fail(cannotWrite(path));
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "app/ui/About.h"
 
 #include "app/core/Home.h"
+#include "app/ui/SvgIcon.h"
 #include "platform/core/Shell.h"
 
 #include <QEvent>
@@ -25,7 +26,7 @@ TfrmAbout::TfrmAbout(const AppHome &home, QWidget *parent) : QDialog(parent), m_
 
     imgAbout = new QLabel(this);
     imgAbout->setObjectName(QStringLiteral("imgAbout"));
-    imgAbout->setPixmap(QIcon(QStringLiteral(":/icons/main/emblem.svg")).pixmap(128, 128));
+    imgAbout->setPixmap(SvgPixmap(QStringLiteral(":/icons/main/emblem.svg"), 128));
     imgAbout->setFixedSize(136, 136);
     imgAbout->setAlignment(Qt::AlignCenter);
     imgAbout->setCursor(Qt::PointingHandCursor);

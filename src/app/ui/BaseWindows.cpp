@@ -1,4 +1,5 @@
 #include "app/ui/BaseWindows.h"
+#include "app/ui/SvgIcon.h"
 
 #include "app/ui/DataGrid.h"
 #include "app/ui/HintBalloon.h"
@@ -10,11 +11,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgRenderer>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -48,26 +49,12 @@ QString BaseLook::flatButtonStyle()
 
 QPixmap BasePixmap(const QString &name, int size)
 {
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(QStringLiteral(":/icons/base/%1.svg").arg(name));
-    if (renderer.isValid()) {
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-    }
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
+    return SvgPixmap(QStringLiteral(":/icons/base/%1.svg").arg(name), size);
 }
 
 QIcon BaseIcon(const QString &name)
 {
-    // Rendered here rather than through the icon plugin so the pictures never depend on
-    // which image plugins a machine has.
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64})
-        icon.addPixmap(BasePixmap(name, size));
-    return icon;
+    return SvgIcon(QStringLiteral(":/icons/base/%1.svg").arg(name));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -238,6 +225,31 @@ void TfrmBaseWindow::setButtonEnabled(QAbstractButton *button, bool enabled)
     button->setEnabled(enabled);
     for (QAction *action : m_actions.value(button))
         action->setEnabled(enabled);
+}
+
+void TfrmBaseWindow::showEvent(QShowEvent *event)
+{
+    // A text box claims some window shortcuts as editing keys (Ctrl+A selects its text): it
+    // is asked through this window first. Installing twice keeps one filter.
+    for (QLineEdit *box : findChildren<QLineEdit *>())
+        box->installEventFilter(this);
+    QDialog::showEvent(event);
+}
+
+bool TfrmBaseWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit *>(watched)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Deleting keys keep their editing meaning in a box.
+        if (key->key() != Qt::Key_Delete && key->key() != Qt::Key_Backspace) {
+            const QKeySequence typed(key->keyCombination());
+            for (const QList<QAction *> &actions : std::as_const(m_actions))
+                for (QAction *action : actions)
+                    if (action->isEnabled() && action->shortcut() == typed)
+                        return true; // left unclaimed: the window's shortcut runs
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmBaseWindow::keyPressEvent(QKeyEvent *event)

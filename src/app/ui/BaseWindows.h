@@ -94,6 +94,9 @@ public:
 protected:
     // Enter does not press a push button of the window; Esc only ever acts through Back.
     void keyPressEvent(QKeyEvent *event) override;
+    // The window's shortcuts work from its text boxes too (Ctrl+A shows all from a filter box).
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QHBoxLayout *m_barLayout = nullptr;

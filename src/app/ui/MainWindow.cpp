@@ -4,6 +4,7 @@
 #include "app/ui/About.h"
 #include "app/ui/AnalogClock.h"
 #include "app/ui/Ports.h"
+#include "app/ui/SvgIcon.h"
 #include "calendar/core/SolarDate.h"
 #include "platform/core/RegionalSettings.h"
 #include "platform/core/Shell.h"
@@ -131,7 +132,7 @@ QString weekdaySaying(int dayOfWeek)
 
 QIcon mainIcon(const char *name)
 {
-    return QIcon(QStringLiteral(":/icons/main/%1.svg").arg(QLatin1String(name)));
+    return SvgIcon(QStringLiteral(":/icons/main/%1.svg").arg(QLatin1String(name)));
 }
 
 QRandomGenerator &sayingGenerator()

@@ -77,3 +77,14 @@ int ComboKey(const QComboBox *combo)
     const int value = key.toInt(&ok);
     return key.isValid() && ok ? value : -1;
 }
+
+int ComboKeyOrZero(const QComboBox *combo)
+{
+    const int key = ComboKey(combo);
+    return key < 0 ? 0 : key;
+}
+
+void SetComboKey(QComboBox *combo, int key)
+{
+    combo->setCurrentIndex(key == 0 ? -1 : combo->findData(key, Qt::UserRole));
+}

@@ -22,3 +22,8 @@ void FillDualComboBox(TQuery &query, QComboBox *combo, const QString &table, con
 
 // The key attached to the chosen item, -1 when nothing is chosen or the item has none.
 int ComboKey(const QComboBox *combo);
+// The same, 0 when nothing is chosen.
+int ComboKeyOrZero(const QComboBox *combo);
+// Chooses the item of a dual combo box that carries `key`; no choice at all for key 0 or a
+// key no item carries.
+void SetComboKey(QComboBox *combo, int key);

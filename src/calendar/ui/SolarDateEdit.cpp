@@ -1,6 +1,7 @@
 #include "calendar/ui/SolarDateEdit.h"
 
 #include "calendar/ui/SolarCalendarWidget.h"
+#include "common/TextFold.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -41,6 +42,16 @@ SolarDateEdit::SolarDateEdit(QWidget *parent) : QWidget(parent)
         m_edit->setFocus(Qt::OtherFocusReason);
     });
     connect(m_edit, &QLineEdit::textChanged, this, [this] { Q_EMIT textChanged(text()); });
+    // Typed Persian or Arabic-Indic digits are shown as the digits the date is stored with.
+    connect(m_edit, &QLineEdit::textEdited, this, [this] {
+        const QString shown = m_edit->displayText();
+        const QString latin = LatinDigits(shown);
+        if (latin != shown) {
+            const int cursor = m_edit->cursorPosition();
+            m_edit->setText(latin);
+            m_edit->setCursorPosition(cursor);
+        }
+    });
 }
 
 SolarDateEdit::~SolarDateEdit()
@@ -52,7 +63,8 @@ SolarDateEdit::~SolarDateEdit()
 
 QString SolarDateEdit::text() const
 {
-    return m_edit->displayText();
+    // A Persian keyboard types Persian digits: the date is read with the digits they are.
+    return LatinDigits(m_edit->displayText());
 }
 
 void SolarDateEdit::setText(const QString &text)

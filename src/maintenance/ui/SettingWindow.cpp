@@ -1,6 +1,9 @@
 #include "maintenance/ui/SettingWindow.h"
 
+#include "app/ui/NumberBoxes.h"
 #include "app/ui/Ports.h"
+#include "app/ui/WindowHelpers.h"
+#include "common/NumberText.h"
 #include "maintenance/core/Settings.h"
 #include "users/ui/AccessControl.h"
 #include "users/ui/JpegPicture.h"
@@ -48,24 +51,10 @@ const QSize LogoSize(170, 170);
 
 std::optional<int> TfrmSetting::WholeNumber(const QString &text)
 {
-    QString digits = text.trimmed();
-    for (QChar &c : digits) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            c = QChar(u - 0x06F0 + '0');
-        else if (u >= 0x0660 && u <= 0x0669)
-            c = QChar(u - 0x0660 + '0');
-    }
-    if (digits.isEmpty())
+    const TNumberRead read = ReadWholeNumber(text);
+    if (!read.ok())
         return std::nullopt;
-    for (const QChar c : digits)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    bool ok = false;
-    const int value = digits.toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    return int(read.value);
 }
 
 TfrmSetting::TfrmSetting(TDM &dm, QWidget *parent)
@@ -107,6 +96,8 @@ TfrmSetting::TfrmSetting(TDM &dm, QWidget *parent)
     edtPrintTextTop = makeEdit("edtPrintTextTop");
     edtSoftLockTime = makeEdit("edtSoftLockTime");
     edtDayAlarm = makeEdit("edtDayAlarm");
+    MakeNumberBox(edtSoftLockTime, TNumberBoxKind::Whole);
+    MakeNumberBox(edtDayAlarm, TNumberBoxKind::Whole);
     edtCompanyName->setMinimumWidth(340);
 
     addRow(LblCompanyName, edtCompanyName);
@@ -230,11 +221,10 @@ void TfrmSetting::loadSetting()
 
 std::optional<TSettingMaper> TfrmSetting::collect()
 {
-    const auto number = [](QLineEdit *box, const QString &message) -> std::optional<int> {
+    const auto number = [this](QLineEdit *box, const QString &message) -> std::optional<int> {
         const std::optional<int> value = WholeNumber(box->text());
         if (!value) {
-            ShowMessage(message, mtWarning);
-            box->setFocus(Qt::OtherFocusReason);
+            ShowCheck(this, TCheck::fail(message, box->objectName()));
             box->selectAll();
         }
         return value;

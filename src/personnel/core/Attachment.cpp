@@ -1,4 +1,5 @@
 #include "personnel/core/Attachment.h"
+#include "app/core/RecordWrite.h"
 
 #include "personnel/core/PersonnelTexts.h"
 
@@ -15,11 +16,11 @@ void setColumns(TQuery &q, const TAttachmentMaper &maper, bool withPerson)
 
 } // namespace
 
-TPersonnelCheck AttachmentValidation(const QString &title)
+TCheck AttachmentValidation(const QString &title)
 {
     if (title.isEmpty())
-        return TPersonnelCheck::fail(PersonnelText::MsgAttachmentTitleRequired, AttachmentControls::Title);
-    return TPersonnelCheck::pass();
+        return TCheck::fail(PersonnelText::MsgAttachmentTitleRequired, AttachmentControls::Title);
+    return TCheck::pass();
 }
 
 QString AttachmentListSql(int personalCode)
@@ -29,25 +30,14 @@ QString AttachmentListSql(int personalCode)
 
 int InsertAttachment(TDM &dm, const TAttachmentMaper &maper)
 {
-    auto q = dm.borrowQry1();
-    q->setSql(QStringLiteral("SELECT * FROM Attachment WHERE 1=0"));
-    q->open();
-    q->append();
-    setColumns(*q, maper, true);
-    q->post();
-    return int(q->asInteger(QStringLiteral("AttachmentID")));
+    return int(InsertRecord(dm, QStringLiteral("Attachment"), QStringLiteral("AttachmentID"),
+                            [&](TQuery &q) { setColumns(q, maper, true); }));
 }
 
 void EditAttachment(TDM &dm, int attachmentId, const TAttachmentMaper &maper)
 {
-    auto q = dm.borrowQry1();
-    q->setSql(QStringLiteral("SELECT * FROM Attachment WHERE AttachmentID = %1").arg(attachmentId));
-    q->open();
-    if (q->isEmpty())
-        return;
-    q->edit();
-    setColumns(*q, maper, false);
-    q->post();
+    UpdateRecord(dm, QStringLiteral("Attachment"), QStringLiteral("AttachmentID"), attachmentId,
+                 [&](TQuery &q) { setColumns(q, maper, false); });
 }
 
 void DeleteAttachment(TDM &dm, int attachmentId)

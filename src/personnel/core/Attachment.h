@@ -19,7 +19,7 @@ inline const QString Title = QStringLiteral("edtTitle");
 }
 
 // The title is required.
-TPersonnelCheck AttachmentValidation(const QString &title);
+TCheck AttachmentValidation(const QString &title);
 
 // The attachments of one person, oldest first.
 QString AttachmentListSql(int personalCode);

@@ -1,4 +1,5 @@
 #include "personnel/core/Dic.h"
+#include "app/core/RecordWrite.h"
 
 #include "common/Convert.h"
 #include "personnel/core/PersonnelTexts.h"
@@ -26,11 +27,11 @@ const TDicKindInfo *FindDicKind(int parent)
     return nullptr;
 }
 
-TPersonnelCheck ValidationDic(const QString &name)
+TCheck ValidationDic(const QString &name)
 {
     if (name.isEmpty())
-        return TPersonnelCheck::fail(MsgDicTitleRequired, DicControls::BaseInfo);
-    return TPersonnelCheck::pass();
+        return TCheck::fail(MsgDicTitleRequired, DicControls::BaseInfo);
+    return TCheck::pass();
 }
 
 QString DicListSql(int parent)
@@ -52,25 +53,13 @@ void setColumns(TQuery &q, const TDicMaper &maper)
 
 int InsertDic(TDM &dm, const TDicMaper &maper)
 {
-    auto q = dm.borrowQry1();
-    q->setSql(QStringLiteral("SELECT * FROM Dic_tbl WHERE 1=0"));
-    q->open();
-    q->append();
-    setColumns(*q, maper);
-    q->post();
-    return int(q->asInteger(QStringLiteral("ID")));
+    return int(InsertRecord(dm, QStringLiteral("Dic_tbl"), QStringLiteral("ID"),
+                            [&](TQuery &q) { setColumns(q, maper); }));
 }
 
 void EditDic(TDM &dm, int id, const TDicMaper &maper)
 {
-    auto q = dm.borrowQry1();
-    q->setSql(QStringLiteral("SELECT * FROM Dic_tbl WHERE ID = %1").arg(id));
-    q->open();
-    if (q->isEmpty())
-        return;
-    q->edit();
-    setColumns(*q, maper);
-    q->post();
+    UpdateRecord(dm, QStringLiteral("Dic_tbl"), QStringLiteral("ID"), id, [&](TQuery &q) { setColumns(q, maper); });
 }
 
 void DeleteDic(TDM &dm, int id)

@@ -43,7 +43,7 @@ inline const QString BaseInfo = QStringLiteral("edtBaseInfo");
 }
 
 // Only an empty name is refused (a name of spaces passes).
-TPersonnelCheck ValidationDic(const QString &name);
+TCheck ValidationDic(const QString &name);
 
 // The rows of one kind, in the order they were entered.
 QString DicListSql(int parent);

@@ -1,4 +1,8 @@
 #include "personnel/core/PersonalInfo.h"
+#include "app/core/FoldedSearch.h"
+#include "app/core/InputRules.h"
+#include "app/core/RecordWrite.h"
+#include "common/NumberText.h"
 
 #include "common/Convert.h"
 #include "personnel/core/PersonnelTexts.h"
@@ -119,29 +123,31 @@ int CountPersonalCode(TDM &dm, const QVariant &code)
     return dm.scalar(QStringLiteral("SELECT COUNT(*) FROM PersonalInfo_tbl WHERE PersonalCode = ?"), {code}).toInt();
 }
 
-TPersonnelCheck PersonalValidation(TDM &dm, TFormMode mode, const QString &name, const QString &lastName,
+TCheck PersonalValidation(TDM &dm, TFormMode mode, const QString &name, const QString &lastName,
                                    const QString &codeText, int editCode)
 {
     if (name.isEmpty())
-        return TPersonnelCheck::fail(MsgNameRequired, PersonalControls::Name);
+        return TCheck::fail(MsgNameRequired, PersonalControls::Name);
     if (lastName.isEmpty())
-        return TPersonnelCheck::fail(MsgLastNameRequired, PersonalControls::LastName);
+        return TCheck::fail(MsgLastNameRequired, PersonalControls::LastName);
 
-    // 0 is never a person's code: "0" and its spellings with more zeros are refused alike.
-    const QString code = codeText.trimmed();
-    bool isNumber = false;
-    const qlonglong number = code.toLongLong(&isNumber);
-    if (code.isEmpty() || (isNumber && number == 0))
-        return TPersonnelCheck::fail(MsgCodeRequired, PersonalControls::PersonalCode);
+    // 0 is never a person's code: "0" and its spellings with more zeros are refused alike. A
+    // code too large for its column is refused, never cut.
+    const TNumberRead code = ReadWholeNumber(codeText);
+    if (code.outcome == TNumberRead::Empty || (code.ok() && code.value == 0))
+        return TCheck::fail(MsgCodeRequired, PersonalControls::PersonalCode);
+    if (code.outcome == TNumberRead::NotANumber)
+        return TCheck::fail(InputText::notANumber(LabelPersonalCode), PersonalControls::PersonalCode);
+    if (code.outcome == TNumberRead::TooLarge)
+        return TCheck::fail(InputText::tooLarge(LabelPersonalCode), PersonalControls::PersonalCode);
 
-    // Text that is no number finds nobody here; converting it stops the save later.
-    const QVariant bound = isNumber ? QVariant(number) : QVariant(code);
-    const int holders = CountPersonalCode(dm, bound);
-    const bool unchanged = mode == fmEdit && isNumber && number == editCode;
+    const qint64 number = code.value;
+    const int holders = CountPersonalCode(dm, number);
+    const bool unchanged = mode == fmEdit && number == editCode;
     const int allowed = unchanged ? 1 : 0; // the edited person holds its own code once
     if (holders > allowed)
-        return TPersonnelCheck::fail(MsgCodeDuplicate, PersonalControls::PersonalCode);
-    return TPersonnelCheck::pass();
+        return TCheck::fail(MsgCodeDuplicate, PersonalControls::PersonalCode);
+    return TCheck::pass();
 }
 
 int TotalMozdOf(const QString &jobGroup, const QString &yearsOld, const QString &yearsNew)
@@ -151,25 +157,14 @@ int TotalMozdOf(const QString &jobGroup, const QString &yearsOld, const QString 
 
 int InsertPersonal(TDM &dm, const TPersonalMaper &maper)
 {
-    auto q = dm.borrowQry1();
-    q->setSql(QStringLiteral("SELECT * FROM PersonalInfo_tbl WHERE 1=0"));
-    q->open();
-    q->append();
-    setColumns(*q, maper);
-    q->post();
-    return int(q->asInteger(QStringLiteral("ID")));
+    return int(InsertRecord(dm, QStringLiteral("PersonalInfo_tbl"), QStringLiteral("ID"),
+                            [&](TQuery &q) { setColumns(q, maper); }));
 }
 
 void EditPersonal(TDM &dm, const TPersonalMaper &maper)
 {
-    auto q = dm.borrowQry1();
-    q->setSql(QStringLiteral("SELECT * FROM PersonalInfo_tbl WHERE ID = %1").arg(maper.PersonalID));
-    q->open();
-    if (q->isEmpty())
-        return;
-    q->edit();
-    setColumns(*q, maper);
-    q->post();
+    UpdateRecord(dm, QStringLiteral("PersonalInfo_tbl"), QStringLiteral("ID"), maper.PersonalID,
+                 [&](TQuery &q) { setColumns(q, maper); });
 }
 
 std::optional<TPersonalMaper> LoadPersonalInfo(TDM &dm, int personalId)
@@ -220,17 +215,19 @@ QString PersonalListSql(const QString &where)
 void PreparePersonalSearch(TQuery &query, const TPersonalFilter &filter)
 {
     QString where;
+    // Names and posts compare through the folding rule, as the grid's search box does.
+    TDM &dm = query.dm();
     if (filter.byName)
-        where += QStringLiteral(" AND (Name = :name OR LastName = :name)");
+        where += QStringLiteral(" AND ")
+            + FoldedKeyCondition(dm, QStringLiteral("PersonalInfo_tbl"), QStringLiteral("ID"),
+                                 {QStringLiteral("Name"), QStringLiteral("LastName")}, filter.name, TFoldMatch::Equals);
     if (filter.byEmploymentType)
         where += QStringLiteral(" AND EmploymentTypeID = %1").arg(filter.employmentTypeId);
     if (filter.byPost)
-        where += QStringLiteral(" AND Post = :post");
+        where += QStringLiteral(" AND ")
+            + FoldedKeyCondition(dm, QStringLiteral("PersonalInfo_tbl"), QStringLiteral("ID"), {QStringLiteral("Post")},
+                                 filter.post, TFoldMatch::Equals);
     if (filter.byUnit)
         where += QStringLiteral(" AND UnitID = %1").arg(filter.unitId);
     query.setSql(PersonalListSql(where));
-    if (filter.byName)
-        query.bindValue(QStringLiteral(":name"), filter.name);
-    if (filter.byPost)
-        query.bindValue(QStringLiteral(":post"), filter.post);
 }

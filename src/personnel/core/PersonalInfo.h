@@ -77,7 +77,7 @@ int SuggestPersonalCode(TDM &dm);
 
 // The save's checks in order: first name, last name, code (empty, or zero), then the code's
 // uniqueness. `editCode` is the person's code when the edit began (fmEdit only).
-TPersonnelCheck PersonalValidation(TDM &dm, TFormMode mode, const QString &name, const QString &lastName,
+TCheck PersonalValidation(TDM &dm, TFormMode mode, const QString &name, const QString &lastName,
                                    const QString &codeText, int editCode);
 
 // Number of persons holding `code`.

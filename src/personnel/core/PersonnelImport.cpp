@@ -1,5 +1,7 @@
 #include "personnel/core/PersonnelImport.h"
 
+#include "common/TextFold.h"
+
 #include "calendar/core/SolarDate.h"
 
 #include <QHash>
@@ -12,20 +14,6 @@ namespace {
 using M = TExcelMaper;
 
 const QString SavedText = QStringLiteral("اطلاعات با موفقیت ثبت شد");
-
-// Persian and Arabic-Indic digits as ASCII digits; typed numbers and dates arrive in either.
-QString latinDigits(const QString &text)
-{
-    QString out = text;
-    for (QChar &ch : out) {
-        const char16_t u = ch.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            ch = QChar(char16_t(u'0' + (u - 0x06F0)));
-        else if (u >= 0x0660 && u <= 0x0669)
-            ch = QChar(char16_t(u'0' + (u - 0x0660)));
-    }
-    return out;
-}
 
 enum class Whole { Empty, Ok, Bad };
 
@@ -40,7 +28,7 @@ Whole readWhole(const QVariant &cell, int *value)
     if (cell.typeId() == QMetaType::Double) {
         number = cell.toDouble();
     } else if (cell.typeId() == QMetaType::QString) {
-        QString text = latinDigits(cell.toString().trimmed());
+        QString text = LatinDigits(cell.toString().trimmed());
         text.remove(QLatin1Char(',')).remove(QChar(0x066C));
         text.replace(QChar(0x066B), QLatin1Char('.'));
         if (text.isEmpty())
@@ -83,7 +71,7 @@ void readDate(const QVariant &cell, QString *text, int *number)
         return;
     }
     static const QRegularExpression pattern(QStringLiteral("^(\\d{4})/(\\d{1,2})/(\\d{1,2})$"));
-    const QRegularExpressionMatch m = pattern.match(latinDigits(raw));
+    const QRegularExpressionMatch m = pattern.match(LatinDigits(raw));
     if (!m.hasMatch()) {
         *text = raw;
         return;
@@ -251,24 +239,9 @@ TExcelChoice AllExcelOptionalColumns()
 
 QString NormalizeExcelTitle(const QString &title)
 {
-    QString out = title;
-    for (QChar &ch : out) {
-        switch (ch.unicode()) {
-        case 0x064A: // Arabic yeh
-        case 0x0649: // alef maksura
-            ch = QChar(0x06CC);
-            break;
-        case 0x0643: // Arabic kaf
-            ch = QChar(0x06A9);
-            break;
-        case 0x200C: // zero-width non-joiner
-            ch = QLatin1Char(' ');
-            break;
-        default:
-            break;
-        }
-    }
-    return out.simplified();
+    // A title's words may be joined by a zero-width non-joiner where another workbook has a
+    // space: it counts as a space here, then the search folding rule applies.
+    return SearchFold(QString(title).replace(QChar(0x200C), QLatin1Char(' '))).simplified();
 }
 
 namespace {

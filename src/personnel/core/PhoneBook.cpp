@@ -1,20 +1,12 @@
 #include "personnel/core/PhoneBook.h"
+#include "app/core/FoldedSearch.h"
+#include "app/core/RecordWrite.h"
 
 #include "personnel/core/PersonnelTexts.h"
 
 namespace {
 
 const QString ListSql = QStringLiteral("SELECT * FROM PhoneBook_tbl%1 ORDER BY PhoneBookID");
-
-// `text` as a LIKE pattern matching it anywhere, its own % and _ taken literally.
-QString containsPattern(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
 
 void setColumns(TQuery &q, const TPhoneBookMaper &m)
 {
@@ -30,11 +22,11 @@ void setColumns(TQuery &q, const TPhoneBookMaper &m)
 
 } // namespace
 
-TPersonnelCheck PhoneBookValidation(const QString &tell)
+TCheck PhoneBookValidation(const QString &tell)
 {
     if (tell.isEmpty())
-        return TPersonnelCheck::fail(PersonnelText::MsgPhoneRequired, PhoneBookControls::Tell);
-    return TPersonnelCheck::pass();
+        return TCheck::fail(PersonnelText::MsgPhoneRequired, PhoneBookControls::Tell);
+    return TCheck::pass();
 }
 
 void PreparePhoneBookList(TQuery &query)
@@ -44,37 +36,31 @@ void PreparePhoneBookList(TQuery &query)
 
 void PreparePhoneBookSearchByName(TQuery &query, const QString &text)
 {
-    query.setSql(ListSql.arg(QStringLiteral(" WHERE Title LIKE :text ESCAPE '\\'")));
-    query.bindValue(QStringLiteral(":text"), containsPattern(text));
+    query.setSql(ListSql.arg(QStringLiteral(" WHERE ")
+                             + FoldedKeyCondition(query.dm(), QStringLiteral("PhoneBook_tbl"),
+                                                  QStringLiteral("PhoneBookID"), {QStringLiteral("Title")}, text,
+                                                  TFoldMatch::Contains)));
 }
 
 void PreparePhoneBookSearchByTell(TQuery &query, const QString &text)
 {
-    query.setSql(ListSql.arg(QStringLiteral(" WHERE Mobile LIKE :text ESCAPE '\\' OR Tell LIKE :text ESCAPE '\\'")));
-    query.bindValue(QStringLiteral(":text"), containsPattern(text));
+    query.setSql(ListSql.arg(QStringLiteral(" WHERE ")
+                             + FoldedKeyCondition(query.dm(), QStringLiteral("PhoneBook_tbl"),
+                                                  QStringLiteral("PhoneBookID"),
+                                                  {QStringLiteral("Mobile"), QStringLiteral("Tell")}, text,
+                                                  TFoldMatch::Contains)));
 }
 
 int InsertPhoneBook(TDM &dm, const TPhoneBookMaper &maper)
 {
-    auto q = dm.borrowQry1();
-    q->setSql(QStringLiteral("SELECT * FROM PhoneBook_tbl WHERE 1=0"));
-    q->open();
-    q->append();
-    setColumns(*q, maper);
-    q->post();
-    return int(q->asInteger(QStringLiteral("PhoneBookID")));
+    return int(InsertRecord(dm, QStringLiteral("PhoneBook_tbl"), QStringLiteral("PhoneBookID"),
+                            [&](TQuery &q) { setColumns(q, maper); }));
 }
 
 void EditPhoneBook(TDM &dm, int phoneBookId, const TPhoneBookMaper &maper)
 {
-    auto q = dm.borrowQry1();
-    q->setSql(QStringLiteral("SELECT * FROM PhoneBook_tbl WHERE PhoneBookID = %1").arg(phoneBookId));
-    q->open();
-    if (q->isEmpty())
-        return;
-    q->edit();
-    setColumns(*q, maper);
-    q->post();
+    UpdateRecord(dm, QStringLiteral("PhoneBook_tbl"), QStringLiteral("PhoneBookID"), phoneBookId,
+                 [&](TQuery &q) { setColumns(q, maper); });
 }
 
 void DeletePhoneBook(TDM &dm, int phoneBookId)

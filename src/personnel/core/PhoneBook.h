@@ -21,7 +21,7 @@ inline const QString Tell = QStringLiteral("edtTell");
 }
 
 // The telephone is required; every other box may stay empty.
-TPersonnelCheck PhoneBookValidation(const QString &tell);
+TCheck PhoneBookValidation(const QString &tell);
 
 // The whole list, in the order the contacts were entered.
 void PreparePhoneBookList(TQuery &query);

@@ -15,7 +15,7 @@
 using namespace PersonnelText;
 
 TfrmAttachment::TfrmAttachment(TDM &dm, QWidget *parent)
-    : TfrmBaseInsert(parent)
+    : TfrmListEntry(TipNew, TipDelete, QStringLiteral("Delete"), parent)
     , qryAttachment(dm)
     , m_dm(dm)
 {
@@ -33,8 +33,8 @@ TfrmAttachment::TfrmAttachment(TDM &dm, QWidget *parent)
     });
     DBGrid1->bind(qryAttachment);
     row->addWidget(DBGrid1, 3);
-    connect(DBGrid1->view(), &QTableView::clicked, this, &TfrmAttachment::onRowClicked);
-    connect(DBGrid1, &TDataGrid::currentRowChanged, this, &TfrmAttachment::onCurrentRowChanged);
+    attachList(DBGrid1, QStringLiteral("AttachmentID"));
+    Delete = DeleteAction;
 
     // The picture with its two buttons at the end side.
     auto *pictureColumn = new QVBoxLayout;
@@ -69,15 +69,6 @@ TfrmAttachment::TfrmAttachment(TDM &dm, QWidget *parent)
     form->addRow(AttLabelDesc, edtDesc);
     ContentLayout->addLayout(form);
 
-    btnInsert = addBarButton(QStringLiteral("btnInsert"), BaseIcon(QStringLiteral("insert")), TipNew, BarSide::Start);
-    btnDelete = addBarButton(QStringLiteral("btnDelete"), BaseIcon(QStringLiteral("delete")), TipDelete,
-                             BarSide::Start);
-    New = addWindowAction(QStringLiteral("New"), QKeySequence(Qt::Key_F1), btnInsert);
-    Delete = addWindowAction(QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete), btnDelete);
-    // New, save, delete from the start side.
-    PersonnelUi::MoveBarButton(ButtonBar, btnOk, 1);
-    connect(btnInsert, &QToolButton::clicked, this, &TfrmAttachment::onNew);
-    connect(btnDelete, &QToolButton::clicked, this, &TfrmAttachment::onDelete);
     connect(btnPicture, &QToolButton::clicked, this,
             [this] { ChoosePictureInto(this, imgAttachment, AttChoosePicture); });
     connect(btnClearPicture, &QToolButton::clicked, imgAttachment, &TPictureBox::clearPicture);
@@ -88,57 +79,56 @@ void TfrmAttachment::OpenList()
     qryAttachment.setSql(AttachmentListSql(PersonalCode));
     qryAttachment.open();
     DBGrid1->refresh();
-    onCurrentRowChanged();
 }
 
 void TfrmAttachment::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         edtTitle->setFocus();
-        FormMode = fmNew;
-        imgAttachment->clearPicture();
+        startNew();
         OpenList();
+        // The band names the employee whose attachments these are.
+        const QString name = m_dm.scalar(QStringLiteral("SELECT Name || ' ' || LastName FROM PersonalInfo_tbl "
+                                                        "WHERE PersonalCode = ?"),
+                                         {PersonalCode})
+                                 .toString()
+                                 .trimmed();
+        Band->setCaption(name.isEmpty() ? QString()
+                                        : QStringLiteral("%1  «%2 - %3»").arg(AttachmentTitle, name).arg(PersonalCode));
     }
     TfrmBaseInsert::showEvent(event);
 }
 
-void TfrmAttachment::clearEntry()
+void TfrmAttachment::clearRecord()
 {
+    AttachmentID = 0;
     edtTitle->clear();
     edtDesc->clear();
     imgAttachment->clearPicture();
 }
 
-void TfrmAttachment::onCurrentRowChanged()
+void TfrmAttachment::loadRecord(int attachmentId)
 {
-    AttachmentID = DBGrid1->currentRecNo() == 0 ? 0 : int(qryAttachment.asInteger(QStringLiteral("AttachmentID")));
-}
-
-void TfrmAttachment::onRowClicked()
-{
-    if (DBGrid1->isEmpty())
-        return;
-    onCurrentRowChanged();
+    AttachmentID = attachmentId;
+    // The grid stands on the row being loaded.
     edtTitle->setText(qryAttachment.asString(QStringLiteral("Title")));
     edtDesc->setText(qryAttachment.asString(QStringLiteral("Desc")));
-    FormMode = fmEdit;
     QByteArray image;
-    PersonnelUi::Guarded([&] { image = AttachmentImage(m_dm, AttachmentID); });
+    Guarded([&] { image = AttachmentImage(m_dm, AttachmentID); });
     imgAttachment->setJpeg(image);
 }
 
 void TfrmAttachment::onNew()
 {
-    FormMode = fmNew;
-    clearEntry();
+    startNew();
     edtTitle->setFocus();
 }
 
 void TfrmAttachment::onOk()
 {
-    const TPersonnelCheck check = AttachmentValidation(edtTitle->text());
+    const TCheck check = AttachmentValidation(edtTitle->text());
     if (!check.passed()) {
-        PersonnelUi::ShowCheck(this, check);
+        ShowCheck(this, check);
         return;
     }
     AttachmentMaper.PersonalCode = PersonalCode;
@@ -146,19 +136,19 @@ void TfrmAttachment::onOk()
     AttachmentMaper.Desc = edtDesc->text();
     AttachmentMaper.Image = imgAttachment->jpeg();
 
-    const bool edit = FormMode == fmEdit;
-    int keep = AttachmentID;
-    const bool written = PersonnelUi::Guarded([&] {
+    // The attachment saved is the one loaded into the boxes, whatever row the grid stands on.
+    const bool edit = loadedKey() != 0;
+    int keep = loadedKey();
+    const bool written = Guarded([&] {
         if (edit)
-            EditAttachment(m_dm, AttachmentID, AttachmentMaper);
+            EditAttachment(m_dm, keep, AttachmentMaper);
         else
             keep = InsertAttachment(m_dm, AttachmentMaper);
     });
     if (!written)
         return;
     // The grid shows the saved attachment before the confirmation comes up.
-    clearEntry();
-    FormMode = fmNew;
+    startNew();
     OpenList();
     DBGrid1->locate(QStringLiteral("AttachmentID"), keep);
     ShowMessage(edit ? MsgAttachmentEdited : MsgAttachmentInserted, mtOk);
@@ -171,13 +161,11 @@ void TfrmAttachment::onDelete()
     FormMode = Ports::deletion().confirmDelete(fmAttachment);
     if (FormMode != fmDelete)
         return;
-    const int id = AttachmentID;
-    PersonnelUi::Guarded([&] { DeleteAttachment(m_dm, id); });
+    const int id = record()->currentKey();
+    Guarded([&] { DeleteAttachment(m_dm, id); });
+    // The next save adds a new attachment.
+    startNew();
     ResetDataset(qryAttachment);
     DBGrid1->refresh();
-    onCurrentRowChanged();
     DBGrid1->setFocus();
-    // The boxes held the deleted attachment: the next save adds a new one.
-    clearEntry();
-    FormMode = fmNew;
 }

@@ -1,21 +1,21 @@
 #pragma once
 // frmAttachment: the pictures attached to one person, each with a title and a description,
 // kept in the database. The personnel list sets PersonalCode to its current person.
-#include "app/ui/BaseWindows.h"
+#include "app/ui/ListEntryWindow.h"
 #include "personnel/core/Attachment.h"
 
 class QLineEdit;
 class TDataGrid;
 class TPictureBox;
 
-class TfrmAttachment : public TfrmBaseInsert {
+class TfrmAttachment : public TfrmListEntry {
     Q_OBJECT
 public:
     explicit TfrmAttachment(TDM &dm, QWidget *parent = nullptr);
 
     // The person whose attachments are shown (the personnel list's current row).
     int PersonalCode = 0;
-    // The grid's current attachment, kept on every move.
+    // The attachment loaded into the boxes, 0 for a new one.
     int AttachmentID = 0;
     TAttachmentMaper AttachmentMaper;
 
@@ -27,10 +27,7 @@ public:
     QToolButton *btnPicture = nullptr;       // "برای انتخاب تصویر کلیک کنید"
     QToolButton *btnClearPicture = nullptr;
 
-    QToolButton *btnInsert = nullptr;        // F1, action New
-    QToolButton *btnDelete = nullptr;        // Ctrl+Del, action Delete
-    QAction *New = nullptr;
-    QAction *Delete = nullptr;
+    QAction *Delete = nullptr;               // Ctrl+Del -> btnDelete
 
     void OpenList();
 
@@ -38,12 +35,12 @@ protected:
     void showEvent(QShowEvent *event) override;
     void onOk() override;
 
+    void onNew() override;
+    void onDelete() override;
+
 private:
-    void onNew();
-    void onDelete();
-    void onRowClicked();
-    void onCurrentRowChanged();
-    void clearEntry();
+    void loadRecord(int attachmentId) override;
+    void clearRecord() override;
 
     TDM &m_dm;
 };

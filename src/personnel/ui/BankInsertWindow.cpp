@@ -15,7 +15,7 @@
 using namespace PersonnelText;
 
 TfrmBankInsert::TfrmBankInsert(TDM &dm, QWidget *parent)
-    : TfrmBaseInsert(parent)
+    : TfrmListEntry(TipAdd, TipDelete, QStringLiteral("del"), parent)
     , qryDic(dm)
     , m_dm(dm)
 {
@@ -33,7 +33,8 @@ TfrmBankInsert::TfrmBankInsert(TDM &dm, QWidget *parent)
     });
     dbLeave->bind(qryDic);
     ContentLayout->addWidget(dbLeave, 1);
-    connect(dbLeave->view(), &QTableView::clicked, this, &TfrmBankInsert::onRowClicked);
+    attachList(dbLeave, QStringLiteral("ID"));
+    del = DeleteAction;
 
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignLeading | Qt::AlignVCenter);
@@ -47,18 +48,6 @@ TfrmBankInsert::TfrmBankInsert(TDM &dm, QWidget *parent)
     edtDesc->setObjectName(QStringLiteral("edtDesc"));
     form->addRow(DicLabelDesc, edtDesc);
     ContentLayout->addLayout(form);
-
-    // Bar: add, save (the base's btnOk), delete at the start; back at the end.
-    btnInsert = addBarButton(QStringLiteral("btnInsert"), BaseIcon(QStringLiteral("insert")), TipAdd,
-                             BarSide::Start);
-    btnDelete = addBarButton(QStringLiteral("btnDelete"), BaseIcon(QStringLiteral("delete")), TipDelete,
-                             BarSide::Start);
-    New = addWindowAction(QStringLiteral("New"), QKeySequence(Qt::Key_F1), btnInsert);
-    del = addWindowAction(QStringLiteral("del"), QKeySequence(Qt::CTRL | Qt::Key_Delete), btnDelete);
-    // New, save, delete from the start side.
-    PersonnelUi::MoveBarButton(ButtonBar, btnOk, 1);
-    connect(btnInsert, &QToolButton::clicked, this, &TfrmBankInsert::onNew);
-    connect(btnDelete, &QToolButton::clicked, this, &TfrmBankInsert::onDelete);
 
     // The dashboard's rights reach this window under each of its six numbers.
     for (const TDicKindInfo &kind : DicKinds())
@@ -84,7 +73,7 @@ void TfrmBankInsert::OpenList()
     dbLeave->refresh();
 }
 
-void TfrmBankInsert::clearBoxes()
+void TfrmBankInsert::clearRecord()
 {
     edtBaseInfo->clear();
     edtDesc->clear();
@@ -101,9 +90,8 @@ void TfrmBankInsert::showEvent(QShowEvent *event)
             setButtonEnabled(button, true);
         if (const TDicKindInfo *info = FindDicKind(FormState))
             ApplyUserAccess(this, info->formId);
+        startNew();
         OpenList();
-        clearBoxes();
-        FormMode = fmNew;
         edtBaseInfo->setFocus();
     }
     TfrmBaseInsert::showEvent(event);
@@ -111,17 +99,12 @@ void TfrmBankInsert::showEvent(QShowEvent *event)
 
 void TfrmBankInsert::onNew()
 {
-    FormMode = fmNew;
-    clearBoxes();
+    startNew();
     edtBaseInfo->setFocus();
 }
 
-void TfrmBankInsert::onRowClicked()
+void TfrmBankInsert::loadRecord(int id)
 {
-    if (dbLeave->isEmpty())
-        return;
-    FormMode = fmEdit;
-    const int id = int(qryDic.asInteger(QStringLiteral("ID")));
     auto q = m_dm.borrowQry1();
     q->setSql(QStringLiteral("SELECT * FROM Dic_tbl WHERE ID = %1").arg(id));
     q->open();
@@ -133,9 +116,9 @@ void TfrmBankInsert::onRowClicked()
 
 void TfrmBankInsert::onOk()
 {
-    const TPersonnelCheck check = ValidationDic(edtBaseInfo->text());
+    const TCheck check = ValidationDic(edtBaseInfo->text());
     if (!check.passed()) {
-        PersonnelUi::ShowCheck(this, check);
+        ShowCheck(this, check);
         return;
     }
     Dicmaper.Comment = edtBaseInfo->text();
@@ -143,26 +126,25 @@ void TfrmBankInsert::onOk()
     Dicmaper.Parent = QString::number(FormState);
     Dicmaper.Title = lblTitle->text();
 
-    // The grid shows the saved entry before the confirmation comes up.
-    const bool edit = FormMode == fmEdit;
-    int id = edit && !dbLeave->isEmpty() ? int(qryDic.asInteger(QStringLiteral("ID"))) : 0;
+    // The entry saved is the one loaded into the boxes, whatever row the grid stands on; the
+    // grid shows the saved entry before the confirmation comes up.
+    int id = loadedKey();
+    const bool edit = id != 0;
     Dicmaper.ID = id;
-    const bool written = PersonnelUi::Guarded([&] {
+    const bool written = Guarded([&] {
         if (edit)
             EditDic(m_dm, id, Dicmaper);
         else
             id = InsertDic(m_dm, Dicmaper);
     });
-    OpenList();
-    if (id > 0)
-        dbLeave->locate(QStringLiteral("ID"), id);
-    if (written)
-        ShowMessage(edit ? MsgDicEdited : MsgDicInserted, mtOk);
     // A failed write keeps the boxes for another try.
     if (!written)
         return;
-    FormMode = fmNew;
-    clearBoxes();
+    startNew();
+    OpenList();
+    if (id > 0)
+        dbLeave->locate(QStringLiteral("ID"), id);
+    ShowMessage(edit ? MsgDicEdited : MsgDicInserted, mtOk);
 }
 
 void TfrmBankInsert::onDelete()
@@ -172,10 +154,9 @@ void TfrmBankInsert::onDelete()
     FormMode = Ports::deletion().confirmDelete(fmBaseInfo);
     if (FormMode != fmDelete)
         return;
-    const int id = int(qryDic.asInteger(QStringLiteral("ID")));
-    PersonnelUi::Guarded([&] { DeleteDic(m_dm, id); });
+    const int id = record()->currentKey();
+    Guarded([&] { DeleteDic(m_dm, id); });
+    startNew();
     ResetDataset(qryDic);
     dbLeave->refresh();
-    clearBoxes();
-    FormMode = fmNew;
 }

@@ -2,14 +2,14 @@
 // frmBankInsert: the one window for the six reference lists. The opener sets FormState to the
 // kind (1..6) and the window shows, adds, edits and deletes entries of that kind only; its
 // title, the name box's label and the rights it applies follow the kind.
-#include "app/ui/BaseWindows.h"
+#include "app/ui/ListEntryWindow.h"
 #include "personnel/core/Dic.h"
 
 class QLabel;
 class QLineEdit;
 class TDataGrid;
 
-class TfrmBankInsert : public TfrmBaseInsert {
+class TfrmBankInsert : public TfrmListEntry {
     Q_OBJECT
 public:
     explicit TfrmBankInsert(TDM &dm, QWidget *parent = nullptr);
@@ -29,10 +29,7 @@ public:
     TDataGrid *dbLeave = nullptr;
     TQuery qryDic;
 
-    QToolButton *btnInsert = nullptr;  // F1, action New
-    QToolButton *btnDelete = nullptr;  // Ctrl+Del, action del
-    QAction *New = nullptr;
-    QAction *del = nullptr;
+    QAction *del = nullptr;            // Ctrl+Del -> btnDelete
 
     // Reopens the grid on the kind's rows.
     void OpenList();
@@ -41,11 +38,12 @@ protected:
     void showEvent(QShowEvent *event) override;
     void onOk() override;
 
+    void onNew() override;
+    void onDelete() override;
+
 private:
-    void onNew();
-    void onDelete();
-    void onRowClicked();
-    void clearBoxes();
+    void loadRecord(int id) override;
+    void clearRecord() override;
 
     TDM &m_dm;
 };

@@ -172,7 +172,7 @@ void TfrmImportExcel::onOk()
         return;
     TExcelImport result;
     const TExcelChoice chosen = chosenColumns();
-    if (!PersonnelUi::Guarded([&] { result = ImportExcel(m_dm, m_fileName, chosen); }))
+    if (!Guarded([&] { result = ImportExcel(m_dm, m_fileName, chosen); }))
         return;
     showOutcome(result);
     // The grid shows the workbook as it is now.

@@ -1,10 +1,12 @@
 #include "personnel/ui/PersonalInfoInsertWindow.h"
 
+#include "app/ui/NumberBoxes.h"
 #include "app/ui/Ports.h"
 #include "app/ui/UGeneral.h"
 #include "calendar/ui/SolarCalendarWidget.h"
 #include "calendar/ui/SolarDateEdit.h"
 #include "common/Convert.h"
+#include "common/NumberText.h"
 #include "personnel/core/Dic.h"
 #include "personnel/core/PersonnelTexts.h"
 #include "personnel/ui/PersonnelUi.h"
@@ -17,17 +19,37 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <limits>
 
 using namespace PersonnelText;
-using PersonnelUi::ComboKeyOrZero;
-using PersonnelUi::SetComboKey;
 
 namespace {
+
+// The wage items that are amounts of money: all but the counts, ratios and years.
+bool IsMoneyColumn(const QString &column)
+{
+    static const QStringList notMoney = {
+        QStringLiteral("RewardRatio"), QStringLiteral("PremiumPercent"), QStringLiteral("JobGroup"),
+        QStringLiteral("YearsOld"), QStringLiteral("YearsNew"),
+    };
+    return PersonalWageColumns().contains(column) && !notMoney.contains(column);
+}
+
+// Boxes of codes written with digits: they read left to right whole, at the right edge.
+const QStringList &CodeColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("NationalCode"), QStringLiteral("NumberSh"), QStringLiteral("Tell"),
+        QStringLiteral("HomeTell"), QStringLiteral("EnsuranceNum"), QStringLiteral("AccountNumber"),
+        QStringLiteral("ShabaNumber"), QStringLiteral("CartBank"), QStringLiteral("ContractNumber"),
+        QStringLiteral("NumberHealthCard"), QStringLiteral("NumberNoWrong"), QStringLiteral("NumberNoAddiction"),
+    };
+    return columns;
+}
 
 // The label of each box, by the column it fills.
 const QHash<QString, QString> &labels()
@@ -173,6 +195,11 @@ QLineEdit *TfrmPersonalInfoInsert::addText(const QString &column)
 {
     auto *box = new QLineEdit;
     box->setObjectName(QStringLiteral("edt") + column);
+    if (CodeColumns().contains(column)) {
+        MakeNumberBox(box, TNumberBoxKind::Code);
+        // An IBAN is 26 characters: the box shows it whole.
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("IR000000000000000000000000")) + 16);
+    }
     m_texts.insert(column, box);
     return box;
 }
@@ -181,11 +208,9 @@ QLineEdit *TfrmPersonalInfoInsert::addNumber(const QString &column)
 {
     auto *box = new QLineEdit;
     box->setObjectName(QStringLiteral("edt") + column);
+    // Amounts show thousands separators; counts, ratios and years are plain numbers.
+    MakeNumberBox(box, IsMoneyColumn(column) ? TNumberBoxKind::Money : TNumberBoxKind::Signed);
     box->setText(QStringLiteral("0"));
-    box->setLayoutDirection(Qt::LeftToRight);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    static const QRegularExpression whole(QStringLiteral("-?\\d{0,10}"));
-    box->setValidator(new QRegularExpressionValidator(whole, box));
     m_numbers.insert(column, box);
     return box;
 }
@@ -224,10 +249,7 @@ QWidget *TfrmPersonalInfoInsert::buildPersonalTab()
     const auto combo = [&](const QString &column) { pairs.add(fieldLabel(labels().value(column), page), addCombo(column)); };
 
     pairs.add(fieldLabel(LabelPersonalCode, page), edtPersonalCode = addText(QStringLiteral("PersonalCode")));
-    static const QRegularExpression digits(QStringLiteral("\\d{0,9}"));
-    edtPersonalCode->setValidator(new QRegularExpressionValidator(digits, edtPersonalCode));
-    edtPersonalCode->setLayoutDirection(Qt::LeftToRight);
-    edtPersonalCode->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    MakeNumberBox(edtPersonalCode, TNumberBoxKind::Whole);
     // The code box is not a text column of the record: it is read as a number.
     m_texts.remove(QStringLiteral("PersonalCode"));
     text(QStringLiteral("Name"));
@@ -382,7 +404,7 @@ void TfrmPersonalInfoInsert::ClearForNew()
         box->clear();
     for (QLineEdit *box : std::as_const(m_numbers))
         box->setText(QStringLiteral("0"));
-    const QString today = PersonnelUi::TodaySolar();
+    const QString today = TodaySolar();
     for (SolarDateEdit *box : std::as_const(m_dates))
         box->setText(today);
     for (QComboBox *box : std::as_const(m_combos))
@@ -434,7 +456,7 @@ void TfrmPersonalInfoInsert::showEvent(QShowEvent *event)
     edtPersonalCode->setFocus();
     if (FormMode == fmEdit) {
         bool found = false;
-        PersonnelUi::Guarded([&] { found = LoadPersonalInfo(); });
+        Guarded([&] { found = LoadPersonalInfo(); });
         if (!found)
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     } else {
@@ -472,12 +494,37 @@ void TfrmPersonalInfoInsert::updateTotalMozd()
                                                       m_numbers.value(QStringLiteral("YearsNew"))->text())));
 }
 
+TCheck TfrmPersonalInfoInsert::CheckBoxes() const
+{
+    // Every number and date box in the order of the tabs: no number, a number too large for
+    // its column, or no real date stops the save with a message naming the box.
+    for (const auto &c : PersonalIntColumns()) {
+        const QString column = QLatin1String(c.column);
+        QLineEdit *box = m_numbers.value(column);
+        if (!box)
+            continue;
+        const TNumberRead read = ReadMoney(box->text(), true, std::numeric_limits<int>::max());
+        if (read.outcome == TNumberRead::NotANumber)
+            return TCheck::fail(InputText::notANumber(labels().value(column)), box->objectName());
+        if (read.outcome == TNumberRead::TooLarge || read.value < -std::numeric_limits<int>::max())
+            return TCheck::fail(InputText::tooLarge(labels().value(column)), box->objectName());
+    }
+    for (const auto &c : PersonalDateColumns()) {
+        const QString column = QLatin1String(c.column);
+        SolarDateEdit *box = m_dates.value(column);
+        const TCheck date = CheckDateBox(box->dateText(), labels().value(column), box->lineEdit()->objectName());
+        if (!date.passed())
+            return date;
+    }
+    return TCheck::pass();
+}
+
 TPersonalMaper TfrmPersonalInfoInsert::FillMaper() const
 {
     TPersonalMaper m;
     m.PersonalID = FormMode == fmEdit ? PersonalID : 0;
     m.FormWageID = 0;
-    m.PersonalCode = StrToInt(edtPersonalCode->text());
+    m.PersonalCode = int(ReadWholeNumber(edtPersonalCode->text()).value);
     for (const auto &c : PersonalTextColumns()) {
         const QString column = QLatin1String(c.column);
         if (QComboBox *combo = m_combos.value(column))
@@ -488,7 +535,7 @@ TPersonalMaper TfrmPersonalInfoInsert::FillMaper() const
     for (const auto &c : PersonalIntColumns()) {
         const QString column = QLatin1String(c.column);
         if (QLineEdit *box = m_numbers.value(column))
-            m.*(c.member) = StrToIntDef(box->text(), 0);
+            m.*(c.member) = int(ReadMoney(box->text(), true, std::numeric_limits<int>::max()).value);
     }
     m.EducationID = ComboKeyOrZero(m_combos.value(QStringLiteral("Education")));
     m.FieldOfStudyID = ComboKeyOrZero(m_combos.value(QStringLiteral("FieldOfStudy")));
@@ -499,7 +546,7 @@ TPersonalMaper TfrmPersonalInfoInsert::FillMaper() const
     for (const auto &c : PersonalDateColumns()) {
         const QString text = m_dates.value(QLatin1String(c.column))->dateText();
         m.*(c.text) = text;
-        m.*(c.number) = DateBoxToInt(text);
+        m.*(c.number) = DateTextToInt(text);
     }
     m.Image = imgPersonal->jpeg();
     m.TotalLeaveHour = TotalLeaveHourZero;
@@ -508,14 +555,18 @@ TPersonalMaper TfrmPersonalInfoInsert::FillMaper() const
 
 void TfrmPersonalInfoInsert::onOk()
 {
-    const TPersonnelCheck check = PersonalValidation(m_dm, FormMode, edtName->text(), edtLastName->text(),
+    const TCheck check = PersonalValidation(m_dm, FormMode, edtName->text(), edtLastName->text(),
                                                      edtPersonalCode->text(), PersonalCode);
     if (!check.passed()) {
-        pgcPersonal->setCurrentIndex(0);
-        PersonnelUi::ShowCheck(this, check);
+        ShowCheck(this, check);
         return;
     }
-    const bool written = PersonnelUi::Guarded([this] {
+    const TCheck boxes = CheckBoxes();
+    if (!boxes.passed()) {
+        ShowCheck(this, boxes);
+        return;
+    }
+    const bool written = Guarded([this] {
         const TPersonalMaper maper = FillMaper();
         if (FormMode == fmEdit) {
             EditPersonal(m_dm, maper);

@@ -45,6 +45,8 @@ public:
     // The record as the boxes hold it (raises EConvertError for a code that is not a whole
     // number or a date box without a complete date).
     TPersonalMaper FillMaper() const;
+    // The number and date boxes, read before anything is written.
+    TCheck CheckBoxes() const;
     // Shows the placeholder picture.
     void ShowPlaceholder();
 

@@ -104,8 +104,8 @@ TfrmPersonalInfo::TfrmPersonalInfo(TDM &dm, QWidget *parent)
     connect(chbName, &QCheckBox::toggled, this, [this](bool on) { if (!on) edtSearchName->clear(); });
     connect(chbPost, &QCheckBox::toggled, this, [this](bool on) { if (!on) edtPost->clear(); });
     connect(chbEmploymentType, &QCheckBox::toggled, this,
-            [this](bool on) { if (!on) PersonnelUi::SetComboKey(cmbEmploymentType, 0); });
-    connect(chbUnit, &QCheckBox::toggled, this, [this](bool on) { if (!on) PersonnelUi::SetComboKey(cmbUnit, 0); });
+            [this](bool on) { if (!on) SetComboKey(cmbEmploymentType, 0); });
+    connect(chbUnit, &QCheckBox::toggled, this, [this](bool on) { if (!on) SetComboKey(cmbUnit, 0); });
 
     dbgPersonnalInfo = new TDataGrid(QStringLiteral("dbgPersonnalInfo"), Content);
     dbgPersonnalInfo->setColumns(listColumns());
@@ -148,8 +148,8 @@ void TfrmPersonalInfo::showEvent(QShowEvent *event)
                          QStringLiteral("ID"), QStringLiteral("Parent = %1").arg(dkEmploymentType));
         for (QCheckBox *box : {chbName, chbEmploymentType, chbPost, chbUnit})
             box->setChecked(false);
-        PersonnelUi::SetComboKey(cmbUnit, 0);
-        PersonnelUi::SetComboKey(cmbEmploymentType, 0);
+        SetComboKey(cmbUnit, 0);
+        SetComboKey(cmbEmploymentType, 0);
         edtSearchName->clear();
         edtPost->clear();
         qryPersonalInfo.setSql(PersonalListSql());
@@ -194,11 +194,11 @@ TPersonalFilter TfrmPersonalInfo::currentFilter() const
     filter.byName = chbName->isChecked();
     filter.name = edtSearchName->text();
     filter.byEmploymentType = chbEmploymentType->isChecked();
-    filter.employmentTypeId = PersonnelUi::ComboKeyOrZero(cmbEmploymentType);
+    filter.employmentTypeId = ComboKeyOrZero(cmbEmploymentType);
     filter.byPost = chbPost->isChecked();
     filter.post = edtPost->text();
     filter.byUnit = chbUnit->isChecked();
-    filter.unitId = PersonnelUi::ComboKeyOrZero(cmbUnit);
+    filter.unitId = ComboKeyOrZero(cmbUnit);
     return filter;
 }
 
@@ -245,7 +245,7 @@ void TfrmPersonalInfo::onDelete()
     if (!confirmDelete(fmPersonalInfo, dbgPersonnalInfo->isEmpty()))
         return;
     const int code = int(qryPersonalInfo.asInteger(QStringLiteral("PersonalCode")));
-    PersonnelUi::Guarded([&] { DeletePersonal(m_dm, code); });
+    Guarded([&] { DeletePersonal(m_dm, code); });
     OpenList();
     dbgPersonnalInfo->setFocus();
 }

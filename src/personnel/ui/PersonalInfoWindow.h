@@ -48,7 +48,7 @@ public:
     TfrmAttachment *frmAttachment = nullptr;
 
     // How the entry and attachments windows are shown (modally unless a test says otherwise).
-    PersonnelUi::TShowWindow showWindow = PersonnelUi::ModalShow();
+    TShowWindow showWindow = ModalShow();
 
     // Reopens the list with its current filter and stands on the row the entry window asks
     // for: the kept row after an edit, the last (newest) row otherwise.

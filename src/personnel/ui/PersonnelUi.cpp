@@ -1,19 +1,13 @@
 #include "personnel/ui/PersonnelUi.h"
 
 #include "app/ui/Ports.h"
+#include "app/ui/SvgIcon.h"
 #include "app/ui/UGeneral.h"
-#include "calendar/core/SolarDate.h"
-#include "common/Errors.h"
 
 #include <QApplication>
-#include <QBoxLayout>
-#include <QComboBox>
-#include <QDialog>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QPixmap>
-#include <QSvgRenderer>
 
 namespace {
 const QString JpegFilter = QStringLiteral("JPEG (*.jpg *.jpeg *.jpe *.jfif)");
@@ -26,70 +20,7 @@ namespace PersonnelUi {
 
 QIcon Icon(const QString &name)
 {
-    QIcon icon;
-    QSvgRenderer renderer(QStringLiteral(":/icons/personnel/%1.svg").arg(name));
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    for (int size : {16, 24, 32, 48, 64}) {
-        QPixmap pixmap(QSize(size, size) * ratio);
-        pixmap.fill(Qt::transparent);
-        if (renderer.isValid()) {
-            QPainter painter(&pixmap);
-            renderer.render(&painter);
-        }
-        pixmap.setDevicePixelRatio(ratio);
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
-void SetComboKey(QComboBox *combo, int key)
-{
-    combo->setCurrentIndex(key == 0 ? -1 : combo->findData(key, Qt::UserRole));
-}
-
-int ComboKeyOrZero(const QComboBox *combo)
-{
-    const int key = ComboKey(combo);
-    return key < 0 ? 0 : key;
-}
-
-void ShowCheck(QWidget *window, const TPersonnelCheck &check)
-{
-    ShowMessage(check.message, mtWarning);
-    if (check.control.isEmpty() || !window)
-        return;
-    if (auto *control = window->findChild<QWidget *>(check.control))
-        control->setFocus(Qt::OtherFocusReason);
-}
-
-bool Guarded(const std::function<void()> &work)
-{
-    try {
-        work();
-        return true;
-    } catch (const RostivalError &e) {
-        Ports::errors().showError(e.message());
-    }
-    return false;
-}
-
-void MoveBarButton(QWidget *buttonBar, QWidget *button, int index)
-{
-    auto *layout = qobject_cast<QBoxLayout *>(buttonBar->layout());
-    if (!layout || layout->indexOf(button) < 0)
-        return;
-    layout->removeWidget(button);
-    layout->insertWidget(index, button);
-}
-
-TShowWindow ModalShow()
-{
-    return [](QDialog *window) { window->exec(); };
-}
-
-QString TodaySolar()
-{
-    return Date_CurrentDate(dbSolar);
+    return SvgIcon(QStringLiteral(":/icons/personnel/%1.svg").arg(name));
 }
 
 } // namespace PersonnelUi

@@ -1,12 +1,13 @@
 #pragma once
 // Small pieces the personnel windows share.
+#include "app/ui/UGeneral.h"
+#include "app/ui/WindowHelpers.h"
 #include "personnel/core/PersonnelCheck.h"
 
 #include <QByteArray>
 #include <QIcon>
 #include <QLabel>
 #include <QString>
-#include <functional>
 
 class QComboBox;
 class QDialog;
@@ -16,31 +17,6 @@ namespace PersonnelUi {
 
 // One of the personnel windows' pictures (":/icons/personnel/<name>.svg"), sharp at any size.
 QIcon Icon(const QString &name);
-
-// Chooses the item of a dual combo box (FillDualComboBox) that carries `key`; no choice for
-// key 0 or a key no item carries.
-void SetComboKey(QComboBox *combo, int key);
-// The key of the chosen item, 0 when nothing is chosen.
-int ComboKeyOrZero(const QComboBox *combo);
-
-// A failed check: its message with the warning picture, then the focus to its control.
-void ShowCheck(QWidget *window, const TPersonnelCheck &check);
-
-// Runs `work`; a conversion or database error it raises goes to the application's error box
-// (the routine has already released what it borrowed) and gives false.
-bool Guarded(const std::function<void()> &work);
-
-// Puts `button` on the bar at position `index` among the start-side buttons (the base adds its
-// own buttons first; some windows order theirs differently).
-void MoveBarButton(QWidget *buttonBar, QWidget *button, int index);
-
-// How a list window shows the windows it opens: modally in the program; tests swap in a
-// plain show() so nothing waits in a modal loop.
-using TShowWindow = std::function<void(QDialog *)>;
-TShowWindow ModalShow();
-
-// Today's solar date "YYYY/MM/DD".
-QString TodaySolar();
 
 } // namespace PersonnelUi
 

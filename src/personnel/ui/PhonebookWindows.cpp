@@ -1,6 +1,7 @@
 #include "personnel/ui/PhonebookWindows.h"
 
 #include "app/ui/DataGrid.h"
+#include "app/ui/NumberBoxes.h"
 #include "app/ui/Ports.h"
 #include "calendar/core/SolarDate.h"
 #include "personnel/core/PersonnelTexts.h"
@@ -50,7 +51,10 @@ TfrmPhoneBookInsert::TfrmPhoneBookInsert(TDM &dm, TfrmPhonebook *list)
     add(edtAddress, QStringLiteral("edtAddress"), PhoneLabelAddress);
     add(edtWebsite, QStringLiteral("edtWebsite"), PhoneLabelWebsite);
     add(edtEmail, QStringLiteral("edtEmail"), PhoneLabelEmail);
-    for (QLineEdit *box : {edtTell, edtMobile, edtFax, edtWebsite, edtEmail})
+    // Numbers are stored with Latin digits whatever the keyboard types, and sit at the right.
+    for (QLineEdit *box : {edtTell, edtMobile, edtFax})
+        MakeNumberBox(box, TNumberBoxKind::Code);
+    for (QLineEdit *box : {edtWebsite, edtEmail})
         box->setLayoutDirection(Qt::LeftToRight);
     ContentLayout->addLayout(form);
     ContentLayout->addStretch(1);
@@ -87,16 +91,16 @@ void TfrmPhoneBookInsert::showEvent(QShowEvent *event)
 
 void TfrmPhoneBookInsert::onOk()
 {
-    const TPersonnelCheck check = PhoneBookValidation(edtTell->text());
+    const TCheck check = PhoneBookValidation(edtTell->text());
     if (!check.passed()) {
-        PersonnelUi::ShowCheck(this, check);
+        ShowCheck(this, check);
         return;
     }
     PhoneBookMaper = {edtTitle->text(), edtCompanyName->text(), edtTell->text(), edtMobile->text(),
                       edtFax->text(), edtAddress->text(), edtWebsite->text(), edtEmail->text()};
     // The row is written first; success is reported only once it is in the table.
     const bool edit = FormMode == fmEdit;
-    const bool written = PersonnelUi::Guarded([this, edit] {
+    const bool written = Guarded([this, edit] {
         if (edit)
             EditPhoneBook(m_dm, PhoneBookID, PhoneBookMaper);
         else
@@ -220,7 +224,7 @@ void TfrmPhonebook::onDelete()
     if (!confirmDelete(fmPhoneBook, dbMiss->isEmpty()))
         return;
     const int id = int(qryPhoneBook.asInteger(QStringLiteral("PhoneBookID")));
-    PersonnelUi::Guarded([&] { DeletePhoneBook(m_dm, id); });
+    Guarded([&] { DeletePhoneBook(m_dm, id); });
     OpenList();
 }
 

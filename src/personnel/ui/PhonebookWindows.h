@@ -56,7 +56,7 @@ public:
     QAction *Print = nullptr;
 
     TfrmPhoneBookInsert *frmPhoneBookInsert = nullptr;
-    PersonnelUi::TShowWindow showWindow = PersonnelUi::ModalShow();
+    TShowWindow showWindow = ModalShow();
 
     // Reopens the list as it was last searched.
     void OpenList();

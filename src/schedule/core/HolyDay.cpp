@@ -1,5 +1,7 @@
 #include "schedule/core/HolyDay.h"
 
+#include "app/core/RecordWrite.h"
+
 #include "schedule/core/ScheduleTexts.h"
 
 namespace {
@@ -66,11 +68,14 @@ bool IsHoliday(TDM &dm, int workingTimeId, int workingShiftId, int intDate)
         > 0;
 }
 
-TScheduleCheck ValidationHolyDay(TDM &dm, TFormMode mode, int workingTimeId, int workingShiftId,
+TCheck ValidationHolyDay(TDM &dm, TFormMode mode, int workingTimeId, int workingShiftId,
                                  const QString &date, int editedHoliDayId)
 {
     if (workingTimeId <= 0 || workingShiftId <= 0)
-        return TScheduleCheck::fail(ScheduleText::MsgChooseWorkingTimeAndShift, HolyDayControls::WorkingTime);
+        return TCheck::fail(ScheduleText::MsgChooseWorkingTimeAndShift, HolyDayControls::WorkingTime);
+    const TCheck real = CheckDateBox(date, ScheduleText::ColDateHoliday, HolyDayControls::DateHoliday);
+    if (!real.passed())
+        return real;
 
     // Counting the other rows of the period and shift that hold the date: an edit that keeps
     // its date is not its own duplicate, and an edit moving the row to another period or
@@ -91,8 +96,8 @@ TScheduleCheck ValidationHolyDay(TDM &dm, TFormMode mode, int workingTimeId, int
         others = int(q->value(0).toLongLong());
     }
     if (others > 0)
-        return TScheduleCheck::fail(ScheduleText::MsgDuplicateDate, HolyDayControls::DateHoliday);
-    return TScheduleCheck::pass();
+        return TCheck::fail(ScheduleText::MsgDuplicateDate, HolyDayControls::DateHoliday);
+    return TCheck::pass();
 }
 
 THolyDayMaper MakeHolyDayMaper(TDM &dm, int workingTimeId, int workingShiftId, const QString &date,
@@ -116,16 +121,13 @@ void InsertHolyDay(TDM &dm, const THolyDayMaper &maper)
 
 void EditHolyDay(TDM &dm, int holiDayId, const THolyDayMaper &maper)
 {
-    auto q = dm.borrowQry1();
-    q->setSql(QStringLiteral("UPDATE AHoliDay SET WorkingTimeID = %1, WorkingShiftID = %2, DateHoliday = ?, "
-                             "intDateHoliday = %3, Description = ? WHERE HoliDayID = %4")
-                  .arg(maper.WorkingTimeID)
-                  .arg(maper.WorkingShiftID)
-                  .arg(maper.intDate)
-                  .arg(holiDayId));
-    q->addBindValue(maper.Date);
-    q->addBindValue(maper.Description);
-    q->execSql();
+    UpdateRecord(dm, QStringLiteral("AHoliDay"), QStringLiteral("HoliDayID"), holiDayId, [&](TQuery &q) {
+        q.setValue(QStringLiteral("WorkingTimeID"), maper.WorkingTimeID);
+        q.setValue(QStringLiteral("WorkingShiftID"), maper.WorkingShiftID);
+        q.setValue(QStringLiteral("DateHoliday"), maper.Date);
+        q.setValue(QStringLiteral("intDateHoliday"), maper.intDate);
+        q.setValue(QStringLiteral("Description"), maper.Description);
+    });
 }
 
 THolyDayCopyResult Reapet(TDM &dm, int sourceWorkingTimeId, int sourceWorkingShiftId, int targetWorkingTimeId,
@@ -133,20 +135,20 @@ THolyDayCopyResult Reapet(TDM &dm, int sourceWorkingTimeId, int sourceWorkingShi
 {
     THolyDayCopyResult result;
     if (targetWorkingTimeId <= 0 || targetWorkingShiftId <= 0) {
-        result.check = TScheduleCheck::fail(ScheduleText::MsgChooseWorkingTimeAndShift,
+        result.check = TCheck::fail(ScheduleText::MsgChooseWorkingTimeAndShift,
                                             HolyDayControls::TargetWorkingTime);
         return result;
     }
     const QVector<SourceRow> source = holidaysOf(dm, sourceWorkingTimeId, sourceWorkingShiftId);
     if (source.isEmpty()) {
-        result.check = TScheduleCheck::fail(ScheduleText::MsgNothingToCopy, HolyDayControls::TargetWorkingTime);
+        result.check = TCheck::fail(ScheduleText::MsgNothingToCopy, HolyDayControls::TargetWorkingTime);
         return result;
     }
     const QVector<SourceRow> target = holidaysOf(dm, targetWorkingTimeId, targetWorkingShiftId);
     for (const SourceRow &t : target)
         for (const SourceRow &s : source)
             if (t.date == s.date) {
-                result.check = TScheduleCheck::fail(ScheduleText::MsgCopyDuplicate, QString());
+                result.check = TCheck::fail(ScheduleText::MsgCopyDuplicate, QString());
                 return result;
             }
 

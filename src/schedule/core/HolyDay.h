@@ -4,7 +4,7 @@
 // one period and shift a date occurs at most once.
 #include "app/core/DataModule.h"
 #include "app/core/FormModes.h"
-#include "schedule/core/ScheduleCheck.h"
+#include "app/core/InputRules.h"
 
 #include <QString>
 #include <QVector>
@@ -40,7 +40,7 @@ bool IsHoliday(TDM &dm, int workingTimeId, int workingShiftId, int intDate);
 // without a complete date raises EConvertError) must not be held by another row of that
 // period and shift. `editedHoliDayId` is the row being edited (fmEdit); its own date never
 // counts against it, so keeping the date passes.
-TScheduleCheck ValidationHolyDay(TDM &dm, TFormMode mode, int workingTimeId, int workingShiftId,
+TCheck ValidationHolyDay(TDM &dm, TFormMode mode, int workingTimeId, int workingShiftId,
                                  const QString &date, int editedHoliDayId);
 
 // Fills the record from the window's values, the key from GetHoliDay.
@@ -56,7 +56,7 @@ void EditHolyDay(TDM &dm, int holiDayId, const THolyDayMaper &maper);
 // target chosen, source not empty, no source date already in the target; then all rows are
 // written in one transaction with new keys, or none.
 struct THolyDayCopyResult {
-    TScheduleCheck check;   // failed: nothing was written
+    TCheck check;   // failed: nothing was written
     int copied = 0;
 };
 THolyDayCopyResult Reapet(TDM &dm, int sourceWorkingTimeId, int sourceWorkingShiftId, int targetWorkingTimeId,

@@ -1,5 +1,7 @@
 #include "schedule/core/WorkingShift.h"
 
+#include "app/core/RecordWrite.h"
+
 #include "schedule/core/Durations.h"
 #include "schedule/core/ScheduleTexts.h"
 
@@ -22,10 +24,10 @@ bool ShiftTimeTextAccepted(const QString &time)
         && !(minute > QStringLiteral("59"));
 }
 
-TScheduleCheck ValidationWorkingShift(const TWorkingShiftMaper &maper)
+TCheck ValidationWorkingShift(const TWorkingShiftMaper &maper)
 {
     if (maper.Title.isEmpty())
-        return TScheduleCheck::fail(ScheduleText::MsgTitleRequired, WorkingShiftControls::Title);
+        return TCheck::fail(ScheduleText::MsgTitleRequired, WorkingShiftControls::Title);
     const std::pair<const QString *, const QString *> times[] = {
         {&maper.EntryTime, &WorkingShiftControls::EntryTime},
         {&maper.ExitTime, &WorkingShiftControls::ExitTime},
@@ -34,45 +36,57 @@ TScheduleCheck ValidationWorkingShift(const TWorkingShiftMaper &maper)
     };
     for (const auto &[time, control] : times)
         if (!ShiftTimeTextAccepted(*time))
-            return TScheduleCheck::fail(ScheduleText::MsgWrongTime, *control);
-    return TScheduleCheck::pass();
+            return TCheck::fail(ScheduleText::MsgWrongTime, *control);
+    return TCheck::pass();
 }
+
+TCheck CheckShiftTimesOfDay(const TWorkingShiftMaper &maper)
+{
+    const std::pair<const QString *, const QString *> times[] = {
+        {&maper.EntryTime, &WorkingShiftControls::EntryTime},
+        {&maper.ExitTime, &WorkingShiftControls::ExitTime},
+        {&maper.EntryTimeSpecific, &WorkingShiftControls::EntryTimeSpecific},
+        {&maper.ExitTimeSpecific, &WorkingShiftControls::ExitTimeSpecific},
+    };
+    for (const auto &[time, control] : times) {
+        try {
+            TimeOfDayMinutes(*time);
+        } catch (const RostivalError &) {
+            return TCheck::fail(ScheduleText::MsgWrongTime, *control);
+        }
+    }
+    return TCheck::pass();
+}
+
+namespace {
+
+void setColumns(TQuery &q, const TWorkingShiftMaper &m)
+{
+    q.setValue(QStringLiteral("Title"), m.Title);
+    q.setValue(QStringLiteral("EntryTime"), m.EntryTime);
+    q.setValue(QStringLiteral("ExitTime"), m.ExitTime);
+    q.setValue(QStringLiteral("TimeDiff"), m.TimeDiff);
+    q.setValue(QStringLiteral("EntryTimeSpecific"), m.EntryTimeSpecific);
+    q.setValue(QStringLiteral("ExitTimeSpecific"), m.ExitTimeSpecific);
+    q.setValue(QStringLiteral("TimeDiffSpecific"), m.TimeDiffSpecific);
+    q.setValue(QStringLiteral("Description"), m.Description);
+}
+
+} // namespace
 
 int InsertWorkingShift(TDM &dm, const TWorkingShiftMaper &maper)
 {
-    auto q = dm.borrowQry1();
-    q->setSql(QStringLiteral("SELECT * FROM WorkingShift_tbl WHERE WorkingShiftID = 0"));
-    q->open();
-    q->append();
-    q->setValue(QStringLiteral("WorkingTimeID"), maper.WorkingTimeID);
-    q->setValue(QStringLiteral("Title"), maper.Title);
-    q->setValue(QStringLiteral("EntryTime"), maper.EntryTime);
-    q->setValue(QStringLiteral("ExitTime"), maper.ExitTime);
-    q->setValue(QStringLiteral("TimeDiff"), maper.TimeDiff);
-    q->setValue(QStringLiteral("EntryTimeSpecific"), maper.EntryTimeSpecific);
-    q->setValue(QStringLiteral("ExitTimeSpecific"), maper.ExitTimeSpecific);
-    q->setValue(QStringLiteral("TimeDiffSpecific"), maper.TimeDiffSpecific);
-    q->setValue(QStringLiteral("Description"), maper.Description);
-    q->post();
-    return int(q->asInteger(QStringLiteral("WorkingShiftID")));
+    return int(InsertRecord(dm, QStringLiteral("WorkingShift_tbl"), QStringLiteral("WorkingShiftID"), [&](TQuery &q) {
+        q.setValue(QStringLiteral("WorkingTimeID"), maper.WorkingTimeID);
+        setColumns(q, maper);
+    }));
 }
 
 void EditWorkingShift(TDM &dm, int workingShiftId, const TWorkingShiftMaper &maper)
 {
-    auto q = dm.borrowQry1();
-    q->setSql(QStringLiteral("UPDATE WorkingShift_tbl SET Title = ?, EntryTime = ?, ExitTime = ?, TimeDiff = ?, "
-                             "EntryTimeSpecific = ?, ExitTimeSpecific = ?, TimeDiffSpecific = ?, Description = ? "
-                             "WHERE WorkingShiftID = %1")
-                  .arg(workingShiftId));
-    q->addBindValue(maper.Title);
-    q->addBindValue(maper.EntryTime);
-    q->addBindValue(maper.ExitTime);
-    q->addBindValue(maper.TimeDiff);
-    q->addBindValue(maper.EntryTimeSpecific);
-    q->addBindValue(maper.ExitTimeSpecific);
-    q->addBindValue(maper.TimeDiffSpecific);
-    q->addBindValue(maper.Description);
-    q->execSql();
+    // The period of a shift is not changed by an edit.
+    UpdateRecord(dm, QStringLiteral("WorkingShift_tbl"), QStringLiteral("WorkingShiftID"), workingShiftId,
+                 [&](TQuery &q) { setColumns(q, maper); });
 }
 
 std::optional<TShiftTimes> ShiftTimesOf(TDM &dm, int workingTimeId, int workingShiftId)

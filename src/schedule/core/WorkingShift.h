@@ -3,7 +3,7 @@
 // of a special day, with the length of each (TimeDiff, TimeDiffSpecific) computed on save by
 // the interval rule of Durations.h. A shift belongs to one work period (0 when none).
 #include "app/core/DataModule.h"
-#include "schedule/core/ScheduleCheck.h"
+#include "app/core/InputRules.h"
 
 #include <QString>
 #include <optional>
@@ -40,7 +40,11 @@ void ComputeShiftLengths(TWorkingShiftMaper &maper);
 // Step two: the title, then each of the four times as text — the hour (first two characters)
 // must be above "0" and not above "24", the minutes (fourth and fifth) neither below "0" nor
 // above "59". A one-digit hour leaves a blank in front and fails here.
-TScheduleCheck ValidationWorkingShift(const TWorkingShiftMaper &maper);
+// Each of the four times is a time of day (00:00 to 23:59); the first that is not gets the
+// wrong-time message on its box.
+TCheck CheckShiftTimesOfDay(const TWorkingShiftMaper &maper);
+
+TCheck ValidationWorkingShift(const TWorkingShiftMaper &maper);
 // The text test for one time box.
 bool ShiftTimeTextAccepted(const QString &time);
 

@@ -1,17 +1,19 @@
 #include "schedule/core/WorkingTime.h"
 
+#include "app/core/RecordWrite.h"
+
 #include "schedule/core/ScheduleTexts.h"
 
 namespace {
 
-void bindValues(TQuery &q, const TWorkingTimeMaper &m)
+void setColumns(TQuery &q, const TWorkingTimeMaper &m)
 {
-    q.addBindValue(m.Title);
-    q.addBindValue(m.StartDate);
-    q.addBindValue(m.intStartDate);
-    q.addBindValue(m.EndDate);
-    q.addBindValue(m.intEndDate);
-    q.addBindValue(m.Description);
+    q.setValue(QStringLiteral("Title"), m.Title);
+    q.setValue(QStringLiteral("StartDate"), m.StartDate);
+    q.setValue(QStringLiteral("intStartDate"), m.intStartDate);
+    q.setValue(QStringLiteral("EndDate"), m.EndDate);
+    q.setValue(QStringLiteral("intEndDate"), m.intEndDate);
+    q.setValue(QStringLiteral("Description"), m.Description);
 }
 
 } // namespace
@@ -29,35 +31,29 @@ TWorkingTimeMaper MakeWorkingTimeMaper(const QString &title, const QString &desc
     return m;
 }
 
-TScheduleCheck ValidationWorkingTime(const QString &title)
+TCheck CheckWorkingTimeDates(const QString &startDate, const QString &endDate)
+{
+    const TCheck start = CheckDateBox(startDate, ScheduleText::ColStartDate, WorkingTimeControls::StartDate);
+    if (!start.passed())
+        return start;
+    return CheckDateBox(endDate, ScheduleText::ColEndDate, WorkingTimeControls::EndDate);
+}
+
+TCheck ValidationWorkingTime(const QString &title)
 {
     if (title.isEmpty())
-        return TScheduleCheck::fail(ScheduleText::MsgTitleRequired, WorkingTimeControls::Title);
-    return TScheduleCheck::pass();
+        return TCheck::fail(ScheduleText::MsgTitleRequired, WorkingTimeControls::Title);
+    return TCheck::pass();
 }
 
 int InsertWorkingTime(TDM &dm, const TWorkingTimeMaper &maper)
 {
-    auto q = dm.borrowQry1();
-    q->setSql(QStringLiteral("SELECT * FROM WorkingTime_tbl WHERE WorkingTimeID = 0"));
-    q->open();
-    q->append();
-    q->setValue(QStringLiteral("Title"), maper.Title);
-    q->setValue(QStringLiteral("StartDate"), maper.StartDate);
-    q->setValue(QStringLiteral("intStartDate"), maper.intStartDate);
-    q->setValue(QStringLiteral("EndDate"), maper.EndDate);
-    q->setValue(QStringLiteral("intEndDate"), maper.intEndDate);
-    q->setValue(QStringLiteral("Description"), maper.Description);
-    q->post();
-    return int(q->asInteger(QStringLiteral("WorkingTimeID")));
+    return int(InsertRecord(dm, QStringLiteral("WorkingTime_tbl"), QStringLiteral("WorkingTimeID"),
+                            [&](TQuery &q) { setColumns(q, maper); }));
 }
 
 void EditWorkingTime(TDM &dm, int workingTimeId, const TWorkingTimeMaper &maper)
 {
-    auto q = dm.borrowQry1();
-    q->setSql(QStringLiteral("UPDATE WorkingTime_tbl SET Title = ?, StartDate = ?, intStartDate = ?, "
-                             "EndDate = ?, intEndDate = ?, Description = ? WHERE WorkingTimeID = %1")
-                  .arg(workingTimeId));
-    bindValues(*q, maper);
-    q->execSql();
+    UpdateRecord(dm, QStringLiteral("WorkingTime_tbl"), QStringLiteral("WorkingTimeID"), workingTimeId,
+                 [&](TQuery &q) { setColumns(q, maper); });
 }

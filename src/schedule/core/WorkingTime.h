@@ -3,7 +3,7 @@
 // attendance, leave and mission row refer to. Nothing requires the start to precede the end,
 // periods may overlap, and deleting one leaves the rows that refer to it in place.
 #include "app/core/DataModule.h"
-#include "schedule/core/ScheduleCheck.h"
+#include "app/core/InputRules.h"
 
 #include <QString>
 
@@ -19,7 +19,12 @@ struct TWorkingTimeMaper {
 // Names of the entry window's controls that a validation may point at.
 namespace WorkingTimeControls {
 inline const QString Title = QStringLiteral("edtTitle");
+inline const QString StartDate = QStringLiteral("edtStartDate");
+inline const QString EndDate = QStringLiteral("edtEndDate");
 } // namespace WorkingTimeControls
+
+// The two date boxes: each a real day of the solar calendar (the message names the box).
+TCheck CheckWorkingTimeDates(const QString &startDate, const QString &endDate);
 
 // The entry window's boxes into a record: the integer dates are the texts without their
 // slashes; a date box without a complete date raises EConvertError.
@@ -27,7 +32,7 @@ TWorkingTimeMaper MakeWorkingTimeMaper(const QString &title, const QString &desc
                                        const QString &startDate, const QString &endDate);
 
 // A period needs a title (blanks count as one).
-TScheduleCheck ValidationWorkingTime(const QString &title);
+TCheck ValidationWorkingTime(const QString &title);
 
 // Appends a row; returns its WorkingTimeID.
 int InsertWorkingTime(TDM &dm, const TWorkingTimeMaper &maper);

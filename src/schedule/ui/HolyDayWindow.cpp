@@ -2,6 +2,7 @@
 
 #include "app/ui/DataGrid.h"
 #include "app/ui/Ports.h"
+#include "app/ui/SvgIcon.h"
 #include "app/ui/UGeneral.h"
 #include "calendar/ui/SolarCalendarWidget.h"
 #include "calendar/ui/SolarDateEdit.h"
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QSvgRenderer>
 #include <QTableView>
 
 using namespace ScheduleText;
@@ -31,18 +31,7 @@ namespace {
 
 QIcon scheduleIcon(const QString &name)
 {
-    QIcon icon;
-    QSvgRenderer renderer(QStringLiteral(":/icons/schedule/%1.svg").arg(name));
-    for (int size : {16, 24, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        if (renderer.isValid()) {
-            QPainter painter(&pixmap);
-            renderer.render(&painter);
-        }
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return SvgIcon(QStringLiteral(":/icons/schedule/%1.svg").arg(name));
 }
 
 QFrame *newPanel(const QString &name, QWidget *parent)
@@ -126,7 +115,8 @@ TfrmHolyDay::TfrmHolyDay(TDM &dm, QWidget *parent)
     });
     DBGridEh1->bind(qryHolyDay);
     ContentLayout->addWidget(DBGridEh1, 1);
-    connect(DBGridEh1->view(), &QTableView::clicked, this, &TfrmHolyDay::onGridClicked);
+    m_record = new TLoadedRecord(DBGridEh1, QStringLiteral("HoliDayID"), this);
+    connect(m_record, &TLoadedRecord::loadRequested, this, &TfrmHolyDay::loadHoliday);
 
     // Entry panel.
     pnlEntry = newPanel(QStringLiteral("pnlEntry"), Content);
@@ -231,9 +221,9 @@ void TfrmHolyDay::showEvent(QShowEvent *event)
         edtDateHoliday->hideCalendar();
         edtDateHoliday->calendar()->setSelectedDate(TodaySolar());
         closeCopyPanel();
-        ListHolidays();
         FormMode = fmNew;
-        m_editedHoliDayId = 0;
+        m_record->forget();
+        ListHolidays();
         RepeatDate = 0;
     }
     TfrmBase::showEvent(event);
@@ -277,13 +267,12 @@ void TfrmHolyDay::showShiftTimes()
     edtExitTimeSpecific->setText(times ? times->ExitTimeSpecific : QString());
 }
 
-void TfrmHolyDay::onGridClicked()
+void TfrmHolyDay::loadHoliday()
 {
     const int recNo = DBGridEh1->currentRecNo();
     if (recNo <= 0 || !qryHolyDay.moveTo(recNo))
         return;
     FormMode = fmEdit;
-    m_editedHoliDayId = int(qryHolyDay.asInteger(QStringLiteral("HoliDayID")));
     RepeatDate = int(qryHolyDay.asInteger(QStringLiteral("intDateHoliday")));
     edtDateHoliday->setText(qryHolyDay.asString(QStringLiteral("DateHoliday")));
     edtDescription->setText(qryHolyDay.asString(QStringLiteral("Description")));
@@ -296,6 +285,9 @@ void TfrmHolyDay::onGridClicked()
 
 void TfrmHolyDay::onInsert()
 {
+    // The boxes hold a new holiday from here on: re-listing does not load a row into them.
+    FormMode = fmNew;
+    m_record->forget();
     clearTimeLines();
     {
         const QSignalBlocker blockPeriod(cmbWorkingTime);
@@ -306,8 +298,6 @@ void TfrmHolyDay::onInsert()
     edtDescription->clear();
     edtDateHoliday->setText(TodaySolar());
     ListHolidays();
-    FormMode = fmNew;
-    m_editedHoliDayId = 0;
 }
 
 void TfrmHolyDay::onEdit()
@@ -316,28 +306,32 @@ void TfrmHolyDay::onEdit()
     const int shift = workingShiftKey();
     const QString date = edtDateHoliday->dateText();
     // An incomplete date raises while the duplicates are counted: the error box reports it.
-    const TScheduleCheck check = ValidationHolyDay(m_dm, FormMode, period, shift, date, m_editedHoliDayId);
+    const TCheck check = ValidationHolyDay(m_dm, m_record->loaded() ? fmEdit : fmNew, period, shift, date,
+                                          m_record->key());
     if (!check.passed()) {
-        ShowMessage(check.message, mtWarning);
-        FocusControl(this, check.control);
+        ShowCheck(this, check);
         return;
     }
 
     const THolyDayMaper maper = MakeHolyDayMaper(m_dm, period, shift, date, edtDescription->text());
     HoliDay = maper.HoliDayID;
     int written = HoliDay;
-    if (FormMode == fmNew) {
-        InsertHolyDay(m_dm, maper);
-        ShowMessage(MsgInserted, mtOk);
-    } else {
-        EditHolyDay(m_dm, m_editedHoliDayId, maper);
-        written = m_editedHoliDayId;
-        ShowMessage(MsgEdited, mtOk);
-    }
+    // The holiday saved is the one loaded into the boxes, whatever row the grid stands on.
+    const bool edit = m_record->loaded();
+    if (edit)
+        written = m_record->key();
+    if (!Guarded([&] {
+            if (edit)
+                EditHolyDay(m_dm, written, maper);
+            else
+                InsertHolyDay(m_dm, maper);
+        }))
+        return;
+    ShowMessage(edit ? MsgEdited : MsgInserted, mtOk);
 
-    ListHolidays(written);
     FormMode = fmNew;
-    m_editedHoliDayId = 0;
+    m_record->forget();
+    ListHolidays(written);
     edtDescription->clear();
     edtDateHoliday->setText(TodaySolar());
 }
@@ -352,14 +346,17 @@ void TfrmHolyDay::onDelete()
     if (DBGridEh1->isEmpty())
         return;
     const int deleted = int(qryHolyDay.asInteger(QStringLiteral("HoliDayID")));
-    if (!deleteCurrentRow(fmHoliDay, qryHolyDay, QStringLiteral("AHoliDay"), QStringLiteral("HoliDayID")))
-        return;
-    DBGridEh1->refresh();
-    // The picked row is gone: a save adds again.
-    if (deleted == m_editedHoliDayId) {
-        FormMode = fmNew;
-        m_editedHoliDayId = 0;
+    // The list is read again after the delete: that loads no other row into the boxes.
+    m_record->setFollowing(false);
+    if (deleteCurrentRow(fmHoliDay, qryHolyDay, QStringLiteral("AHoliDay"), QStringLiteral("HoliDayID"))) {
+        DBGridEh1->refresh();
+        // The picked row is gone: a save adds again.
+        if (deleted == m_record->key()) {
+            FormMode = fmNew;
+            m_record->forget();
+        }
     }
+    m_record->setFollowing(true);
 }
 
 void TfrmHolyDay::onCopy()
@@ -385,8 +382,7 @@ void TfrmHolyDay::onCopyOk()
                                              ComboKeyOrZero(cmbTargetWorkingTime),
                                              ComboKeyOrZero(cmbTargetWorkingShift));
     if (!result.check.passed()) {
-        ShowMessage(result.check.message, mtWarning);
-        FocusControl(this, result.check.control);
+        ShowCheck(this, result.check);
         return;
     }
     ShowMessage(MsgInserted, mtOk);

@@ -1,7 +1,7 @@
 #pragma once
 // The holiday calendar frmHolyDay: the holidays of one period and shift, their entry, the
 // copy of all of them to another period and shift, and their print.
-#include "app/ui/BaseWindows.h"
+#include "app/ui/ListEntryWindow.h"
 #include "schedule/ui/ScheduleUi.h"
 
 class QComboBox;
@@ -65,7 +65,7 @@ private:
     void onWorkingTimeChosen();
     void onWorkingShiftChosen();
     void showShiftTimes();
-    void onGridClicked();
+    void loadHoliday();
     void onCopy();
     void onCopyOk();
     void onCopyBack();
@@ -78,5 +78,5 @@ private:
 
     TDM &m_dm;
     TQuery m_qryList;          // scratch for the combo lists
-    int m_editedHoliDayId = 0; // the row picked in the grid
+    TLoadedRecord *m_record = nullptr; // the holiday loaded into the boxes
 };

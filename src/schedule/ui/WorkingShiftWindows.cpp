@@ -3,6 +3,7 @@
 #include "app/ui/DataGrid.h"
 #include "app/ui/Ports.h"
 #include "app/ui/UGeneral.h"
+#include "common/TextFold.h"
 #include "schedule/core/ScheduleTexts.h"
 #include "schedule/core/WorkingShift.h"
 #include "users/ui/AccessControl.h"
@@ -18,7 +19,8 @@ QLineEdit *NewTimeBox(const QString &objectName, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(objectName);
-    box->setInputMask(QStringLiteral("90:00; "));
+    // "HH:MM" with the first hour digit optional; a one-digit hour leaves a blank before it.
+    box->setInputMask(QStringLiteral("09:99; "));
     // Digits read left to right even in a right-to-left window.
     box->setLayoutDirection(Qt::LeftToRight);
     box->setAlignment(Qt::AlignCenter);
@@ -28,8 +30,9 @@ QLineEdit *NewTimeBox(const QString &objectName, QWidget *parent)
 
 QString TimeBoxText(const QLineEdit *box)
 {
-    // text() drops the blanks of a mask; the shown text keeps them in place.
-    QString text = box->displayText();
+    // text() drops the blanks of a mask; the shown text keeps them in place. A Persian keyboard
+    // types Persian digits: they are read as the digits they are.
+    QString text = LatinDigits(box->displayText());
     // The edit fills the mask from the left, so a one-digit hour shows as "8 :00". It is the
     // optional first digit that was left out: read it as " 8:00", blank in front.
     if (text.size() == 5 && text[0] != u' ' && text[1] == u' ')
@@ -50,6 +53,7 @@ TfrmWorkingShift::TfrmWorkingShift(TDM &dm, QWidget *parent)
         TGridColumn::hidden(QStringLiteral("WorkingShiftID")),
         TGridColumn::hidden(QStringLiteral("WorkingTimeID")),
         {QStringLiteral("Title"), ColShiftTitle},
+        {QStringLiteral("WorkingTimeTitle"), LblWorkingTime},
         {QStringLiteral("EntryTime"), ColEntryTime, TColumnKind::Text, true, Qt::AlignCenter},
         {QStringLiteral("ExitTime"), ColExitTime, TColumnKind::Text, true, Qt::AlignCenter},
         {QStringLiteral("EntryTimeSpecific"), ColEntryTimeSpecific, TColumnKind::Text, true, Qt::AlignCenter},
@@ -68,7 +72,11 @@ TfrmWorkingShift::TfrmWorkingShift(TDM &dm, QWidget *parent)
 
 void TfrmWorkingShift::OpenList(int workingShiftId)
 {
-    qryWorkingShift.setSql(QStringLiteral("SELECT * FROM WorkingShift_tbl ORDER BY WorkingShiftID"));
+    // Each shift with the title of its period, so shifts of the same name in several periods
+    // can be told apart.
+    qryWorkingShift.setSql(QStringLiteral("SELECT s.*, t.Title AS WorkingTimeTitle FROM WorkingShift_tbl s "
+                                          "LEFT JOIN WorkingTime_tbl t ON t.WorkingTimeID = s.WorkingTimeID "
+                                          "ORDER BY s.WorkingShiftID"));
     qryWorkingShift.open();
     dbgWorkingShift->refresh();
     if (workingShiftId > 0)
@@ -211,23 +219,26 @@ void TfrmWorkingShiftInsert::onOk()
     maper.ExitTimeSpecific = TimeBoxText(edtExitTimeSpecific);
     maper.WorkingTimeID = ComboKeyOrZero(cmbWorkingTime);
 
-    // A time that is no time of day raises here, before any message: the error box reports it.
-    ComputeShiftLengths(maper);
-    const TScheduleCheck check = ValidationWorkingShift(maper);
+    // The boxes' own check first, so a wrong hour gets its message naming the box; a time that
+    // still is no time of day (24:00) is refused in Persian too, never as a conversion error.
+    TCheck check = ValidationWorkingShift(maper);
+    if (check.passed())
+        check = CheckShiftTimesOfDay(maper);
     if (!check.passed()) {
-        ShowMessage(check.message, mtWarning);
-        FocusControl(this, check.control);
+        ShowCheck(this, check);
         return;
     }
+    ComputeShiftLengths(maper);
 
     int key = WorkingShiftID;
-    if (FormMode == fmNew) {
-        key = InsertWorkingShift(m_dm, maper);
-        ShowMessage(MsgInserted, mtOk);
-    } else {
-        EditWorkingShift(m_dm, WorkingShiftID, maper);
-        ShowMessage(MsgEdited, mtOk);
-    }
+    if (!Guarded([&] {
+            if (FormMode == fmNew)
+                key = InsertWorkingShift(m_dm, maper);
+            else
+                EditWorkingShift(m_dm, WorkingShiftID, maper);
+        }))
+        return;
+    ShowMessage(FormMode == fmNew ? MsgInserted : MsgEdited, mtOk);
     Q_EMIT written(key);
     close();
 }

@@ -172,23 +172,24 @@ bool TfrmWorkingTimeInsert::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmWorkingTimeInsert::onOk()
 {
-    const TScheduleCheck check = ValidationWorkingTime(edtTitle->text());
+    TCheck check = ValidationWorkingTime(edtTitle->text());
+    if (check.passed())
+        check = CheckWorkingTimeDates(edtStartDate->dateText(), edtEndDate->dateText());
     if (!check.passed()) {
-        ShowMessage(check.message, mtWarning);
-        FocusControl(this, check.control);
+        ShowCheck(this, check);
         return;
     }
-    // An incomplete date raises here: the error box reports it and nothing is written.
     const TWorkingTimeMaper maper = MakeWorkingTimeMaper(edtTitle->text(), edtDescription->text(),
                                                          edtStartDate->dateText(), edtEndDate->dateText());
     int key = WorkingTimeID;
-    if (FormMode == fmNew) {
-        key = InsertWorkingTime(m_dm, maper);
-        ShowMessage(MsgWorkingTimeInserted, mtOk);
-    } else {
-        EditWorkingTime(m_dm, WorkingTimeID, maper);
-        ShowMessage(MsgEdited, mtOk);
-    }
+    if (!Guarded([&] {
+            if (FormMode == fmNew)
+                key = InsertWorkingTime(m_dm, maper);
+            else
+                EditWorkingTime(m_dm, WorkingTimeID, maper);
+        }))
+        return;
+    ShowMessage(FormMode == fmNew ? MsgWorkingTimeInserted : MsgEdited, mtOk);
     Q_EMIT written(key);
     close();
 }

@@ -1,4 +1,5 @@
 #include "users/core/Users.h"
+#include "app/core/RecordWrite.h"
 
 #include "users/core/PasswordHash.h"
 
@@ -47,26 +48,16 @@ void setUserColumns(TQuery &q, const TUserMaper &user, bool withPassword)
 
 int InsertUser(TDM &dm, const TUserMaper &user)
 {
-    auto q = dm.borrowQry1();
-    q->setSql(QStringLiteral("SELECT * FROM Users WHERE UsersID = 0"));
-    q->open();
-    q->append();
-    setUserColumns(*q, user, true);
-    q->setValue(QStringLiteral("IsActive"), true);
-    q->post();
-    return int(q->asInteger("UsersID"));
+    return int(InsertRecord(dm, QStringLiteral("Users"), QStringLiteral("UsersID"), [&](TQuery &q) {
+        setUserColumns(q, user, true);
+        q.setValue(QStringLiteral("IsActive"), true);
+    }));
 }
 
 void EditUser(TDM &dm, int usersId, const TUserMaper &user)
 {
-    auto q = dm.borrowQry1();
-    q->setSql(QStringLiteral("SELECT * FROM Users WHERE UsersID = %1").arg(usersId));
-    q->open();
-    if (q->isEmpty())
-        return;
-    q->edit();
-    setUserColumns(*q, user, !user.Pass.isEmpty());
-    q->post();
+    UpdateRecord(dm, QStringLiteral("Users"), QStringLiteral("UsersID"), usersId,
+                 [&](TQuery &q) { setUserColumns(q, user, !user.Pass.isEmpty()); });
 }
 
 void DeleteUser(TDM &dm, int usersId)

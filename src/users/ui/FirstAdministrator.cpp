@@ -2,6 +2,8 @@
 
 #include "app/ui/BaseWindows.h"
 #include "app/ui/Ports.h"
+#include "app/ui/WindowHelpers.h"
+#include "users/core/AccountCheck.h"
 #include "users/core/Users.h"
 
 #include <QFormLayout>
@@ -17,8 +19,6 @@ const QString ProductName = QStringLiteral("کیلمکس");
 const QString LblUserName = QStringLiteral("نام کاربری :");
 const QString LblPassword = QStringLiteral("رمز عبور :");
 const QString FullName = QStringLiteral("نام و نام خانوادگی");
-const QString MsgNoUserName = QStringLiteral("لطفا نام کاربری را وارد نمایید");
-const QString MsgNoPassword = QStringLiteral("لطفا رمز عبور را مشخص نمایید");
 
 const QString Title = QStringLiteral("تعریف مدیر سیستم");
 const QString Intro = QStringLiteral(
@@ -111,18 +111,14 @@ QString TfrmFirstAdministrator::passwordsDifferMessage()
 
 bool TfrmFirstAdministrator::createAdministrator()
 {
-    const auto refuse = [](const QString &message, QLineEdit *box) {
-        ShowMessage(message, mtWarning);
-        box->setFocus(Qt::OtherFocusReason);
+    if (const TCheck account = CheckAccountBoxes(edtUser->text(), edtPass->text()); !account.passed()) {
+        ShowCheck(this, account);
         return false;
-    };
-    if (edtUser->text().trimmed().isEmpty())
-        return refuse(MsgNoUserName, edtUser);
-    if (edtPass->text().isEmpty())
-        return refuse(MsgNoPassword, edtPass);
+    }
     if (edtPassRepeat->text() != edtPass->text()) {
         edtPassRepeat->clear();
-        return refuse(MsgPasswordsDiffer, edtPassRepeat);
+        ShowCheck(this, TCheck::fail(MsgPasswordsDiffer, edtPassRepeat->objectName()));
+        return false;
     }
     m_created = CreateAdministrator(m_dm, edtUser->text().trimmed(), edtName->text().trimmed(), edtPass->text());
     edtPass->clear();

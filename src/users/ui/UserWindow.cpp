@@ -2,6 +2,9 @@
 
 #include "app/ui/DataGrid.h"
 #include "app/ui/Ports.h"
+#include "app/ui/WindowHelpers.h"
+#include "app/ui/SvgIcon.h"
+#include "users/core/AccountCheck.h"
 #include "users/core/UserRecord.h"
 #include "users/core/Users.h"
 #include "users/ui/JpegPicture.h"
@@ -13,8 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSvgRenderer>
-#include <QPainter>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -33,8 +34,6 @@ const QString ColFullName = QStringLiteral("نام خانوادگی");
 const QString ColUserType = QStringLiteral("نوع کاربر");
 const QString TipNew = QStringLiteral("F1  جدید");
 const QString TipDelete = QStringLiteral("Ctrl+Del  حذف");
-const QString MsgNoUserName = QStringLiteral("لطفا نام کاربری را وارد نمایید");
-const QString MsgNoPassword = QStringLiteral("لطفا رمز عبور را مشخص نمایید");
 const QString MsgNoUserType = QStringLiteral("لطفا نوع کاربری را مشخص نمایید");
 const QString MsgInserted = QStringLiteral("اطلاعات با موفقیت ثبت شد");
 const QString MsgEdited = QStringLiteral("اطلاعات با موفقیت تغییر داده شد");
@@ -51,25 +50,13 @@ bool isCtrlDelete(const QKeyEvent *key)
 } // namespace
 
 TfrmUser::TfrmUser(TDM &dm, QWidget *parent)
-    : TfrmBaseInsert(parent)
+    : TfrmListEntry(TipNew, TipDelete, QStringLiteral("Delete"), parent)
     , qryUser(dm)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("frmUser"));
     setWindowTitle(Title);
     resize(760, 620);
-
-    // Bar: New, Save, Delete at the start side, Back at the end.
-    btnInsert = addBarButton(QStringLiteral("btnInsert"), BaseIcon(QStringLiteral("insert")), TipNew, BarSide::Start);
-    btnDelete = addBarButton(QStringLiteral("btnDelete"), BaseIcon(QStringLiteral("delete")), TipDelete, BarSide::Start);
-    if (auto *bar = qobject_cast<QHBoxLayout *>(ButtonBar->layout())) {
-        bar->removeWidget(btnOk);
-        bar->insertWidget(1, btnOk);
-    }
-    New = addWindowAction(QStringLiteral("New"), QKeySequence(Qt::Key_F1), btnInsert);
-    Delete = addWindowAction(QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete), btnDelete);
-    connect(btnInsert, &QToolButton::clicked, this, &TfrmUser::onNew);
-    connect(btnDelete, &QToolButton::clicked, this, &TfrmUser::onDelete);
 
     // Boxes at the start side, the picture beside them.
     auto *top = new QHBoxLayout;
@@ -153,13 +140,7 @@ TfrmUser::TfrmUser(TDM &dm, QWidget *parent)
                          {QStringLiteral("UserTypeName"), ColUserType}});
     ContentLayout->addWidget(DBGrid1, 1);
     DBGrid1->view()->installEventFilter(this);
-    connect(DBGrid1->view(), &QAbstractItemView::clicked, this, [this] { chooseCurrentRow(); });
-    connect(DBGrid1, &TDataGrid::activated, this, [this] { chooseCurrentRow(); });
-    connect(DBGrid1, &TDataGrid::currentRowChanged, this, [this] {
-        // Moving through the rows with the keys chooses them too; re-reading the list does not.
-        if (!m_loading && DBGrid1->view()->hasFocus())
-            chooseCurrentRow();
-    });
+    attachList(DBGrid1, QStringLiteral("UsersID"));
 
     qryUser.setSql(QStringLiteral("SELECT UsersID, UserName, FullName, UserType, IsActive, "
                                   "CASE UserType WHEN 0 THEN ? WHEN 1 THEN ? ELSE '' END AS UserTypeName "
@@ -173,28 +154,16 @@ TfrmUser::TfrmUser(TDM &dm, QWidget *parent)
 void TfrmUser::showPlaceholder()
 {
     // A neutral figure until a picture is chosen; it is not a picture of the account.
-    const qreal ratio = devicePixelRatioF();
-    QPixmap figure(QSize(72, 72) * ratio);
-    figure.fill(Qt::transparent);
-    QSvgRenderer renderer(QStringLiteral(":/icons/main/users.svg"));
-    if (renderer.isValid()) {
-        QPainter painter(&figure);
-        painter.setOpacity(0.35);
-        renderer.render(&painter);
-    }
-    figure.setDevicePixelRatio(ratio);
-    Img1->setPixmap(figure);
+    Img1->setPixmap(SvgPixmap(QStringLiteral(":/icons/main/users.svg"), 72, 0.35));
 }
 
 void TfrmUser::openList()
 {
-    m_loading = true;
     if (qryUser.isOpen())
         ResetDataset(qryUser);
     else
         qryUser.open();
     DBGrid1->refresh();
-    m_loading = false;
 }
 
 void TfrmUser::showEvent(QShowEvent *event)
@@ -203,20 +172,13 @@ void TfrmUser::showEvent(QShowEvent *event)
     openList();
 }
 
-int TfrmUser::currentUser() const
-{
-    if (!qryUser.isOpen() || qryUser.isEmpty() || DBGrid1->currentRecNo() == 0)
-        return 0;
-    return int(qryUser.asInteger(QStringLiteral("UsersID")));
-}
-
 void TfrmUser::setPicture(const QByteArray &jpeg)
 {
     m_picture = jpeg;
     ShowJpegPicture(Img1, jpeg);
 }
 
-void TfrmUser::clearBoxes()
+void TfrmUser::clearRecord()
 {
     edtUser->clear();
     edtPass->clear();
@@ -224,11 +186,8 @@ void TfrmUser::clearBoxes()
     cmbType->setCurrentIndex(-1);
 }
 
-void TfrmUser::chooseCurrentRow()
+void TfrmUser::loadRecord(int usersId)
 {
-    const int usersId = currentUser();
-    if (usersId == 0)
-        return;
     const std::optional<UserRecord> user = LoadUserRecord(m_dm, usersId);
     if (!user)
         return;
@@ -238,31 +197,22 @@ void TfrmUser::chooseCurrentRow()
     edtPass->clear(); // a stored password is never shown
     chbIsActive->setChecked(user->isActive);
     setPicture(user->image);
-    FormMode = fmEdit;
 }
 
 void TfrmUser::onNew()
 {
-    FormMode = fmNew;
-    clearBoxes();
+    startNew();
     setPicture(QByteArray());
     edtUser->setFocus(Qt::OtherFocusReason);
 }
 
 bool TfrmUser::Validation()
 {
-    const auto refuse = [](const QString &message, QWidget *box) {
-        ShowMessage(message, mtWarning);
-        box->setFocus(Qt::OtherFocusReason);
-        return false;
-    };
-    if (edtUser->text().trimmed().isEmpty())
-        return refuse(MsgNoUserName, edtUser);
-    if (edtPass->text().isEmpty())
-        return refuse(MsgNoPassword, edtPass);
-    if (cmbType->currentIndex() < 0)
-        return refuse(MsgNoUserType, cmbType);
-    return true;
+    TCheck check = CheckAccountBoxes(edtUser->text(), edtPass->text());
+    if (check.passed() && cmbType->currentIndex() < 0)
+        check = TCheck::fail(MsgNoUserType, cmbType->objectName());
+    ShowCheck(this, check);
+    return check.passed();
 }
 
 void TfrmUser::onOk()
@@ -276,40 +226,35 @@ void TfrmUser::onOk()
     user.Typ = cmbType->currentIndex();
     user.Image = m_picture;
 
-    bool inserted = false;
-    if (FormMode == fmNew) {
-        InsertUser(m_dm, user);
-        ShowMessage(MsgInserted, mtOk);
-        inserted = true;
-    } else if (FormMode == fmEdit) {
-        const int usersId = currentUser();
-        if (usersId == 0)
-            return;
-        EditUser(m_dm, usersId, user);
-        ShowMessage(MsgEdited, mtOk);
-    } else {
+    // The account saved is the one loaded into the boxes, whatever row the grid stands on.
+    const int usersId = loadedKey();
+    const bool inserted = usersId == 0;
+    if (!Guarded([&] {
+            if (inserted)
+                InsertUser(m_dm, user);
+            else
+                EditUser(m_dm, usersId, user);
+        }))
         return;
-    }
+    ShowMessage(inserted ? MsgInserted : MsgEdited, mtOk);
+    startNew();
     openList();
     if (inserted) {
         UserAccessInsert(m_dm);
         DBGrid1->goLast();
     }
-    FormMode = fmNew;
-    clearBoxes();
 }
 
 void TfrmUser::onDelete()
 {
-    const int usersId = currentUser();
+    const int usersId = record()->currentKey();
     if (usersId == 0)
         return;
     if (Ports::deletion().confirmDelete(fmUserType) != fmDelete)
         return;
     DeleteUser(m_dm, usersId);
+    startNew();
     openList();
-    FormMode = fmNew;
-    clearBoxes();
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 

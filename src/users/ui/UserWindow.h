@@ -1,7 +1,7 @@
 #pragma once
 // The users window: the list of accounts with their picture and type, and the boxes to add,
 // change and delete them. Administrators only (the dashboard checks that before opening it).
-#include "app/ui/BaseWindows.h"
+#include "app/ui/ListEntryWindow.h"
 
 #include <QByteArray>
 
@@ -11,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class TDataGrid;
 
-class TfrmUser : public TfrmBaseInsert {
+class TfrmUser : public TfrmListEntry {
     Q_OBJECT
 public:
     explicit TfrmUser(TDM &dm, QWidget *parent = nullptr);
@@ -26,10 +26,6 @@ public:
     QToolButton *btnPicture = nullptr;       // choose a JPEG file
     QToolButton *btnClearPicture = nullptr;
     TDataGrid *DBGrid1 = nullptr;
-    QToolButton *btnInsert = nullptr;
-    QToolButton *btnDelete = nullptr;
-    QAction *New = nullptr;    // F1 -> btnInsert
-    QAction *Delete = nullptr; // Ctrl+Del -> btnDelete
 
     TQuery qryUser; // all accounts, the grid's rows
 
@@ -37,7 +33,7 @@ public:
     const QByteArray &picture() const { return m_picture; }
 
     // Fills the boxes from the grid's current row and switches to editing it.
-    void chooseCurrentRow();
+    void chooseCurrentRow() { record()->loadCurrent(); }
     // Checks the boxes in order; false after showing the first failure's message.
     bool Validation();
 
@@ -47,17 +43,16 @@ protected:
 
 protected Q_SLOTS:
     void onOk() override;
-    void onNew();
-    void onDelete();
+    void onNew() override;
+    void onDelete() override;
 
 private:
+    void loadRecord(int usersId) override;
+    void clearRecord() override;
     void openList();
-    void clearBoxes();
     void setPicture(const QByteArray &jpeg);
     void showPlaceholder();
-    int currentUser() const;
 
     TDM &m_dm;
     QByteArray m_picture;
-    bool m_loading = false;
 };

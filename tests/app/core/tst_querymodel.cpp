@@ -462,7 +462,7 @@ private Q_SLOTS:
         QTest::newRow("yeh, alef maksura, kaf") << "يىك" << "ییک";
         QTest::newRow("digits") << "۰۹٠٩" << "0909";
         QTest::newRow("tatweel and vowel marks") << "مـــحَمَّد" << "محمد";
-        QTest::newRow("zero-width non-joiner") << "می\u200Cرود" << "می رود";
+        QTest::newRow("zero-width non-joiner") << "می\u200Cرود" << "میرود";
         QTest::newRow("latin case and control") << "AbC\tX" << "abc x";
     }
 

@@ -219,14 +219,16 @@ private Q_SLOTS:
         const QString missing = dir.filePath(QStringLiteral("no/such/folder/rows"));
         QString error;
         QVERIFY(!(xlsx ? ExportXlsx(sampleRows(), missing, {}, &error) : ExportCsv(sampleRows(), missing, &error)));
-        QVERIFY(!error.isEmpty());
+        // Said in Persian, naming the file, never the library's English text.
+        QCOMPARE(error, QStringLiteral("فایل «%1» ساخته نشد؛ پوشه و اجازه نوشتن در آن را بررسی نمایید")
+                            .arg(QDir::toNativeSeparators(missing)));
 
         // A directory where the file should go cannot be replaced.
         const QString taken = dir.filePath(QStringLiteral("taken"));
         QVERIFY(QDir().mkpath(taken + QStringLiteral("/inside")));
         error.clear();
         QVERIFY(!(xlsx ? ExportXlsx(sampleRows(), taken, {}, &error) : ExportCsv(sampleRows(), taken, &error)));
-        QVERIFY(!error.isEmpty());
+        QVERIFY(error.contains(QStringLiteral("ساخته نشد")));
         QVERIFY(QFileInfo(taken).isDir());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
     }

@@ -123,7 +123,7 @@ private slots:
         TestHome home;
         addPerson(home.dm(), 5, QStringLiteral("a"), QStringLiteral("b"));
         addPerson(home.dm(), 6, QStringLiteral("c"), QStringLiteral("d"));
-        const TPersonnelCheck check = PersonalValidation(home.dm(), TFormMode(mode), name, lastName, code, editCode);
+        const TCheck check = PersonalValidation(home.dm(), TFormMode(mode), name, lastName, code, editCode);
         QCOMPARE(check.message, message);
         QCOMPARE(check.control, control);
     }
@@ -137,8 +137,8 @@ private slots:
         home.dm().exec("CREATE INDEX uxPersonalInfoCode ON PersonalInfo_tbl (PersonalCode)");
         addPerson(home.dm(), 5, QStringLiteral("a"), QStringLiteral("b"));
         addPerson(home.dm(), 5, QStringLiteral("c"), QStringLiteral("d"));
-        const TPersonnelCheck check = PersonalValidation(home.dm(), fmEdit, "N", "L", "5", 5);
-        QCOMPARE(check.message, MsgCodeDuplicate);
+        const TCheck check = PersonalValidation(home.dm(), fmEdit, "N", "L", "5", 5);
+        QCOMPARE(check.message, QStringLiteral("کد پرسنلی تکراری میباشد"));
     }
 
     void insertLoadEditRoundTrip()
@@ -215,9 +215,9 @@ private slots:
 
     void dateBoxes()
     {
-        QCOMPARE(DateBoxToInt(QStringLiteral("1402/05/12")), 14020512);
-        QVERIFY_THROWS_EXCEPTION(EConvertError, DateBoxToInt(QStringLiteral("    /  /  ")));
-        QVERIFY_THROWS_EXCEPTION(EConvertError, DateBoxToInt(QStringLiteral("1402/05/1 ")));
+        QCOMPARE(DateTextToInt(QStringLiteral("1402/05/12")), 14020512);
+        QVERIFY_THROWS_EXCEPTION(EConvertError, DateTextToInt(QStringLiteral("    /  /  ")));
+        QVERIFY_THROWS_EXCEPTION(EConvertError, DateTextToInt(QStringLiteral("1402/05/1 ")));
     }
 
     void search_data()
@@ -300,7 +300,7 @@ private slots:
     {
         TestHome home;
         TDM &dm = home.dm();
-        QCOMPARE(AttachmentValidation(QString()).message, MsgAttachmentTitleRequired);
+        QCOMPARE(AttachmentValidation(QString()).message, QStringLiteral("لطفا عنوان ضمیمه را مشخص نمایید"));
         QVERIFY(AttachmentValidation(QStringLiteral("x")).passed());
 
         TAttachmentMaper a{7, QStringLiteral("قرارداد"), QStringLiteral("صفحه اول"), QByteArray("\xFF\xD8\xFF\x01", 4)};
@@ -333,7 +333,7 @@ private slots:
     {
         TestHome home;
         TDM &dm = home.dm();
-        QCOMPARE(ValidationDic(QString()).message, MsgDicTitleRequired);
+        QCOMPARE(ValidationDic(QString()).message, QStringLiteral("لطفا عنوان مورد نظر را وارد کنید"));
         QVERIFY(ValidationDic(QStringLiteral("   ")).passed());   // only an empty name is refused
 
         const int bank = addDic(dm, dkBank, QStringLiteral("ملت"));
@@ -416,7 +416,7 @@ private slots:
     {
         TestHome home;
         TDM &dm = home.dm();
-        QCOMPARE(PhoneBookValidation(QString()).message, MsgPhoneRequired);
+        QCOMPARE(PhoneBookValidation(QString()).message, QStringLiteral("لطفا تلفن مورد نظر را وارد کنید"));
         QCOMPARE(PhoneBookValidation(QString()).control, QStringLiteral("edtTell"));
         const int id = InsertPhoneBook(dm, {"A", "Co", "123", "0912", "fax", "addr", "site", "mail"});
         QCOMPARE(dm.scalar("SELECT Email FROM PhoneBook_tbl WHERE PhoneBookID = ?", {id}).toString(), "mail");

@@ -82,7 +82,7 @@ private slots:
 
     void periodChecks()
     {
-        QCOMPARE(ValidationWorkingTime(QString()).message, ScheduleText::MsgTitleRequired);
+        QCOMPARE(ValidationWorkingTime(QString()).message, QStringLiteral("لطفا عنوان  مورد نظر را وارد کنید"));
         QCOMPARE(ValidationWorkingTime(QString()).control, QStringLiteral("edtTitle"));
         QVERIFY(ValidationWorkingTime(QStringLiteral("   ")).passed());
         // A date box without a complete date is a conversion error.
@@ -160,9 +160,9 @@ private slots:
             return;
         }
         ComputeShiftLengths(m);
-        const TScheduleCheck check = ValidationWorkingShift(m);
+        const TCheck check = ValidationWorkingShift(m);
         QCOMPARE(check.control, control);
-        QCOMPARE(check.message, control.isEmpty() ? QString() : ScheduleText::MsgWrongTime);
+        QCOMPARE(check.message, control.isEmpty() ? QString() : QStringLiteral("ساعت وارد شده اشتباه است"));
     }
 
     void shiftTitleCheckedFirst()
@@ -170,7 +170,7 @@ private slots:
         TWorkingShiftMaper m = shift(QStringLiteral(" 8:00"), QStringLiteral("16:00"));
         m.Title.clear();
         ComputeShiftLengths(m);
-        QCOMPARE(ValidationWorkingShift(m).message, ScheduleText::MsgTitleRequired);
+        QCOMPARE(ValidationWorkingShift(m).message, QStringLiteral("لطفا عنوان  مورد نظر را وارد کنید"));
         QCOMPARE(ValidationWorkingShift(m).control, QStringLiteral("edtTitle"));
     }
 
@@ -228,8 +228,8 @@ private slots:
         addHoliday(dm, 1, 1, QStringLiteral("1403/01/02"));
 
         // New: the same date in the same period and shift is refused; elsewhere accepted.
-        TScheduleCheck check = ValidationHolyDay(dm, fmNew, 1, 1, QStringLiteral("1403/01/01"), 0);
-        QCOMPARE(check.message, ScheduleText::MsgDuplicateDate);
+        TCheck check = ValidationHolyDay(dm, fmNew, 1, 1, QStringLiteral("1403/01/01"), 0);
+        QCOMPARE(check.message, QStringLiteral("تاریخ تکراری میباشد"));
         QCOMPARE(check.control, QStringLiteral("edtDateHoliday"));
         QVERIFY(ValidationHolyDay(dm, fmNew, 1, 2, QStringLiteral("1403/01/01"), 0).passed());
         QVERIFY(ValidationHolyDay(dm, fmNew, 2, 1, QStringLiteral("1403/01/01"), 0).passed());
@@ -250,7 +250,12 @@ private slots:
                  ScheduleText::MsgChooseWorkingTimeAndShift);
         QCOMPARE(ValidationHolyDay(dm, fmNew, 1, 0, QStringLiteral("1403/01/01"), 0).control,
                  QStringLiteral("cmbWorkingTime"));
-        QVERIFY_THROWS_EXCEPTION(EConvertError, ValidationHolyDay(dm, fmNew, 1, 1, QStringLiteral("1403/01/ 1"), 0));
+        // A half-typed or impossible date is refused on the date box, in Persian.
+        for (const QString &date : {QStringLiteral("1403/01/ 1"), QStringLiteral("1405/13/40")}) {
+            const TCheck check = ValidationHolyDay(dm, fmNew, 1, 1, date, 0);
+            QCOMPARE(check.message, QStringLiteral("تاریخ وارد شده در «تاریخ تعطیل» معتبر نیست"));
+            QCOMPARE(check.control, QStringLiteral("edtDateHoliday"));
+        }
         QVERIFY(!dm.Qry1().isOpen());
     }
 

@@ -1,0 +1,13 @@
+#pragma once
+// Typing text that QTest::keyClicks cannot (it takes Latin-1 only): each character becomes a
+// key press and release carrying that character, as a Persian keyboard sends it.
+#include <QString>
+#include <QtTest>
+
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
