@@ -12,6 +12,8 @@
 #include "leave/LeaveTestSupport.h"
 #include "personnel/core/PersonPicker.h"
 #include "personnel/ui/PersonnelUi.h"
+#include "app/ui/UGeneral.h"
+#include "app/ui/WindowHelpers.h"
 #include "reports/engine/core/ReportTemplate.h"
 #include "reports/engine/ui/PreviewPort.h"
 #include "reports/ui/ReportFrame.h"

@@ -1,7 +1,8 @@
 #include "attendance/core/AttendanceList.h"
 
 #include "attendance/core/AttendanceTexts.h"
-#include "schedule/core/ScheduleCheck.h"
+#include "app/core/Check.h"
+#include "app/core/InputRules.h"
 
 #include <QStringList>
 

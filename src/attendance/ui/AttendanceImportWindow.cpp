@@ -5,6 +5,8 @@
 #include "attendance/core/AttendanceTexts.h"
 #include "attendance/ui/AttendanceUi.h"
 #include "schedule/ui/ScheduleUi.h"
+#include "app/ui/UGeneral.h"
+#include "app/ui/WindowHelpers.h"
 
 #include <QBrush>
 #include <QComboBox>

@@ -11,6 +11,8 @@
 #include "personnel/core/PersonnelCheck.h"
 #include "personnel/ui/SearchPersonalWindow.h"
 #include "schedule/ui/ScheduleUi.h"
+#include "app/ui/UGeneral.h"
+#include "app/ui/WindowHelpers.h"
 #include "schedule/ui/WorkingShiftWindows.h"
 #include "users/ui/JpegPicture.h"
 

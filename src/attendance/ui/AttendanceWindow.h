@@ -5,6 +5,8 @@
 #include "app/ui/BaseWindows.h"
 #include "reports/ui/ReportFrame.h"
 #include "schedule/ui/ScheduleUi.h"
+#include "app/ui/UGeneral.h"
+#include "app/ui/WindowHelpers.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,6 +1,7 @@
 #include "leave/core/AbsenceList.h"
 
-#include "schedule/core/ScheduleCheck.h"
+#include "app/core/Check.h"
+#include "app/core/InputRules.h"
 
 using namespace AbsenceListField;
 

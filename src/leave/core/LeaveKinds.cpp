@@ -47,11 +47,11 @@ TLeaveTypeMaper MakeLeaveTypeMaper(const QString &title, int payIndex, const QSt
     return TLeaveTypeMaper{title, description, choices.at(payIndex), payIndex};
 }
 
-TScheduleCheck ValidationKindTitle(const QString &title)
+TCheck ValidationKindTitle(const QString &title)
 {
     if (title.isEmpty())
-        return TScheduleCheck::fail(LeaveText::MsgTitleRequired, QStringLiteral("edtTitle"));
-    return TScheduleCheck::pass();
+        return TCheck::fail(LeaveText::MsgTitleRequired, QStringLiteral("edtTitle"));
+    return TCheck::pass();
 }
 
 int InsertLeaveType(TDM &dm, const TLeaveTypeMaper &maper)

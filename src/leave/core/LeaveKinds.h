@@ -3,7 +3,8 @@
 // (MissionType_tbl). Titles need not be unique; deleting a kind leaves the records that name
 // it in place (lists and reports join the kinds with outer joins, so they show no kind).
 #include "app/core/DataModule.h"
-#include "schedule/core/ScheduleCheck.h"
+#include "app/core/Check.h"
+#include "app/core/InputRules.h"
 
 #include <QString>
 
@@ -25,7 +26,7 @@ QStringList LeaveTypePayChoices();
 TLeaveTypeMaper MakeLeaveTypeMaper(const QString &title, int payIndex, const QString &description);
 
 // Both kinds need a title; only an empty box is refused (blanks pass).
-TScheduleCheck ValidationKindTitle(const QString &title);
+TCheck ValidationKindTitle(const QString &title);
 
 // Appends a row; returns its ID.
 int InsertLeaveType(TDM &dm, const TLeaveTypeMaper &maper);

@@ -1,3 +1,4 @@
+#include "app/core/InputRules.h"
 #include "leave/core/LeaveRecords.h"
 
 #include "calendar/core/SolarDate.h"
@@ -21,15 +22,15 @@ bool exists(TDM &dm, const QString &sql, const QVariantList &params)
 }
 
 // A date box that holds nothing ("1300/00/00", blanks) or no solar date.
-TScheduleCheck checkDate(const QString &date, const QString &control)
+TCheck checkDate(const QString &date, const QString &control)
 {
     QString digits = date;
     digits.remove(QLatin1Char('/')).remove(QLatin1Char(' '));
     if (digits.isEmpty() || date == PlaceholderDate)
-        return TScheduleCheck::fail(MsgDateRequired, control);
+        return TCheck::fail(MsgDateRequired, control);
     if (!Date_IsValidDate(date, dbSolar))
-        return TScheduleCheck::fail(MsgWrongDate, control);
-    return TScheduleCheck::pass();
+        return TCheck::fail(MsgWrongDate, control);
+    return TCheck::pass();
 }
 
 int intOf(const QString &date)
@@ -210,35 +211,35 @@ int AbsenceDays(const QString &fromDate, const QString &toDate)
     return Date_DaysBetween(fromDate, toDate, dbSolar) + 1;
 }
 
-TScheduleCheck ValidationAbsence(TDM &dm, const TAbsenceKindInfo &info, const TAbsenceInput &in, int editedId)
+TCheck ValidationAbsence(TDM &dm, const TAbsenceKindInfo &info, const TAbsenceInput &in, int editedId)
 {
     // 1-3: the three boxes, each naming a row that exists.
     if (in.PersonalCode == 0
         || !exists(dm, QStringLiteral("PersonalInfo_tbl WHERE PersonalCode = ?"), {in.PersonalCode}))
-        return TScheduleCheck::fail(info.msgEmployeeRequired, info.ctlEmployee);
+        return TCheck::fail(info.msgEmployeeRequired, info.ctlEmployee);
     if (in.WorkingTimeID == 0
         || !exists(dm, QStringLiteral("WorkingTime_tbl WHERE WorkingTimeID = ?"), {in.WorkingTimeID}))
-        return TScheduleCheck::fail(MsgWorkingTimeRequired, info.ctlWorkingTime);
+        return TCheck::fail(MsgWorkingTimeRequired, info.ctlWorkingTime);
     if (in.WorkingShiftID == 0
         || !exists(dm, QStringLiteral("WorkingShift_tbl WHERE WorkingShiftID = ?"), {in.WorkingShiftID}))
-        return TScheduleCheck::fail(MsgWorkingShiftRequired, info.ctlWorkingShift);
+        return TCheck::fail(MsgWorkingShiftRequired, info.ctlWorkingShift);
 
     // 4: the two time boxes.
     if (!AbsenceTimeAccepted(in.FromHour))
-        return TScheduleCheck::fail(MsgWrongTime, info.ctlFromHour);
+        return TCheck::fail(MsgWrongTime, info.ctlFromHour);
     if (!AbsenceTimeAccepted(in.ToHour))
-        return TScheduleCheck::fail(MsgWrongTime, info.ctlToHour);
+        return TCheck::fail(MsgWrongTime, info.ctlToHour);
 
     // 5: the dates of the chosen type.
     const bool daily = in.Type == atDaily;
     if (daily) {
-        if (TScheduleCheck c = checkDate(in.FromDate, info.ctlFromDate); !c.passed())
+        if (TCheck c = checkDate(in.FromDate, info.ctlFromDate); !c.passed())
             return c;
-        if (TScheduleCheck c = checkDate(in.ToDate, info.ctlToDate); !c.passed())
+        if (TCheck c = checkDate(in.ToDate, info.ctlToDate); !c.passed())
             return c;
         if (intOf(in.FromDate) > intOf(in.ToDate))
-            return TScheduleCheck::fail(MsgDateOrder, info.ctlToDate);
-    } else if (TScheduleCheck c = checkDate(in.Date, info.ctlDate); !c.passed()) {
+            return TCheck::fail(MsgDateOrder, info.ctlToDate);
+    } else if (TCheck c = checkDate(in.Date, info.ctlDate); !c.passed()) {
         return c;
     }
 
@@ -251,25 +252,25 @@ TScheduleCheck ValidationAbsence(TDM &dm, const TAbsenceKindInfo &info, const TA
         // 6: attendance on any of the days.
         if (exists(dm, QStringLiteral("Attendance_tbl") + sameOwner() + QStringLiteral(" AND intDate BETWEEN ? AND ?"),
                    owner + QVariantList{from, to}))
-            return TScheduleCheck::fail(MsgAttendanceExists, QString());
+            return TCheck::fail(MsgAttendanceExists, QString());
         // 7: the twin's daily records covering any of the days.
         if (exists(dm,
                    info.otherTable + sameOwner()
                        + QStringLiteral(" AND %1 = 2 AND intFromDate <= ? AND intToDate >= ?").arg(info.otherTypeColumn),
                    owner + QVariantList{to, from}))
-            return TScheduleCheck::fail(info.msgOtherDaily, QString());
+            return TCheck::fail(info.msgOtherDaily, QString());
         // 9: our hourly records on any of the days.
         if (exists(dm,
                    mine + QStringLiteral(" AND %1 = 1 AND %2 BETWEEN ? AND ?").arg(info.typeColumn, info.intDateColumn)
                        + notEdited,
                    owner + QVariantList{from, to, editedId}))
-            return TScheduleCheck::fail(info.msgOwnHourly, QString());
+            return TCheck::fail(info.msgOwnHourly, QString());
         // 10: another daily record of ours sharing a day (its days would count twice).
         if (exists(dm,
                    mine + QStringLiteral(" AND %1 = 2 AND intFromDate <= ? AND intToDate >= ?").arg(info.typeColumn)
                        + notEdited,
                    owner + QVariantList{to, from, editedId}))
-            return TScheduleCheck::fail(info.msgOwnDaily, QString());
+            return TCheck::fail(info.msgOwnDaily, QString());
     } else {
         const int day = intOf(in.Date);
         // 8: a daily record of ours covering the day.
@@ -277,12 +278,12 @@ TScheduleCheck ValidationAbsence(TDM &dm, const TAbsenceKindInfo &info, const TA
                    mine + QStringLiteral(" AND %1 = 2 AND intFromDate <= ? AND intToDate >= ?").arg(info.typeColumn)
                        + notEdited,
                    owner + QVariantList{day, day, editedId}))
-            return TScheduleCheck::fail(info.msgOwnDaily, QString());
+            return TCheck::fail(info.msgOwnDaily, QString());
         // 11: another hourly record of ours whose hours overlap.
         if (hourlyOverlap(dm, info, in, editedId))
-            return TScheduleCheck::fail(info.msgOwnHourly, QString());
+            return TCheck::fail(info.msgOwnHourly, QString());
     }
-    return TScheduleCheck::pass();
+    return TCheck::pass();
 }
 
 TLeaveMaper MakeLeaveMaper(const TAbsenceInput &in)

@@ -19,7 +19,8 @@
 // calendar (1403/01/30 to 1403/02/02 is 4). Mission_tbl keeps TDay as decimal text.
 #include "app/core/DataModule.h"
 #include "leave/core/AbsenceKinds.h"
-#include "schedule/core/ScheduleCheck.h"
+#include "app/core/Check.h"
+#include "app/core/InputRules.h"
 
 #include <QString>
 
@@ -80,12 +81,12 @@ int AbsenceDays(const QString &fromDate, const QString &toDate);
 // 10. daily: another daily record of our own table sharing a day
 // 11. hourly: another hourly record of our own table on the day with overlapping hours
 // Everything is looked for only in the same employee, period and shift.
-TScheduleCheck ValidationAbsence(TDM &dm, const TAbsenceKindInfo &info, const TAbsenceInput &input, int editedId = 0);
-inline TScheduleCheck ValidationLeave(TDM &dm, const TAbsenceInput &input, int editedId = 0)
+TCheck ValidationAbsence(TDM &dm, const TAbsenceKindInfo &info, const TAbsenceInput &input, int editedId = 0);
+inline TCheck ValidationLeave(TDM &dm, const TAbsenceInput &input, int editedId = 0)
 {
     return ValidationAbsence(dm, LeaveKindInfo(), input, editedId);
 }
-inline TScheduleCheck ValidationMission(TDM &dm, const TAbsenceInput &input, int editedId = 0)
+inline TCheck ValidationMission(TDM &dm, const TAbsenceInput &input, int editedId = 0)
 {
     return ValidationAbsence(dm, MissionKindInfo(), input, editedId);
 }
@@ -108,7 +109,7 @@ void DeleteAbsence(TDM &dm, const TAbsenceKindInfo &info, int id);
 
 // Check and write in one: nothing is written when the check fails.
 struct TAbsenceSave {
-    TScheduleCheck check;
+    TCheck check;
     int id = 0;      // the new (or edited) row's ID when the check passed
 };
 TAbsenceSave SaveAbsence(TDM &dm, const TAbsenceKindInfo &info, const TAbsenceInput &input, int editedId = 0);

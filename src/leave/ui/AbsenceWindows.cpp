@@ -9,6 +9,8 @@
 #include "leave/core/LeaveTexts.h"
 #include "personnel/core/PersonPicker.h"
 #include "personnel/ui/PersonnelUi.h"
+#include "app/ui/UGeneral.h"
+#include "app/ui/WindowHelpers.h"
 #include "personnel/ui/SearchPersonalWindow.h"
 #include "reports/engine/core/DatabaseDatasets.h"
 #include "reports/engine/ui/PreviewPort.h"

@@ -9,6 +9,8 @@
 #include "leave/core/LeaveRecords.h"
 #include "leave/core/LeavePrints.h"
 #include "schedule/ui/ScheduleUi.h"
+#include "app/ui/UGeneral.h"
+#include "app/ui/WindowHelpers.h"
 
 class QCheckBox;
 class QComboBox;

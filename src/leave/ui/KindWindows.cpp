@@ -176,7 +176,7 @@ void TfrmKindInsert::showEvent(QShowEvent *event)
 
 void TfrmKindInsert::onOk()
 {
-    const TScheduleCheck check = ValidationKindTitle(edtTitle->text());
+    const TCheck check = ValidationKindTitle(edtTitle->text());
     if (!check.passed()) {
         ShowMessage(check.message, mtWarning);
         FocusControl(this, check.control);

@@ -4,6 +4,8 @@
 // their differences given as data.
 #include "app/ui/BaseWindows.h"
 #include "schedule/ui/ScheduleUi.h"
+#include "app/ui/UGeneral.h"
+#include "app/ui/WindowHelpers.h"
 
 class QComboBox;
 class QLineEdit;

@@ -275,14 +275,14 @@ TfrmReportDayliNew::TfrmReportDayliNew(TDM &dm, QWidget *parent)
     m_proxy->setFilterKeyColumn(-1);
     m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
     connect(edtGridSearch, &QLineEdit::textChanged, m_proxy, &QSortFilterProxyModel::setFilterFixedString);
-    DBGrid1->setModel(m_proxy);
-    DBGrid1->setObjectName(QStringLiteral("dbgReportDayli"));
-    QPalette grid = DBGrid1->palette();
+    DBGrid1->view()->setModel(m_proxy);
+    DBGrid1->view()->setObjectName(QStringLiteral("dbgReportDayli"));
+    QPalette grid = DBGrid1->view()->palette();
     grid.setColor(QPalette::AlternateBase, grid.color(QPalette::ToolTipBase));
-    DBGrid1->setPalette(grid);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    DBGrid1->horizontalHeader()->setStretchLastSection(false);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    DBGrid1->view()->setPalette(grid);
+    DBGrid1->view()->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    DBGrid1->view()->horizontalHeader()->setStretchLastSection(false);
+    connect(DBGrid1->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TfrmReportDayliNew::showExplanation);
 
     // The selected day's explanation.
@@ -369,7 +369,7 @@ void TfrmReportDayliNew::showTotals(const DailyTotals &t)
 
 void TfrmReportDayliNew::showExplanation()
 {
-    const QModelIndex current = m_proxy->mapToSource(DBGrid1->currentIndex());
+    const QModelIndex current = m_proxy->mapToSource(DBGrid1->view()->currentIndex());
     if (!current.isValid() || current.row() >= m_model->rows().size()) {
         memoExplanation->clear();
         return;
@@ -446,7 +446,7 @@ void TfrmReportDayliNew::search()
     m_model->setRows(run.rows, name);
     showTotals(run.totals);
     if (!run.rows.isEmpty())
-        DBGrid1->setCurrentIndex(m_proxy->index(0, 0));
+        DBGrid1->view()->setCurrentIndex(m_proxy->index(0, 0));
 }
 
 QVector<rpt::DatasetPtr> TfrmReportDayliNew::reportDatasets()
