@@ -47,6 +47,19 @@ void SetComboKey(QComboBox *combo, int key)
     combo->setCurrentIndex(key == 0 ? -1 : combo->findData(key, Qt::UserRole));
 }
 
+void SetComboKeyOrName(QComboBox *combo, int key, const QString &name)
+{
+    const int at = key == 0 ? -1 : combo->findData(key, Qt::UserRole);
+    if (at >= 0 || name.trimmed().isEmpty()) {
+        combo->setCurrentIndex(at);
+        return;
+    }
+    combo->addItem(name, key);
+    const int added = combo->count() - 1;
+    combo->setItemData(added, QStringLiteral("این نام در فهرست پایه نیست"), Qt::ToolTipRole);
+    combo->setCurrentIndex(added);
+}
+
 int ComboKeyOrZero(const QComboBox *combo)
 {
     const int key = ComboKey(combo);

@@ -20,6 +20,10 @@ QIcon Icon(const QString &name);
 // Chooses the item of a dual combo box (FillDualComboBox) that carries `key`; no choice for
 // key 0 or a key no item carries.
 void SetComboKey(QComboBox *combo, int key);
+// As SetComboKey; when no item carries `key` and `name` is not empty (a name imported without
+// a list entry, or an entry deleted since the person was saved), `name` is shown as an extra
+// item carrying `key`, so that saving keeps what was stored instead of blanking it.
+void SetComboKeyOrName(QComboBox *combo, int key, const QString &name);
 // The key of the chosen item, 0 when nothing is chosen.
 int ComboKeyOrZero(const QComboBox *combo);
 
