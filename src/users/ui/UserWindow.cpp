@@ -103,6 +103,7 @@ TfrmUser::TfrmUser(TDM &dm, QWidget *parent)
     cmbType->setCurrentIndex(-1);
     chbIsActive = new QCheckBox(ChbIsActive, Content);
     chbIsActive->setObjectName(QStringLiteral("chbIsActive"));
+    chbIsActive->setChecked(true); // a new account can log in unless switched off
     for (QWidget *box : std::initializer_list<QWidget *>{edtUser, edtPass, edtName, cmbType})
         box->setMinimumWidth(230);
     addRow(0, LblUser, edtUser);
@@ -222,6 +223,7 @@ void TfrmUser::clearBoxes()
     edtPass->clear();
     edtName->clear();
     cmbType->setCurrentIndex(-1);
+    chbIsActive->setChecked(true);
 }
 
 void TfrmUser::chooseCurrentRow()
@@ -275,6 +277,7 @@ void TfrmUser::onOk()
     user.Name = edtName->text().trimmed();
     user.Typ = cmbType->currentIndex();
     user.Image = m_picture;
+    user.Active = chbIsActive->isChecked();
 
     bool inserted = false;
     if (FormMode == fmNew) {
@@ -285,7 +288,13 @@ void TfrmUser::onOk()
         const int usersId = currentUser();
         if (usersId == 0)
             return;
-        EditUser(m_dm, usersId, user);
+        try {
+            EditUser(m_dm, usersId, user);
+        } catch (const ELastAdministrator &refused) {
+            ShowMessage(refused.message(), mtWarning);
+            (user.Active ? static_cast<QWidget *>(cmbType) : chbIsActive)->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         ShowMessage(MsgEdited, mtOk);
     } else {
         return;
@@ -306,7 +315,12 @@ void TfrmUser::onDelete()
         return;
     if (Ports::deletion().confirmDelete(fmUserType) != fmDelete)
         return;
-    DeleteUser(m_dm, usersId);
+    try {
+        DeleteUser(m_dm, usersId);
+    } catch (const ELastAdministrator &refused) {
+        ShowMessage(refused.message(), mtWarning);
+        return;
+    }
     openList();
     FormMode = fmNew;
     clearBoxes();
