@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
@@ -20,6 +21,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -126,6 +129,8 @@ private Q_SLOTS:
     void deleteDialogOutcome();
 
     void portsFallBackToTheRealDialogs();
+    void fileDialogIsNotCutRightToLeft_data();
+    void fileDialogIsNotCutRightToLeft();
 };
 
 void TestSharedWindows::barButtons_data()
@@ -595,6 +600,41 @@ void TestSharedWindows::deleteDialogOutcome()
     QVERIFY(!d.isVisible());
     QCOMPARE(d.outcome(), expected);
     QCOMPARE(d.DeleteFormMode, fmLeave);
+}
+
+void TestSharedWindows::fileDialogIsNotCutRightToLeft_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("open a picture") << false;
+    QTest::newRow("save an export") << true;
+}
+
+// The picture and logo dialogs (and the export's save dialog) are right to left and large
+// enough for everything in them: no button or column cut at the left edge.
+void TestSharedWindows::fileDialogIsNotCutRightToLeft()
+{
+    QFETCH(bool, save);
+    TfrmBaseInsert window;
+    window.resize(760, 620);
+    showActive(&window);
+    std::unique_ptr<QFileDialog> dialog(MakeFileDialog(window.btnOk, QStringLiteral("انتخاب تصویر"),
+                                                       QStringLiteral("JPEG (*.jpg *.jpeg)"), save,
+                                                       save ? QStringLiteral("list.xlsx") : QString()));
+    QCOMPARE(dialog->layoutDirection(), Qt::RightToLeft);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(dialog->width() >= dialog->minimumSizeHint().width());
+    QVERIFY(dialog->height() >= dialog->minimumSizeHint().height());
+    const QRect inside = dialog->rect();
+    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(dialog.get()) || button->window() != dialog.get())
+            continue;
+        const QRect place(button->mapTo(dialog.get(), QPoint(0, 0)), button->size());
+        QVERIFY2(inside.contains(place), qPrintable(button->objectName() + QLatin1Char(' ') + button->text()));
+    }
+    const QRect screen = dialog->screen()->availableGeometry();
+    QVERIFY(screen.contains(dialog->frameGeometry().topLeft()));
+    dialog->close();
 }
 
 void TestSharedWindows::portsFallBackToTheRealDialogs()
