@@ -8,6 +8,7 @@
 #include "cli/AttendanceCommand.h"
 #include "cli/DemoCommand.h"
 #include "cli/EvaluateCommand.h"
+#include "app/core/HomeCheck.h"
 #include "cli/ImportCommand.h"
 #include "cli/LeaveCommands.h"
 #include "cli/ReportCommand.h"
@@ -156,6 +157,16 @@ int runCli(const QStringList &arguments, const QString &programDir)
             }
         }
         return commandInit(home, admin, fullName);
+    }
+    // The commands that work in the database: a home that lacks it (or cannot be written) is
+    // explained with its repair before anything is tried.
+    if (command == QLatin1String("user") || command == QLatin1String("import-xls")) {
+        const bool wantsHelp = rest.contains(QLatin1String("--help")) || rest.contains(QLatin1String("-h"));
+        const THomeProblem problem = CheckHome(home);
+        if (!wantsHelp && problem != THomeProblem::None && problem != THomeProblem::DatabaseNotWritable) {
+            err() << HomeProblemCliText(home, problem) << "\n";
+            return 1;
+        }
     }
     if (command == QLatin1String("user"))
         return commandUser(home, rest);

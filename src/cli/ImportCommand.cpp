@@ -3,6 +3,7 @@
 
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
+#include "personnel/core/Dic.h"
 #include "personnel/core/PersonnelImport.h"
 
 #include <QFileInfo>
@@ -18,7 +19,10 @@ const char *const kImportUsage =
     "                optional column the workbook has is read, and unread ones are written as\n"
     "                1300/00/00 or 0. Missing titles stop the import; rows with an empty,\n"
     "                non-numeric, zero, existing or repeated code are skipped and listed, and\n"
-    "                the other rows are written in one transaction.\n";
+    "                the other rows are written in one transaction. Degree, insurer,\n"
+    "                employment type, bank and unit names are matched to their reference lists\n"
+    "                (Arabic and Persian letters and digits alike); names a list lacks are\n"
+    "                added to it and listed.\n";
 
 namespace {
 
@@ -33,6 +37,9 @@ QString readError(TWorkbook::Error error)
         return QStringLiteral("the workbook is protected by a password");
     case TWorkbook::Error::Damaged:
         return QStringLiteral("the workbook is damaged");
+    case TWorkbook::Error::TooLarge:
+        return QStringLiteral("the workbook is too large: a part of it unpacks to more than %1 MB")
+            .arg(TWorkbook::MaxPartBytes / (1024 * 1024));
     case TWorkbook::Error::None:
         break;
     }
@@ -144,12 +151,23 @@ int commandImportXls(const AppHome &home, const QStringList &arguments)
     out() << "Read " << result.dataRows << " rows of " << QFileInfo(file).fileName() << " (" << chosen.size()
           << " of " << ExcelOptionalColumns().size() << " optional columns).\n";
     out() << "Imported " << result.imported << (result.imported == 1 ? " person" : " persons");
+    auto listAdded = [&] {
+        if (result.addedEntries.isEmpty())
+            return;
+        out() << "Added to the reference lists (names they lacked):\n";
+        for (const TExcelImport::AddedEntry &entry : result.addedEntries) {
+            const TDicKindInfo *kind = FindDicKind(entry.parent);
+            out() << "  " << (kind ? kind->title : QString::number(entry.parent)) << ": " << entry.name << "\n";
+        }
+    };
     if (result.skipped.isEmpty()) {
         out() << ".\n";
+        listAdded();
         return 0;
     }
     out() << "; skipped " << result.skipped.size() << (result.skipped.size() == 1 ? " row" : " rows") << ":\n";
     for (const TExcelSkippedRow &s : result.skipped)
         out() << "  row " << s.row << ": " << skipReason(s) << "\n";
+    listAdded();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "program/Startup.h"
 #include "reports/engine/core/BuiltinTemplates.h"
 
+#include "app/core/HomeCheck.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/Ports.h"
 #include "program/ProgramWindows.h"
@@ -25,14 +26,25 @@ std::unique_ptr<RostivalSession> StartRostival(const QStringList &arguments, con
 
     // Only a brand-new home gets a database of its own; an existing home whose database has
     // gone missing reports that instead of silently starting empty.
+    // Each problem is told once, in words that say how to repair it.
     const bool firstStart = home.isNew();
-    if (!home.ensureIni())
-        Ports::errors().showError(QStringLiteral("Cannot write '%1'.").arg(QDir::toNativeSeparators(home.iniPath())));
-    if (firstStart) {
+    bool told = false;
+    if (!home.ensureIni()) {
+        Ports::errors().showError(HomeNotWritableText(home));
+        told = true;
+    }
+    if (firstStart && !told) {
         try {
             TDM::createDatabase(home.databaseSettings());
         } catch (const RostivalError &e) {
-            Ports::errors().showError(e.message());
+            Ports::errors().showError(FolderIsWritable(home.dataDir()) ? e.message() : HomeNotWritableText(home));
+            told = true;
+        }
+    } else if (!told) {
+        const THomeProblem problem = CheckHome(home);
+        if (problem != THomeProblem::None) {
+            Ports::errors().showError(HomeProblemText(home, problem));
+            told = problem != THomeProblem::DatabaseNotWritable; // a read-only file still opens
         }
         // The first "design" of a report opens it as it prints, not an empty page.
         QString error;
@@ -42,7 +54,7 @@ std::unique_ptr<RostivalSession> StartRostival(const QStringList &arguments, con
 
     session->dm = std::make_unique<TDM>(home.databaseSettings());
     session->main = std::make_unique<TfrmMain>(*session->dm, home, programDir);
-    if (!session->dm->DataModuleCreate())
+    if (!session->dm->DataModuleCreate() && !told)
         Ports::errors().showError(session->dm->lastError());
     RegisterProgramWindows(*session);
     return session;

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <cmath>
+#include <exception>
+#include <new>
 
 namespace {
 
@@ -30,19 +32,27 @@ QString TSheetGrid::text(int row, int column) const
     return WorkbookCellText(cell(row, column));
 }
 
-void TSheetGrid::setCell(int row, int column, const QVariant &value)
+bool TSheetGrid::setCell(int row, int column, const QVariant &value)
 {
     if (row < 0 || column < 0 || !value.isValid())
-        return;
+        return true;
     if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
-        return; // empty text is an empty cell
+        return true; // empty text is an empty cell
+    if (row >= MaxRows || column >= MaxColumns)
+        return false;
+    const qint64 width = row < m_rows.size() ? m_rows.at(row).size() : 0;
+    if (column >= width && m_cells + (column + 1 - width) > MaxCells)
+        return false;
     if (row >= m_rows.size())
         m_rows.resize(row + 1);
     QVector<QVariant> &cells = m_rows[row];
-    if (column >= cells.size())
+    if (column >= cells.size()) {
+        m_cells += column + 1 - cells.size();
         cells.resize(column + 1);
+    }
     cells[column] = value;
     m_columns = std::max(m_columns, column + 1);
+    return true;
 }
 
 QString WorkbookCellText(const QVariant &value)
@@ -120,6 +130,16 @@ QString ColumnLetters(int column)
     return letters;
 }
 
+QString SheetLimitDetail(int row, int column)
+{
+    return QStringLiteral("cell %1%2 lies beyond what a sheet may hold here (%3 rows, %4 columns, %5 cells)")
+        .arg(ColumnLetters(column))
+        .arg(qint64(row) + 1)
+        .arg(TSheetGrid::MaxRows)
+        .arg(TSheetGrid::MaxColumns)
+        .arg(TSheetGrid::MaxCells);
+}
+
 TWorkbook::TWorkbook() = default;
 TWorkbook::~TWorkbook() = default;
 
@@ -130,6 +150,20 @@ void TWorkbook::fail(Error error, const QString &detail)
 }
 
 bool TWorkbook::open(const QString &fileName)
+{
+    try {
+        return openFile(fileName);
+    } catch (const std::bad_alloc &) {
+        close();
+        fail(Error::TooLarge, QStringLiteral("%1 needs more memory than there is").arg(fileName));
+    } catch (const std::exception &e) {
+        close();
+        fail(Error::Damaged, QStringLiteral("%1: %2").arg(fileName, QString::fromLocal8Bit(e.what())));
+    }
+    return false;
+}
+
+bool TWorkbook::openFile(const QString &fileName)
 {
     close();
     m_fileName = fileName;
@@ -205,8 +239,19 @@ TSheetGrid TWorkbook::readSheet(int index)
     }
     grid.name = names.at(index);
     QString detail;
-    if (!m_reader->readSheet(index, &grid, &detail)) {
-        fail(Error::Damaged, detail);
+    Error error = Error::Damaged;
+    bool read = false;
+    try {
+        read = m_reader->readSheet(index, &grid, &detail, &error);
+    } catch (const std::bad_alloc &) {
+        error = Error::TooLarge;
+        detail = QStringLiteral("sheet %1 needs more memory than there is").arg(grid.name);
+    } catch (const std::exception &e) {
+        error = Error::Damaged;
+        detail = QStringLiteral("sheet %1: %2").arg(grid.name, QString::fromLocal8Bit(e.what()));
+    }
+    if (!read) {
+        fail(error, detail);
         TSheetGrid empty;
         empty.name = grid.name;
         return empty;

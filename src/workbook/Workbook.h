@@ -22,8 +22,16 @@
 #include <memory>
 
 // A sheet's cells, row-major, 0-based; rows hold cells up to their last non-empty one.
+// The grid is bounded: a sheet of personnel never comes near these limits, and a damaged or
+// hostile file that places a cell in row 2 000 000 000 or fills column XFD must not make us
+// allocate gigabytes. setCell refuses what lies beyond them.
 class TSheetGrid {
 public:
+    static constexpr int MaxRows = 100000;
+    static constexpr int MaxColumns = 1024;
+    // Cells held, counting the empty ones before a row's last value.
+    static constexpr qint64 MaxCells = 4000000;
+
     QString name;
 
     int rowCount() const { return int(m_rows.size()); }
@@ -37,12 +45,14 @@ public:
     QString text(int row, int column) const;
     const QVector<QVariant> &row(int row) const { return m_rows.at(row); }
 
-    // Building (readers and tests).
-    void setCell(int row, int column, const QVariant &value);
+    // Building (readers and tests). False, with nothing stored, for a cell beyond MaxRows or
+    // MaxColumns or one that would make the grid hold more than MaxCells.
+    bool setCell(int row, int column, const QVariant &value);
 
 private:
     QVector<QVector<QVariant>> m_rows;
     int m_columns = 0;
+    qint64 m_cells = 0;
 };
 
 // Text of a cell value, as TSheetGrid::text.
@@ -53,6 +63,8 @@ QString WorkbookCellText(const QVariant &value);
 bool ParseCellReference(QStringView reference, int *row, int *column);
 // Column letters of a 0-based column: 0 → "A", 27 → "AB".
 QString ColumnLetters(int column);
+// Why setCell refused the cell at (row, column), for errorDetail().
+QString SheetLimitDetail(int row, int column);
 
 class TWorkbook {
 public:
@@ -63,7 +75,12 @@ public:
         NotAWorkbook,   // neither an Excel 97-2003 file nor an Office Open XML package
         Protected,      // password-protected (encrypted) workbook
         Damaged,        // the right kind of file, but its parts cannot be read
+        TooLarge,       // a part unpacks to more than MaxPartBytes
     };
+
+    // The most one part of a package may unpack to. A personnel workbook's largest part is a
+    // few megabytes; a small file that inflates to hundreds is refused before it is unpacked.
+    static constexpr qint64 MaxPartBytes = 64ll * 1024 * 1024;
 
     TWorkbook();
     ~TWorkbook();
@@ -71,7 +88,8 @@ public:
     TWorkbook &operator=(const TWorkbook &) = delete;
 
     // Opens `fileName`; false with error() and errorDetail() when it cannot. Opening again
-    // closes the previous workbook first.
+    // closes the previous workbook first. Neither open nor readSheet lets an exception out:
+    // whatever a damaged file provokes comes back as an error.
     bool open(const QString &fileName);
     void close();
     bool isOpen() const;
@@ -95,6 +113,7 @@ public:
 
 private:
     void fail(Error error, const QString &detail);
+    bool openFile(const QString &fileName);
 
     std::unique_ptr<Reader> m_reader;
     QString m_fileName;

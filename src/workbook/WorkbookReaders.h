@@ -7,8 +7,9 @@ public:
     virtual ~Reader() = default;
     virtual Format format() const = 0;
     virtual QStringList sheetNames() const = 0;
-    // Fills `grid` with sheet `index`; false with `detail` when its part cannot be read.
-    virtual bool readSheet(int index, TSheetGrid *grid, QString *detail) = 0;
+    // Fills `grid` with sheet `index`; false with `detail` and `error` (Damaged unless set
+    // otherwise) when its part cannot be read or holds cells beyond the grid's limits.
+    virtual bool readSheet(int index, TSheetGrid *grid, QString *detail, TWorkbook::Error *error) = 0;
 };
 
 namespace WorkbookReaders {

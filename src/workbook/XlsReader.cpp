@@ -9,24 +9,13 @@ namespace {
 
 class XlsReader : public TWorkbook::Reader {
 public:
-    explicit XlsReader(const void *handle) : m_handle(handle)
-    {
-        unsigned int count = 0;
-        if (freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-            count = 0;
-        for (unsigned int i = 0; i < count; ++i) {
-            const char *name = nullptr;
-            if (freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &name) != FREEXL_OK)
-                break;
-            m_names << QString::fromUtf8(name ? name : "");
-        }
-    }
+    XlsReader(const void *handle, const QStringList &names) : m_handle(handle), m_names(names) {}
     ~XlsReader() override { freexl_close(m_handle); }
 
     TWorkbook::Format format() const override { return TWorkbook::Format::Xls; }
     QStringList sheetNames() const override { return m_names; }
 
-    bool readSheet(int index, TSheetGrid *grid, QString *detail) override
+    bool readSheet(int index, TSheetGrid *grid, QString *detail, TWorkbook::Error *) override
     {
         int rc = freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(index));
         unsigned int rows = 0;
@@ -46,7 +35,10 @@ public:
                                   .arg(ColumnLetters(c)).arg(r + 1).arg(rc);
                     return false;
                 }
-                grid->setCell(int(r), int(c), cellValue(value));
+                if (!grid->setCell(int(r), int(c), cellValue(value))) {
+                    *detail = SheetLimitDetail(int(r), int(c));
+                    return false;
+                }
             }
         }
         return true;
@@ -123,6 +115,23 @@ WorkbookReaders::Opened WorkbookReaders::openXls(const QString &fileName)
         opened.detail = QStringLiteral("%1 is protected by a password").arg(fileName);
         return opened;
     }
-    opened.reader = std::make_unique<XlsReader>(handle);
+    // The sheet table: every workbook has at least one sheet, and each has a name. A file
+    // whose table cannot be read is damaged; it is not a workbook that lacks a sheet.
+    unsigned int count = 0;
+    QStringList names;
+    bool readable = freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) == FREEXL_OK && count > 0;
+    for (unsigned int i = 0; readable && i < count; ++i) {
+        const char *name = nullptr;
+        readable = freexl_get_worksheet_name(handle, static_cast<unsigned short>(i), &name) == FREEXL_OK && name;
+        if (readable)
+            names << QString::fromUtf8(name);
+    }
+    if (!readable) {
+        freexl_close(handle);
+        opened.error = TWorkbook::Error::Damaged;
+        opened.detail = QStringLiteral("the sheet table of %1 cannot be read").arg(fileName);
+        return opened;
+    }
+    opened.reader = std::make_unique<XlsReader>(handle, names);
     return opened;
 }

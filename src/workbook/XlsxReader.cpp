@@ -87,7 +87,7 @@ public:
         // The main part, from the package relationships (xl/workbook.xml by convention).
         QString workbookPath = QStringLiteral("xl/workbook.xml");
         QByteArray rels;
-        if (readPart(QStringLiteral("_rels/.rels"), &rels)) {
+        if (readPart(QStringLiteral("_rels/.rels"), &rels) == Part::Read) {
             for (const Relationship &r : parseRelationships(rels, QString())) {
                 if (endsWithType(r.type, QLatin1StringView("officeDocument"))) {
                     workbookPath = r.target;
@@ -96,9 +96,15 @@ public:
             }
         }
         QByteArray workbook;
-        if (!readPart(workbookPath, &workbook)) {
+        const Part got = readPart(workbookPath, &workbook);
+        if (got == Part::Missing) {
             *error = TWorkbook::Error::NotAWorkbook;
             *detail = QStringLiteral("the package has no workbook part (%1)").arg(workbookPath);
+            return false;
+        }
+        if (got != Part::Read) {
+            *error = got == Part::TooLarge ? TWorkbook::Error::TooLarge : TWorkbook::Error::Damaged;
+            *detail = partFailure(got, workbookPath);
             return false;
         }
 
@@ -108,7 +114,7 @@ public:
             + workbookPath.mid(slash + 1) + QStringLiteral(".rels");
         QHash<QString, Relationship> byId;
         QByteArray workbookRels;
-        if (readPart(relsPath, &workbookRels)) {
+        if (readPart(relsPath, &workbookRels) == Part::Read) {
             for (const Relationship &r : parseRelationships(workbookRels, folder)) {
                 byId.insert(r.id, r);
                 if (endsWithType(r.type, QLatin1StringView("sharedStrings")))
@@ -144,19 +150,24 @@ public:
         return true;
     }
 
-    bool readSheet(int index, TSheetGrid *grid, QString *detail) override
+    bool readSheet(int index, TSheetGrid *grid, QString *detail, TWorkbook::Error *error) override
     {
-        if (!m_sharedLoaded && !loadSharedStrings(detail))
+        if (!m_sharedLoaded && !loadSharedStrings(detail, error))
             return false;
         const QString &path = m_sheets.at(index).path;
         QByteArray part;
-        if (!readPart(path, &part)) {
-            *detail = QStringLiteral("the package has no part %1").arg(path);
+        const Part got = readPart(path, &part);
+        if (got != Part::Read) {
+            *detail = partFailure(got, path);
+            if (got == Part::TooLarge)
+                *error = TWorkbook::Error::TooLarge;
             return false;
         }
         QXmlStreamReader xml(part);
-        int row = -1;
-        int column = -1;
+        // Rows and columns are counted in 64 bits: a row number is whatever the file says
+        // until a cell is stored, and the grid refuses what lies beyond its limits.
+        qint64 row = -1;
+        qint64 column = -1;
         bool inData = false;
         while (!xml.atEnd()) {
             xml.readNext();
@@ -170,7 +181,7 @@ public:
                 continue;
             } else if (xml.name() == QLatin1String("row")) {
                 bool ok = false;
-                const int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
+                const qint64 r = xml.attributes().value(QLatin1String("r")).toLongLong(&ok);
                 row = ok && r >= 1 ? r - 1 : row + 1;
                 column = -1;
             } else if (xml.name() == QLatin1String("c")) {
@@ -180,16 +191,25 @@ public:
                     row = r;
                     column = c;
                 } else {
-                    row = std::max(row, 0);
+                    row = std::max<qint64>(row, 0);
                     ++column;
                 }
                 const QString type = attributes.value(QLatin1String("t")).toString();
                 QVariant value;
+                const bool inGrid = row < TSheetGrid::MaxRows && column < TSheetGrid::MaxColumns;
+                const QString where = inGrid ? ColumnLetters(int(column)) + QString::number(row + 1)
+                                             : QStringLiteral("R%1C%2").arg(row + 1).arg(column + 1);
                 if (!readCell(xml, type, &value, detail)) {
-                    *detail = QStringLiteral("%1, cell %2%3: %4").arg(path, ColumnLetters(column)).arg(row + 1).arg(*detail);
+                    *detail = QStringLiteral("%1, cell %2: %3").arg(path, where, *detail);
                     return false;
                 }
-                grid->setCell(row, column, value);
+                if (!value.isValid())
+                    continue;
+                if (!inGrid || !grid->setCell(int(row), int(column), value)) {
+                    *detail = QStringLiteral("%1: %2").arg(path, inGrid ? SheetLimitDetail(int(row), int(column))
+                                                                       : QStringLiteral("cell %1 lies beyond what a sheet may hold here").arg(where));
+                    return false;
+                }
             }
         }
         if (xml.hasError()) {
@@ -234,21 +254,37 @@ private:
         return list;
     }
 
-    // Part names compare without regard to case.
-    bool readPart(const QString &name, QByteArray *data) const
+    enum class Part { Read, Missing, TooLarge, Unreadable };
+
+    static QString partFailure(Part got, const QString &path)
+    {
+        switch (got) {
+        case Part::TooLarge:
+            return QStringLiteral("the part %1 unpacks to more than %2 MB").arg(path).arg(TWorkbook::MaxPartBytes / (1024 * 1024));
+        case Part::Unreadable:
+            return QStringLiteral("the part %1 cannot be unpacked").arg(path);
+        default:
+            return QStringLiteral("the package has no part %1").arg(path);
+        }
+    }
+
+    // Part names compare without regard to case. A part is unpacked only when the package
+    // says it is no larger than MaxPartBytes, and never beyond what it says.
+    Part readPart(const QString &name, QByteArray *data) const
     {
         const QByteArray utf8 = name.toUtf8();
         const zip_int64_t index = zip_name_locate(m_zip, utf8.constData(), ZIP_FL_NOCASE);
         if (index < 0)
-            return false;
+            return Part::Missing;
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
-            || st.size > kMaxPartSize)
-            return false;
+        if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            return Part::Unreadable;
+        if (st.size > zip_uint64_t(TWorkbook::MaxPartBytes))
+            return Part::TooLarge;
         zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
         if (!file)
-            return false;
+            return Part::Unreadable;
         data->resize(qsizetype(st.size));
         zip_int64_t done = 0;
         while (done < zip_int64_t(st.size)) {
@@ -260,17 +296,25 @@ private:
         zip_fclose(file);
         if (done != zip_int64_t(st.size)) {
             data->clear();
-            return false;
+            return Part::Unreadable;
         }
-        return true;
+        return Part::Read;
     }
 
-    bool loadSharedStrings(QString *detail)
+    bool loadSharedStrings(QString *detail, TWorkbook::Error *error)
     {
         m_sharedLoaded = true;
         QByteArray part;
-        if (!readPart(m_sharedPath, &part))
+        const Part got = readPart(m_sharedPath, &part);
+        if (got == Part::Missing)
             return true; // a workbook without text cells has none
+        if (got != Part::Read) {
+            *detail = partFailure(got, m_sharedPath);
+            if (got == Part::TooLarge)
+                *error = TWorkbook::Error::TooLarge;
+            m_sharedLoaded = false;
+            return false;
+        }
         QXmlStreamReader xml(part);
         while (!xml.atEnd()) {
             xml.readNext();

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -188,6 +189,33 @@ private Q_SLOTS:
         search->selectAll();
         QTest::keyClick(search, Qt::Key_Backspace);
         QCOMPARE(frm.grid->view()->model()->rowCount(), 5);
+    }
+
+    // Windows are hidden between uses: a window shown again starts with an empty search and
+    // every row, whatever was typed the last time.
+    void aWindowShownAgainStartsUnfiltered()
+    {
+        TestHome t;
+        makeTable(t.dm());
+        PeopleList frm(t.dm());
+        showActive(&frm);
+        QLineEdit *search = frm.grid->searchBox();
+        search->setFocus();
+        typeText(search, QStringLiteral("مریم"));
+        QCOMPARE(shownNames(frm.grid), QStringList{"مریم"});
+
+        QTest::keyClick(&frm, Qt::Key_Escape); // Back closes (hides) the window
+        QVERIFY(!frm.isVisible());
+        showActive(&frm);
+        QVERIFY(search->text().isEmpty());
+        QCOMPARE(frm.grid->view()->model()->rowCount(), 5);
+
+        // A message box over the window does not count as closing it.
+        typeText(search, QStringLiteral("رضا"));
+        QDialog other(&frm);
+        other.show();
+        other.close();
+        QCOMPARE(search->text(), QStringLiteral("رضا"));
     }
 
     // Typing while the rows have the focus starts a search; Ctrl+F and Down move between

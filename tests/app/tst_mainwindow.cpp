@@ -11,6 +11,9 @@
 
 #include <QBuffer>
 #include <QGroupBox>
+#include <QHelpEvent>
+#include <QLayout>
+#include <QSet>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -637,11 +640,112 @@ private Q_SLOTS:
         f.setInstallation(QStringLiteral("WebSite"), setting);
         f.window->showGroup(QStringLiteral("gpbOptions"));
         QTest::mouseClick(f.window->dashboardButton(QStringLiteral("btnWebSite")), Qt::LeftButton);
-        if (opened.isEmpty())
+        if (opened.isEmpty()) {
+            // No address: the button says so instead of doing nothing.
             QVERIFY(shell.urls.isEmpty());
-        else
+            QCOMPARE(f.messages.count(), 1);
+            QCOMPARE(f.messages.lastIcon(), mtWarning);
+            QVERIFY2(f.messages.lastText().contains(QStringLiteral("WebSite")), qPrintable(f.messages.lastText()));
+        } else {
             QCOMPARE(shell.urls, QList<QUrl>{QUrl(opened)});
-        QCOMPARE(f.messages.count(), 0);
+            QCOMPARE(f.messages.count(), 0);
+        }
+    }
+
+    // A greyed button tells why when the mouse rests on it: no window yet, or the rights.
+    void greyedButtonsSayWhy()
+    {
+        MainFixture f;
+        QAbstractButton *backup = f.window->dashboardButton(QStringLiteral("btnBackup"));
+        QAbstractButton *setting = f.window->dashboardButton(QStringLiteral("btnSetting"));
+        QVERIFY(!backup->isEnabled());
+        QCOMPARE(backup->toolTip(), QStringLiteral("این بخش هنوز در دسترس نیست"));
+        f.window->registerWindow(QStringLiteral("btnSetting"), [] {});
+        QVERIFY(setting->isEnabled());
+        QVERIFY(setting->toolTip().isEmpty());
+        f.window->setButtonAllowed(QStringLiteral("btnSetting"), false);
+        QVERIFY(!setting->isEnabled());
+        QVERIFY2(setting->toolTip().contains(QStringLiteral("دسترسی")), qPrintable(setting->toolTip()));
+        f.window->setButtonAllowed(QStringLiteral("btnSetting"), true);
+        QVERIFY(setting->toolTip().isEmpty());
+
+        // The tooltip reaches the user although the button is disabled.
+        f.window->resize(1366, 768);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.window->showGroup(QStringLiteral("gpbOptions"));
+        QHelpEvent help(QEvent::ToolTip, backup->rect().center(), backup->mapToGlobal(backup->rect().center()));
+        QApplication::sendEvent(backup, &help); // a widget without a tooltip ignores it
+        QVERIFY(help.isAccepted());
+    }
+
+    // A company name wider than the header ends with "…" and shows whole in its tooltip.
+    void longCompanyNameIsElided()
+    {
+        MainFixture f;
+        const QString shortName = QStringLiteral("شرکت پارس");
+        QString longName;
+        for (int i = 0; i < 30; ++i)
+            longName += QStringLiteral("شرکت بازرگانی و خدمات فنی مهندسی ");
+        f.setSetting(QStringLiteral("IsShowLogo"), 1);
+        f.setSetting(QStringLiteral("Logo"), jpegBytes());
+        f.setSetting(QStringLiteral("CompanyName"), longName);
+        f.window->resize(1366, 768);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.window->ShowLogo();
+        auto *name = f.find<QLabel>(QStringLiteral("lblCompanyName"));
+        QTRY_VERIFY(name->isVisible());
+        QCOMPARE(name->text(), longName);
+        // The header keeps its width and the product's titles stay in view.
+        auto *title = f.find<QLabel>(QStringLiteral("lblTitle"));
+        QVERIFY(f.window->width() <= 1366);
+        QVERIFY(title->mapTo(f.window.get(), QPoint(0, 0)).x() >= 0);
+        QVERIFY(name->width() < name->fontMetrics().horizontalAdvance(longName));
+        QCOMPARE(name->toolTip(), longName);
+        const QImage shown = name->grab().toImage();
+        QVERIFY(!shown.isNull());
+
+        f.setSetting(QStringLiteral("CompanyName"), shortName);
+        f.window->ShowLogo();
+        QCOMPARE(name->text(), shortName);
+        QTRY_VERIFY(name->toolTip().isEmpty());
+    }
+
+    // The tiles spread over the width of their panel on a small and on a large screen.
+    void tilesUseThePanelsWidth_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+
+    void tilesUseThePanelsWidth()
+    {
+        QFETCH(QSize, screen);
+        MainFixture f;
+        f.window->resize(screen);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QCOMPARE(f.window->size(), screen);
+        for (const QString &groupName : kGroups) {
+            f.window->showGroup(groupName);
+            auto *group = f.find<QGroupBox>(groupName);
+            group->layout()->activate();
+            QRect used;
+            int rowsOfTiles = 0;
+            QSet<int> tops;
+            for (auto *tile : group->findChildren<TDashboardTile *>()) {
+                used |= tile->geometry();
+                tops.insert(tile->geometry().top());
+                QVERIFY2(tile->width() >= 124, qPrintable(tile->objectName()));
+            }
+            rowsOfTiles = int(tops.size());
+            const int inner = group->contentsRect().width();
+            // More than one row: the rows fill the panel. One row: the tiles fill it.
+            QVERIFY2(used.width() * 100 >= inner * 85,
+                     qPrintable(QStringLiteral("%1: %2 of %3 pixels in %4 rows").arg(groupName).arg(used.width()).arg(inner).arg(rowsOfTiles)));
+        }
     }
 
     void supportButton()

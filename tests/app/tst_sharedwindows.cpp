@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
@@ -20,6 +21,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -119,11 +122,15 @@ private Q_SLOTS:
     void messageDialogClosingClears_data();
     void messageDialogClosingClears();
 
+    void messageDialogShowsLongMessagesWhole();
     void deleteDialogLayout();
+    void deleteDialogLooksLikeTheMessageDialogAndSitsOverItsWindow();
     void deleteDialogOutcome_data();
     void deleteDialogOutcome();
 
     void portsFallBackToTheRealDialogs();
+    void fileDialogIsNotCutRightToLeft_data();
+    void fileDialogIsNotCutRightToLeft();
 };
 
 void TestSharedWindows::barButtons_data()
@@ -407,7 +414,8 @@ void TestSharedWindows::messageDialogLayout()
     // The button sits at the bottom right, the pictures in the strip above the text.
     const QRect button(d->sSpeedButton1->mapTo(d, QPoint(0, 0)), d->sSpeedButton1->size());
     QVERIFY(button.right() > d->width() - 40);
-    QVERIFY(button.top() > d->sPanel1->geometry().bottom());
+    const QRect text(d->sPanel1->mapTo(d, QPoint(0, 0)), d->sPanel1->size());
+    QVERIFY(button.top() > text.bottom());
     // The two pictures are stacked in the same place.
     QCOMPARE(warning->parentWidget(), ok->parentWidget());
     ok->parentWidget()->layout()->activate();
@@ -415,7 +423,7 @@ void TestSharedWindows::messageDialogLayout()
     d->prepare(QStringLiteral("x"), mtWarning);
     ok->parentWidget()->layout()->activate();
     QCOMPARE(warning->geometry(), okPlace);
-    QVERIFY(ok->parentWidget()->geometry().bottom() < d->sPanel1->geometry().top());
+    QVERIFY(ok->parentWidget()->geometry().bottom() < text.top());
     d->sSpeedButton1->click();
     QVERIFY(!d->isVisible());
 }
@@ -482,6 +490,58 @@ void TestSharedWindows::messageDialogClosingClears()
 
 // ---------------------------------------------------------------------------------------
 
+// A message of many lines (an import's summary, a list of missing columns) makes the dialog
+// taller so every line shows; the next short message is back to the usual size.
+void TestSharedWindows::messageDialogShowsLongMessagesWhole()
+{
+    TfrmDialogMessage d;
+    QStringList lines{QStringLiteral("این ستون ها در ردیف اول برگه Sheet1 پیدا نشد :")};
+    for (int i = 1; i <= 9; ++i)
+        lines << QStringLiteral("- ستون شماره %1").arg(i);
+    d.prepare(lines.join(QLatin1Char('\n')), mtWarning);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QVERIFY2(d.height() > 210, qPrintable(QString::number(d.height())));
+    QCOMPARE(d.width(), 550);
+    QCOMPARE(d.minimumSize(), d.maximumSize());
+    // The whole text fits where it is shown.
+    QVERIFY(d.sPanel1->height() >= d.sPanel1->heightForWidth(d.sPanel1->width()));
+    const QRect text(d.sPanel1->mapTo(&d, QPoint(0, 0)), d.sPanel1->size());
+    const QRect button(d.sSpeedButton1->mapTo(&d, QPoint(0, 0)), d.sSpeedButton1->size());
+    QVERIFY(text.bottom() < button.top());
+    QVERIFY(d.rect().contains(text));
+    d.sSpeedButton1->click();
+
+    d.prepare(QStringLiteral("short"), mtOk);
+    QVERIFY(d.height() >= 190 && d.height() <= 210);
+}
+
+void TestSharedWindows::deleteDialogLooksLikeTheMessageDialogAndSitsOverItsWindow()
+{
+    TfrmDialogMessage message;
+    TfrmDialogDelete d;
+    QCOMPARE(d.width(), message.width());
+    QCOMPARE(d.height(), message.height());
+    // The coloured strip with the picture above the question.
+    auto *strip = d.findChild<QWidget *>(QStringLiteral("pnlStatus"));
+    QVERIFY(strip);
+    QCOMPARE(strip->styleSheet(), message.findChild<QWidget *>(QStringLiteral("pnlStatus"))->styleSheet());
+    QVERIFY(strip->isAncestorOf(d.findChild<QLabel *>(QStringLiteral("imgQuestion"))));
+    QVERIFY(d.lblQuestion->alignment() & Qt::AlignHCenter);
+
+    // Over the asking window, wherever it is on the screen.
+    QWidget window;
+    window.setGeometry(QRect(60, 80, 700, 500));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    d.setAskingWindow(&window);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    const QPoint offset = d.frameGeometry().center() - window.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    d.close();
+}
+
 void TestSharedWindows::deleteDialogLayout()
 {
     TfrmDialogDelete *d = TfrmDialogDelete::instance();
@@ -544,6 +604,41 @@ void TestSharedWindows::deleteDialogOutcome()
     QVERIFY(!d.isVisible());
     QCOMPARE(d.outcome(), expected);
     QCOMPARE(d.DeleteFormMode, fmLeave);
+}
+
+void TestSharedWindows::fileDialogIsNotCutRightToLeft_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("open a picture") << false;
+    QTest::newRow("save an export") << true;
+}
+
+// The picture and logo dialogs (and the export's save dialog) are right to left and large
+// enough for everything in them: no button or column cut at the left edge.
+void TestSharedWindows::fileDialogIsNotCutRightToLeft()
+{
+    QFETCH(bool, save);
+    TfrmBaseInsert window;
+    window.resize(760, 620);
+    showActive(&window);
+    std::unique_ptr<QFileDialog> dialog(MakeFileDialog(window.btnOk, QStringLiteral("انتخاب تصویر"),
+                                                       QStringLiteral("JPEG (*.jpg *.jpeg)"), save,
+                                                       save ? QStringLiteral("list.xlsx") : QString()));
+    QCOMPARE(dialog->layoutDirection(), Qt::RightToLeft);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(dialog->width() >= dialog->minimumSizeHint().width());
+    QVERIFY(dialog->height() >= dialog->minimumSizeHint().height());
+    const QRect inside = dialog->rect();
+    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(dialog.get()) || button->window() != dialog.get())
+            continue;
+        const QRect place(button->mapTo(dialog.get(), QPoint(0, 0)), button->size());
+        QVERIFY2(inside.contains(place), qPrintable(button->objectName() + QLatin1Char(' ') + button->text()));
+    }
+    const QRect screen = dialog->screen()->availableGeometry();
+    QVERIFY(screen.contains(dialog->frameGeometry().topLeft()));
+    dialog->close();
 }
 
 void TestSharedWindows::portsFallBackToTheRealDialogs()

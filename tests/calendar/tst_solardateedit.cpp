@@ -4,8 +4,12 @@
 #include "calendar/ui/SolarCalendarWidget.h"
 #include "calendar/ui/SolarDateEdit.h"
 
+#include "app/ui/BaseWindows.h"
+
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -57,6 +61,11 @@ private Q_SLOTS:
     void weeksStartOnSaturdayRightToLeft();
     void todayIsFramed();
     void persianDigits();
+    void escapeClosesTheCalendarNotTheWindow();
+    void clickElsewhereClosesTheCalendar();
+    void monthAndYearChoosers();
+    void calendarLeavesTheButtonBarInView();
+    void weekdayHeadsArePersian();
 };
 
 void TestSolarDateEdit::emptyFieldReadsBlanks()
@@ -122,7 +131,9 @@ void TestSolarDateEdit::buttonOpensCalendarUnderTheField()
     QCOMPARE(calendar->geometry().top(), field.bottom() + 1);
     QCOMPARE(calendar->geometry().right(), field.right());
     QVERIFY(w.widget.rect().contains(calendar->geometry()));
-    // Pressing again keeps it open.
+    // Pressing again closes it, and once more opens it.
+    QTest::mouseClick(w.from->button(), Qt::LeftButton);
+    QVERIFY(!w.from->isCalendarVisible());
     QTest::mouseClick(w.from->button(), Qt::LeftButton);
     QVERIFY(w.from->isCalendarVisible());
 }
@@ -267,14 +278,16 @@ void TestSolarDateEdit::navigationButtons()
         Q_ASSERT(b);
         return b;
     };
-    auto *title = calendar->findChild<QWidget *>(QStringLiteral("lblMonthYear"));
-    QVERIFY(title);
+    auto *month = calendar->findChild<QComboBox *>(QStringLiteral("cmbMonth"));
+    auto *year = calendar->findChild<QSpinBox *>(QStringLiteral("spnYear"));
+    QVERIFY(month && year);
 
     QCOMPARE(calendar->title(), Date_SolarMonthName(12) + QStringLiteral(" 1399"));
     QTest::mouseClick(button("btnNextMonth"), Qt::LeftButton);
     QCOMPARE(calendar->shownYear(), 1400);
     QCOMPARE(calendar->shownMonth(), 1);
-    QCOMPARE(title->property("text").toString(), Date_SolarMonthName(1) + QStringLiteral(" 1400"));
+    QCOMPARE(month->currentText(), Date_SolarMonthName(1));
+    QCOMPARE(year->value(), 1400);
     QTest::mouseClick(button("btnPreviousYear"), Qt::LeftButton);
     QCOMPARE(calendar->shownYear(), 1399);
     QTest::mouseClick(button("btnPreviousMonth"), Qt::LeftButton);
@@ -360,6 +373,149 @@ void TestSolarDateEdit::persianDigits()
     const QString persianYear = QString(QChar(0x06F1)) + QChar(0x06F3) + QChar(0x06F9) + QChar(0x06F9);
     QCOMPARE(calendar.title(), Date_SolarMonthName(7) + u' ' + persianYear);
     QCOMPARE(SolarCalendarWidget::numberText(1402, false), QStringLiteral("1402"));
+}
+
+namespace {
+
+// An entry window (Back on Esc) with a date field and a box of text.
+struct EntryWindow {
+    TfrmBaseInsert window;
+    SolarDateEdit *date = nullptr;
+    QLineEdit *name = nullptr;
+
+    explicit EntryWindow(bool fieldAtTheBottom = false)
+    {
+        window.resize(520, fieldAtTheBottom ? 460 : 560);
+        name = new QLineEdit(window.Content);
+        name->setObjectName(QStringLiteral("edtName"));
+        date = new SolarDateEdit(window.Content);
+        date->lineEdit()->setObjectName(QStringLiteral("edtDate"));
+        if (fieldAtTheBottom) {
+            window.ContentLayout->addWidget(name);
+            window.ContentLayout->addStretch(1);
+            window.ContentLayout->addWidget(date);
+        } else {
+            window.ContentLayout->addWidget(date);
+            window.ContentLayout->addWidget(name);
+            window.ContentLayout->addStretch(1);
+        }
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+};
+
+} // namespace
+
+void TestSolarDateEdit::escapeClosesTheCalendarNotTheWindow()
+{
+    EntryWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.name->setText(QStringLiteral("typed"));
+    w.date->setText(QStringLiteral("1399/07/05"));
+
+    // Esc in the open calendar: the calendar closes, the window and its text stay.
+    QTest::mouseClick(w.date->button(), Qt::LeftButton);
+    QVERIFY(w.date->isCalendarVisible());
+    QTest::keyClick(w.date->calendar()->dayGrid(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!w.date->isCalendarVisible());
+    QVERIFY(w.window.isVisible());
+    QCOMPARE(w.date->text(), QStringLiteral("1399/07/05"));
+    QCOMPARE(w.name->text(), QStringLiteral("typed"));
+    QCOMPARE(QApplication::focusWidget(), w.date->lineEdit());
+
+    // The same with the focus moved to another box while the calendar is open.
+    QTest::mouseClick(w.date->button(), Qt::LeftButton);
+    w.name->setFocus();
+    QTest::keyClick(w.name, Qt::Key_Escape);
+    QVERIFY(!w.date->isCalendarVisible());
+    QVERIFY(w.window.isVisible());
+
+    // With no calendar open Esc is Back again.
+    QTest::keyClick(w.name, Qt::Key_Escape);
+    QVERIFY(!w.window.isVisible());
+}
+
+void TestSolarDateEdit::clickElsewhereClosesTheCalendar()
+{
+    EntryWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QTest::mouseClick(w.date->button(), Qt::LeftButton);
+    SolarCalendarWidget *calendar = w.date->calendar();
+    // Clicks inside the calendar leave it open.
+    QTest::mouseClick(calendar->findChild<QToolButton *>(QStringLiteral("btnNextMonth")), Qt::LeftButton);
+    QTest::mouseClick(calendar->dayGrid(), Qt::LeftButton, {}, calendar->dayCellRect(3).center());
+    QVERIFY(w.date->isCalendarVisible());
+    // A click on another box closes it, and that box gets the click.
+    QTest::mouseClick(w.name, Qt::LeftButton);
+    QVERIFY(!w.date->isCalendarVisible());
+    QCOMPARE(QApplication::focusWidget(), w.name);
+    // A click on the window's background too.
+    QTest::mouseClick(w.date->button(), Qt::LeftButton);
+    QVERIFY(w.date->isCalendarVisible());
+    QTest::mouseClick(w.window.Content, Qt::LeftButton, {}, QPoint(5, w.window.Content->height() - 5));
+    QVERIFY(!w.date->isCalendarVisible());
+}
+
+void TestSolarDateEdit::monthAndYearChoosers()
+{
+    Window w;
+    w.from->setText(QStringLiteral("1404/05/20"));
+    QTest::mouseClick(w.from->button(), Qt::LeftButton);
+    SolarCalendarWidget *calendar = w.from->calendar();
+    auto *month = calendar->findChild<QComboBox *>(QStringLiteral("cmbMonth"));
+    auto *year = calendar->findChild<QSpinBox *>(QStringLiteral("spnYear"));
+    QVERIFY(month && year);
+    QCOMPARE(month->count(), 12);
+    QCOMPARE(month->currentIndex(), 4);
+    QCOMPARE(year->value(), 1404);
+
+    // A birth year forty years back: typed into the year box (Persian digits too), one step.
+    year->setFocus();
+    year->selectAll();
+    for (const QChar c : QStringLiteral("۱۳۶۴")) // as a Persian keyboard delivers them
+        QTest::sendKeyEvent(QTest::Click, year, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::keyClick(year, Qt::Key_Return);
+    QCOMPARE(calendar->shownYear(), 1364);
+    QCOMPARE(calendar->shownMonth(), 5);
+    month->activated(10); // what choosing the eleventh month in the list does
+    QCOMPARE(calendar->shownMonth(), 11);
+    QVERIFY(w.from->isCalendarVisible());
+    QTest::mouseDClick(calendar->dayGrid(), Qt::LeftButton, {}, calendar->dayCellRect(9).center());
+    QCOMPARE(w.from->text(), QStringLiteral("1364/11/09"));
+
+    // The choosers follow the arrows.
+    QTest::mouseClick(w.from->button(), Qt::LeftButton);
+    QTest::mouseClick(calendar->findChild<QToolButton *>(QStringLiteral("btnNextYear")), Qt::LeftButton);
+    QCOMPARE(year->value(), 1365);
+    QCOMPARE(month->currentIndex(), 10);
+}
+
+void TestSolarDateEdit::calendarLeavesTheButtonBarInView()
+{
+    // The field sits just over the bar: the calendar opens above it instead of over the bar.
+    EntryWindow w(true);
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    QTest::mouseClick(w.date->button(), Qt::LeftButton);
+    const QRect calendar = w.date->calendar()->geometry();
+    const QRect bar(w.window.ButtonBar->mapTo(&w.window, QPoint(0, 0)), w.window.ButtonBar->size());
+    const QRect field(w.date->mapTo(&w.window, QPoint(0, 0)), w.date->size());
+    QVERIFY2(!calendar.intersects(bar), qPrintable(QStringLiteral("calendar %1,%2 %3x%4 bar top %5")
+                                                       .arg(calendar.x()).arg(calendar.y()).arg(calendar.width())
+                                                       .arg(calendar.height()).arg(bar.top())));
+    QVERIFY(calendar.bottom() < field.top());
+}
+
+void TestSolarDateEdit::weekdayHeadsArePersian()
+{
+    const QStringList &heads = SolarCalendarWidget::weekdayHeads();
+    QCOMPARE(heads.size(), 7);
+    // Saturday first; Sunday's initial is the Persian yeh, never the Arabic one.
+    QCOMPARE(heads.at(0), QStringLiteral("ش"));
+    QCOMPARE(heads.at(1), QString(QChar(0x06CC)));
+    QCOMPARE(heads.at(6), QStringLiteral("ج"));
+    for (const QString &head : heads)
+        QVERIFY(!head.contains(QChar(0x064A)) && !head.contains(QChar(0x0643)));
 }
 
 QTEST_MAIN(TestSolarDateEdit)

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStyle>
+#include <QSplitter>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -70,7 +71,8 @@ struct RecordingShell : ShellPort {
     ShellPort *previous;
     RecordingShell() { previous = Shell::setPort(this); }
     ~RecordingShell() override { Shell::setPort(previous); }
-    bool openUrl(const QUrl &url) override { urls << url; return true; }
+    bool opens = true; // whether a file browser takes the address
+    bool openUrl(const QUrl &url) override { urls << url; return opens; }
     bool startProgram(const QString &, const QStringList &, const QString &) override { return false; }
 };
 
@@ -149,7 +151,8 @@ private slots:
         QCOMPARE(w.Band->caption(), Title);
         QVERIFY(w.findChild<QTableView *>(QStringLiteral("AdvStringGrid1")));
         QCOMPARE(w.gpbColumns->title(), ColumnsTitle);
-        const QList<QCheckBox *> boxes = w.gpbColumns->findChildren<QCheckBox *>();
+        QList<QCheckBox *> boxes = w.gpbColumns->findChildren<QCheckBox *>();
+        QVERIFY(boxes.removeOne(w.chbAll)); // "select all" beside the 33
         QCOMPARE(boxes.size(), 33);
         for (int i = 0; i < ExcelOptionalColumns().size(); ++i) {
             QCheckBox *box = w.tickBox(QLatin1String(ExcelOptionalColumns().at(i).column));
@@ -215,7 +218,9 @@ private slots:
         f.tickAll();
         QCOMPARE(f.window.chosenColumns(), AllExcelOptionalColumns());
         f.save();
-        QCOMPARE(f.messages.lastText(), Saved);
+        // Saved; the reference names the empty lists lacked were added and are named.
+        QVERIFY2(f.messages.lastText().startsWith(Saved), qPrintable(f.messages.lastText()));
+        QVERIFY2(f.messages.lastText().contains(QStringLiteral("واحد سازمانی : اداری")), qPrintable(f.messages.lastText()));
         QCOMPARE(f.messages.lastIcon(), mtOk);
         QCOMPARE(personCount(f.home.dm()), 3);
         QCOMPARE(f.home.dm().scalar(QStringLiteral("SELECT BirthDate FROM PersonalInfo_tbl WHERE PersonalCode = 101")).toString(),
@@ -232,6 +237,43 @@ private slots:
         QCOMPARE(f.messages.lastIcon(), mtWarning);
         QCOMPARE(personCount(f.home.dm()), 3);
         QCOMPARE(f.window.lstSkipped->count(), 3);
+    }
+
+    // One box ticks or unticks all 33 and shows a partial tick in between.
+    void selectAllTicksEveryBox()
+    {
+        Fixture f;
+        QCheckBox *all = f.window.chbAll;
+        QVERIFY(all && all->isVisible());
+        QCOMPARE(all->text(), QStringLiteral("انتخاب همه"));
+        QCOMPARE(all->checkState(), Qt::Unchecked);
+        clickTick(all);
+        QCOMPARE(f.window.chosenColumns(), AllExcelOptionalColumns());
+        QCOMPARE(all->checkState(), Qt::Checked);
+        clickTick(all);
+        QVERIFY(f.window.chosenColumns().isEmpty());
+        QCOMPARE(all->checkState(), Qt::Unchecked);
+        clickTick(f.window.tickBox(QStringLiteral("Loan")));
+        QCOMPARE(all->checkState(), Qt::PartiallyChecked);
+        clickTick(all);
+        QCOMPARE(f.window.chosenColumns(), AllExcelOptionalColumns());
+    }
+
+    // The reasons of a save sit under the workbook without squeezing it: the workbook keeps
+    // most of the room, the border between them moves.
+    void reasonsLeaveTheWorkbookItsRoom()
+    {
+        Fixture f;
+        f.window.resize(1180, 700);
+        f.choose(workbookFile(QStringLiteral("codes"), QStringLiteral("xlsx")));
+        f.tickAll();
+        const int before = f.window.AdvStringGrid1->height();
+        f.save();
+        QVERIFY(f.window.lstSkipped->isVisible());
+        QTRY_VERIFY(f.window.AdvStringGrid1->height() >= 2 * f.window.lstSkipped->height());
+        QVERIFY(f.window.AdvStringGrid1->height() >= before * 2 / 3);
+        QVERIFY(f.window.splGrid->isAncestorOf(f.window.lstSkipped));
+        QVERIFY(f.window.splGrid->isAncestorOf(f.window.AdvStringGrid1));
     }
 
     void saveWithTheBoxesAsTheyAre_data()
@@ -261,7 +303,8 @@ private slots:
             QVERIFY(box->isChecked());
         }
         f.save();
-        QCOMPARE(f.messages.lastText(), Saved);
+        // The names the empty reference lists lacked are listed after the success text.
+        QVERIFY2(f.messages.lastText().startsWith(Saved + QLatin1Char('\n')), qPrintable(f.messages.lastText()));
         TQuery q(f.home.dm());
         q.setSql(QStringLiteral("SELECT * FROM PersonalInfo_tbl WHERE PersonalCode = 103"));
         q.open();
@@ -349,6 +392,13 @@ private slots:
         QCOMPARE(shell.urls.size(), 1);
         QCOMPARE(f.messages.lastIcon(), mtWarning);
 
+        // No file browser opens the folder: the window says where the sample is.
+        shell.opens = false;
+        f.window.DocFolder = m_dir.path();
+        QTest::mouseClick(f.window.btnSample, Qt::LeftButton);
+        QCOMPARE(f.messages.count(), 2);
+        QVERIFY2(f.messages.lastText().contains(QDir::toNativeSeparators(m_dir.path())), qPrintable(f.messages.lastText()));
+
         // The build puts the samples in Doc beside the program.
         for (const char *sample : {"PersonnelSample.xls", "PersonnelSample.xlsx"})
             QVERIFY2(QFile::exists(QStringLiteral(ROSTIVAL_BIN_DIR "/Doc/") + QLatin1String(sample)), sample);
@@ -403,7 +453,13 @@ private slots:
         QCOMPARE(f.window.AdvStringGrid1->model()->rowCount(), 1000);
         f.tickAll();
         f.save();
-        QCOMPARE(f.messages.lastText(), Saved);
+        // Every person brought a unit, bank, ... of its own: 5000 names added to the lists,
+        // of which the message names the first few and counts the rest.
+        const QString done = f.messages.lastText();
+        QVERIFY2(done.startsWith(Saved + QLatin1Char('\n')), qPrintable(done));
+        QVERIFY2(done.count(QLatin1Char('\n')) < 30, qPrintable(done));
+        QVERIFY2(done.contains(QStringLiteral("4985")), qPrintable(done));
+        QCOMPARE(f.home.dm().scalar(QStringLiteral("SELECT COUNT(*) FROM Dic_tbl")).toInt(), 5000);
         QCOMPARE(personCount(f.home.dm()), 1000);
         QCOMPARE(f.home.dm().scalar(QStringLiteral("SELECT COUNT(DISTINCT PersonalCode) FROM PersonalInfo_tbl "
                                                    "WHERE PersonalCode BETWEEN 1001 AND 2000")).toInt(), 1000);

@@ -12,6 +12,8 @@
 #include "personnel/ui/PersonalInfoInsertWindow.h"
 #include "personnel/ui/PersonalInfoWindow.h"
 #include "personnel/ui/PersonnelUi.h"
+#include "app/ui/UGeneral.h"
+#include "app/ui/WindowHelpers.h"
 #include "personnel/ui/SearchPersonalWindow.h"
 #include "support/PortDoubles.h"
 #include "support/Typing.h"
@@ -364,6 +366,50 @@ private slots:
         entry->btnOk->click();
         QCOMPARE(column(dm, "ID", 70).toInt(), edited);
         QCOMPARE(dm.scalar("SELECT PersonalCode FROM Leave_tbl").toInt(), 7);
+    }
+
+    // A person whose reference names have no list entry (imported before the lists knew them,
+    // or an entry deleted since) shows those names and keeps them through a save.
+    void storedNamesWithoutAnEntryAreKept()
+    {
+        TestHome home;
+        TDM &dm = home.dm();
+        const int bank = addDic(dm, dkBank, QStringLiteral("ملت"));
+        addDic(dm, dkEducation, QStringLiteral("دیپلم"));
+        addPerson(dm, 5, "Sara", "Ahmadi");
+        dm.exec(QStringLiteral("UPDATE PersonalInfo_tbl SET Education = ?, EducationID = NULL, Unit = ?, UnitID = NULL, "
+                               "Bank = ?, BankID = ?, Insurance = ?, InsuranceID = 4242 WHERE PersonalCode = 5"),
+                {QStringLiteral("کارشناسی"), QStringLiteral("اداری"), QStringLiteral("ملت قدیم"), bank,
+                 QStringLiteral("دی")});
+        RecordingMessages messages;
+        ListFixture f(dm);
+        TfrmPersonalInfoInsert *entry = f.entry();
+        clickRow(f.list.dbgPersonnalInfo, 0);
+        QTest::keyClick(&f.list, Qt::Key_F2);
+        QVERIFY(entry->isVisible());
+        QCOMPARE(entry->comboBox("Education")->currentText(), QStringLiteral("کارشناسی"));
+        QCOMPARE(entry->comboBox("Unit")->currentText(), QStringLiteral("اداری"));
+        QCOMPARE(entry->comboBox("Bank")->currentText(), QStringLiteral("ملت")); // by its ID
+        QCOMPARE(entry->comboBox("Insurance")->currentText(), QStringLiteral("دی")); // its entry is gone
+        QCOMPARE(entry->comboBox("EmploymentType")->currentIndex(), -1);
+
+        QTest::keyClick(entry, Qt::Key_F2);
+        QCOMPARE(messages.lastText(), MsgPersonalEdited);
+        QCOMPARE(column(dm, "Education", 5).toString(), QStringLiteral("کارشناسی"));
+        QCOMPARE(column(dm, "EducationID", 5).toInt(), 0);
+        QCOMPARE(column(dm, "Unit", 5).toString(), QStringLiteral("اداری"));
+        QCOMPARE(column(dm, "Bank", 5).toString(), QStringLiteral("ملت"));
+        QCOMPARE(column(dm, "Insurance", 5).toString(), QStringLiteral("دی"));
+        QCOMPARE(column(dm, "InsuranceID", 5).toInt(), 4242);
+        QCOMPARE(column(dm, "EmploymentType", 5).toString(), QString());
+
+        // Opened again, the lists hold only their entries plus the person's own name.
+        f.list.btnEdit->click();
+        QCOMPARE(entry->comboBox("Education")->count(), 2);
+        QCOMPARE(entry->comboBox("Education")->currentText(), QStringLiteral("کارشناسی"));
+        chooseByText(entry->comboBox("Education"), QStringLiteral("دیپلم"));
+        entry->btnOk->click();
+        QCOMPARE(column(dm, "Education", 5).toString(), QStringLiteral("دیپلم"));
     }
 
     void personGoneMeanwhile()

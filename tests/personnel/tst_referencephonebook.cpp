@@ -146,6 +146,29 @@ private slots:
         QCOMPARE(window.lblTitle->text(), FindDicKind(otherKind)->title);
     }
 
+    // The banks' search does not follow the window to the insurers, nor to its next showing.
+    void eachShowingStartsWithAnEmptySearch()
+    {
+        TestHome home;
+        TDM &dm = home.dm();
+        addDic(dm, dkBank, QStringLiteral("ملت"));
+        addDic(dm, dkBank, QStringLiteral("ملی"));
+        addDic(dm, dkInsurance, QStringLiteral("دی"));
+        addDic(dm, dkInsurance, QStringLiteral("آسیا"));
+        TfrmBankInsert window(dm);
+        window.openKind(dkBank);
+        showActive(&window);
+        window.dbLeave->searchBox()->setText(QStringLiteral("ملت"));
+        QCOMPARE(shownRows(window.dbLeave), 1);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+
+        window.openKind(dkInsurance);
+        showActive(&window);
+        QVERIFY(window.dbLeave->searchBox()->text().isEmpty());
+        QCOMPARE(shownTexts(window.dbLeave, "Comment"), (QStringList{"دی", "آسیا"}));
+    }
+
     void emptyKindAcceptsTheFirstEntry()
     {
         TestHome home;

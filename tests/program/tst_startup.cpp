@@ -5,6 +5,7 @@
 #include "program/Startup.h"
 #include "support/PortDoubles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -50,7 +51,12 @@ private slots:
         RecordingMessages messages;
         auto session = StartRostival({"Rostival", "--home", dir.path()}, dir.path());
         QCOMPARE(errors.errors.size(), 1);
-        QVERIFY2(errors.errors.first().contains("RostivalDB.db"), qPrintable(errors.errors.first()));
+        const QString told = errors.errors.first();
+        QVERIFY2(told.contains("RostivalDB.db"), qPrintable(told));
+        // It says how to repair the home: put a backup back, or start a new company.
+        QVERIFY2(told.contains(QStringLiteral("پشتیبان")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("rostival-cli init")), qPrintable(told));
+        QVERIFY2(!told.contains(QStringLiteral("Could not find")), qPrintable(told));
         QVERIFY(!QFile::exists(dir.filePath("Data/RostivalDB.db"))); // never silently recreated
         QVERIFY(session->main);
         session->main->show();
@@ -60,6 +66,27 @@ private slots:
         TQuery q(*session->dm);
         q.setSql("SELECT * FROM Setting");
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.open());
+    }
+
+    // A Data folder that cannot be written (here: a file of that name where the folder should
+    // be) is said to be so, once.
+    void dataFolderThatCannotBeWrittenIsReported()
+    {
+        QTemporaryDir dir;
+        {
+            AppHome home(dir.path());
+            QVERIFY(home.ensureIni());
+            QFile data(home.dataDir());
+            QVERIFY(data.open(QIODevice::WriteOnly));
+        }
+        RecordingErrors errors;
+        RecordingMessages messages;
+        auto session = StartRostival({"Rostival", "--home", dir.path()}, dir.path());
+        QCOMPARE(errors.errors.size(), 1);
+        QVERIFY2(errors.errors.first().contains(QStringLiteral("قابل نوشتن نیست")), qPrintable(errors.errors.first()));
+        QVERIFY2(errors.errors.first().contains(QDir::toNativeSeparators(dir.filePath("Data"))),
+                 qPrintable(errors.errors.first()));
+        QVERIFY(session->main);
     }
 
     void programStartsOffscreen()

@@ -144,9 +144,10 @@ private slots:
         QCOMPARE(LoggedInUserID(), accepted ? id : 0);
         const QString after = storedPassword(t.dm(), id);
         if (accepted) {
-            // A legacy value is replaced by the hashed form of the same password.
+            // A legacy value is replaced by the hashed form of the password as it was set,
+            // whatever the letter case typed this time.
             QVERIFY(IsHashedPassword(after));
-            QVERIFY(VerifyPassword(after, typed));
+            QVERIFY(VerifyPassword(after, stored));
             QCOMPARE(after == before, !legacy);
         } else {
             QCOMPARE(after, before);
@@ -164,6 +165,26 @@ private slots:
         }
         QVERIFY(messages.shown.isEmpty());
         QVERIFY(!t.dm().Qry1().isOpen());
+    }
+
+    // An account switched off is refused with a notice of its own, even with the right password.
+    void inactiveAccountIsToldSo()
+    {
+        TestHome t;
+        addUser(t.dm(), QStringLiteral("first"), QStringLiteral("other"), kUserTypeAdministrator);
+        const int id = addUser(t.dm(), QStringLiteral("user"), QStringLiteral("pw"), kUserTypeOrdinary);
+        t.dm().exec(QStringLiteral("UPDATE Users SET IsActive = 0 WHERE UsersID = ?"), {id});
+        TfrmLogin login(t.dm());
+        login.show();
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        choose(login, id);
+        QTest::keyClicks(login.edtPass, QStringLiteral("pw"));
+        QTest::keyClick(login.edtPass, Qt::Key_Return);
+        QVERIFY(!login.blnLogin);
+        QVERIFY(login.isVisible());
+        QCOMPARE(LoggedInUserID(), 0);
+        QVERIFY(login.lblMsg->text() != TfrmLogin::failedNotice());
+        QVERIFY2(login.lblMsg->text().contains(QStringLiteral("غیرفعال")), qPrintable(login.lblMsg->text()));
     }
 
     void listChoosesFirstAdministratorAndShowsPictures()

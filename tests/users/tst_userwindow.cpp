@@ -230,11 +230,55 @@ private slots:
         QCOMPARE(f.userCount(), 2); // changed, not added
         QCOMPARE(f.dm().scalar("SELECT FullName FROM Users WHERE UsersID = ?", {clerk}).toString(), QStringLiteral("Clerk Renamed"));
         QVERIFY(IsAdministrator(f.dm(), clerk));
-        QVERIFY(CheckLogin(f.dm(), clerk, QStringLiteral("newPw")));
+        // The new password is stored; "فعال است" was unticked and stays so, which keeps the
+        // account out.
+        QVERIFY(VerifyPassword(f.dm().scalar("SELECT Password FROM Users WHERE UsersID = ?", {clerk}).toString(),
+                               QStringLiteral("newPw")));
+        QVERIFY(!f.dm().scalar("SELECT IsActive FROM Users WHERE UsersID = ?", {clerk}).toBool());
+        QCOMPARE(LoginUser(f.dm(), clerk, QStringLiteral("newPw")), TLoginResult::Inactive);
         QVERIFY(f.dm().scalar("SELECT UserImage IS NULL FROM Users WHERE UsersID = ?", {clerk}).toBool());
         QCOMPARE(rightsRows(f.dm(), clerk), kAccessWindowCount); // an edit adds no rows
         QCOMPARE(f.window.FormMode, fmNew);
         QVERIFY(f.window.edtUser->text().isEmpty());
+    }
+
+    // "فعال است" is stored; the last active administrator cannot be switched off or demoted
+    // from the window, which says why and writes nothing.
+    void activeBoxIsStoredAndGuardsTheLastAdministrator()
+    {
+        Fixture f;
+        const int admin = addUser(f.dm(), QStringLiteral("admin"), kUserTypeAdministrator);
+        const int clerk = addUser(f.dm(), QStringLiteral("clerk"));
+        QVERIFY(f.show());
+        auto isActive = [&](int id) { return f.dm().scalar("SELECT IsActive FROM Users WHERE UsersID = ?", {id}).toBool(); };
+
+        f.clickRow(QStringLiteral("clerk"));
+        QVERIFY(f.window.chbIsActive->isChecked());
+        f.window.chbIsActive->setChecked(false);
+        f.window.edtPass->setText(QStringLiteral("pw"));
+        QTest::keyClick(&f.window, Qt::Key_F2);
+        QCOMPARE(f.messages.lastText(), MsgEdited);
+        QVERIFY(!isActive(clerk));
+        f.clickRow(QStringLiteral("clerk"));
+        QVERIFY(!f.window.chbIsActive->isChecked());
+
+        f.clickRow(QStringLiteral("admin"));
+        f.window.chbIsActive->setChecked(false);
+        f.window.edtPass->setText(QStringLiteral("pw"));
+        QTest::keyClick(&f.window, Qt::Key_F2);
+        QCOMPARE(f.messages.lastIcon(), mtWarning);
+        QVERIFY2(f.messages.lastText().contains(QStringLiteral("مدیر فعال")), qPrintable(f.messages.lastText()));
+        QVERIFY(isActive(admin));
+
+        f.window.chbIsActive->setChecked(true);
+        f.window.cmbType->setCurrentIndex(0);
+        QTest::keyClick(&f.window, Qt::Key_F2);
+        QCOMPARE(f.messages.lastIcon(), mtWarning);
+        QVERIFY(IsAdministrator(f.dm(), admin));
+
+        // A new account starts active.
+        f.window.btnInsert->click();
+        QVERIFY(f.window.chbIsActive->isChecked());
     }
 
     void pictures()

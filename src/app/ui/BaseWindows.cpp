@@ -168,6 +168,8 @@ TfrmBaseWindow::TfrmBaseWindow(QWidget *parent)
     ButtonBar = new QWidget(this);
     ButtonBar->setObjectName(QStringLiteral("pnlButtons"));
     ButtonBar->setAttribute(Qt::WA_StyledBackground);
+    // Date fields open their calendars anywhere but over the bar.
+    ButtonBar->setProperty("keepUncovered", true);
     ButtonBar->setStyleSheet(
         QStringLiteral("#pnlButtons { background: %1; border-top: 1px solid %2; }")
             .arg(BaseLook::barBackground().name(), BaseLook::barBorder().name())

@@ -364,6 +364,14 @@ void TDataGrid::syncWithQuery()
 void TDataGrid::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Windows are hidden, not destroyed, between uses: the grid watches its window so that
+    // each showing starts without the search typed in the last one.
+    if (m_window != window()) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window();
+        m_window->installEventFilter(this);
+    }
     syncWithQuery();
 }
 
@@ -374,6 +382,10 @@ void TDataGrid::hideEvent(QHideEvent *event)
 
 bool TDataGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_window && event->type() == QEvent::Hide && !event->spontaneous()) {
+        m_search->clear();
+        return false;
+    }
     if (watched == m_view) {
         if (event->type() == QEvent::FocusIn) {
             syncWithQuery();

@@ -17,11 +17,13 @@
 //
 // Whole rows are selected, rows alternate colours, the grid is right to left, a click on a
 // title sorts by that column (third click: the query's order again), typing in the rows
-// starts a search, Ctrl+F goes to the search box, and the context menu exports the rows
+// starts a search (emptied whenever the grid's window is closed, so every showing of a window
+// starts unfiltered), Ctrl+F goes to the search box, and the context menu exports the rows
 // shown (after the search, in the shown order, visible columns only) to Excel or CSV.
 // Function keys and Ctrl+Del are left to the window's actions.
 #include "app/core/QueryTableModel.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QAction;
@@ -113,4 +115,5 @@ private:
     bool m_widthsPending = true;
     bool m_positioning = false;
     QString m_exportName;
+    QPointer<QWidget> m_window; // the window whose closing empties the search
 };

@@ -2,6 +2,7 @@
 
 #include "app/ui/BaseWindows.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,30 +31,38 @@ TfrmDialogDelete::TfrmDialogDelete(QWidget *parent)
     setObjectName(QStringLiteral("frmDialogDelete"));
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);
-    setFixedSize(440, 176);
+    setFixedSize(550, 200);
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
-    auto *body = new QWidget(this);
-    auto *bodyLayout = new QHBoxLayout(body);
-    bodyLayout->setContentsMargins(24, 18, 24, 18);
-    bodyLayout->setSpacing(16);
-    auto *picture = new QLabel(body);
+    // The message dialog's look: a coloured strip with the picture, the text under it, the
+    // button bar at the bottom.
+    auto *strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("pnlStatus"));
+    strip->setAttribute(Qt::WA_StyledBackground);
+    strip->setStyleSheet(QStringLiteral("#pnlStatus { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2); }")
+                             .arg(BaseLook::bandEnd().name(), BaseLook::bandStart().name()));
+    strip->setFixedHeight(44 + 16);
+    auto *stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(0, 8, 0, 8);
+    auto *picture = new QLabel(strip);
     picture->setObjectName(QStringLiteral("imgQuestion"));
-    picture->setPixmap(BasePixmap(QStringLiteral("question-delete"), 52));
-    picture->setFixedSize(52, 52);
-    bodyLayout->addWidget(picture, 0, Qt::AlignVCenter);
-    lblQuestion = new QLabel(Question, body);
+    picture->setPixmap(BasePixmap(QStringLiteral("question-delete"), 44));
+    picture->setFixedSize(44, 44);
+    stripLayout->addWidget(picture, 0, Qt::AlignCenter);
+    root->addWidget(strip);
+
+    lblQuestion = new QLabel(Question, this);
     lblQuestion->setObjectName(QStringLiteral("lblQuestion"));
     lblQuestion->setWordWrap(true);
-    lblQuestion->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
+    lblQuestion->setAlignment(Qt::AlignCenter);
+    lblQuestion->setContentsMargins(20, 6, 20, 6);
     QFont f = lblQuestion->font();
-    f.setPointSizeF(f.pointSizeF() * 1.15);
+    f.setPointSizeF(f.pointSizeF() * 1.1);
     lblQuestion->setFont(f);
-    bodyLayout->addWidget(lblQuestion, 1);
-    root->addWidget(body, 1);
+    root->addWidget(lblQuestion, 1);
 
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("pnlButtons"));
@@ -68,14 +77,14 @@ TfrmDialogDelete::TfrmDialogDelete(QWidget *parent)
             .arg(BaseLook::barBackground().name(), BaseLook::barBorder().name())
             .arg(a.red()).arg(a.green()).arg(a.blue()));
     auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(14, 6, 14, 6);
+    barLayout->setContentsMargins(14, 4, 14, 4);
 
     auto makeButton = [bar](const QString &name, const QString &icon) {
         auto *b = new QPushButton(bar);
         b->setObjectName(name);
         b->setIcon(BaseIcon(icon));
-        b->setIconSize(QSize(32, 32));
-        b->setFixedSize(48, 48);
+        b->setIconSize(QSize(26, 26));
+        b->setFixedSize(40, 40);
         b->setFlat(true);
         // Enter is the dialog's own key (confirm), whichever button has the focus.
         b->setAutoDefault(false);
@@ -103,7 +112,10 @@ TfrmDialogDelete::TfrmDialogDelete(QWidget *parent)
 TFormMode TfrmDialogDelete::ask(TDeleteFormMode kind)
 {
     DeleteFormMode = kind;
+    // The window that asks; the question sits over it.
+    m_over = QApplication::activeWindow();
     exec();
+    m_over = nullptr;
     return m_outcome;
 }
 
@@ -126,10 +138,19 @@ void TfrmDialogDelete::showEvent(QShowEvent *event)
 {
     // A new showing starts undecided: anything but confirm counts as cancel.
     m_outcome = fmCancel;
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+    // Centred over the window that asks, kept on its screen; over the screen without one.
+    QWidget *over = m_over && m_over != this && m_over->isVisible() ? m_over.data() : nullptr;
+    QScreen *screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    const QPoint centre = over ? over->frameGeometry().center()
+                               : (screen ? screen->availableGeometry().center() : QPoint(width() / 2, height() / 2));
+    QRect place(QPoint(0, 0), frameGeometry().size());
+    place.moveCenter(centre);
+    if (screen) {
         const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
+        place.moveLeft(qBound(area.left(), place.left(), qMax(area.left(), area.right() - place.width())));
+        place.moveTop(qBound(area.top(), place.top(), qMax(area.top(), area.bottom() - place.height())));
     }
+    move(place.topLeft());
     btnCancel->setFocus();
     QDialog::showEvent(event);
 }

@@ -4,6 +4,7 @@
 #include "app/core/FormModes.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QPushButton;
@@ -16,8 +17,11 @@ public:
     // The one instance, created on first use.
     static TfrmDialogDelete *instance();
 
-    // Asks for the list window of kind `kind` and waits for the answer.
+    // Asks for the list window of kind `kind` and waits for the answer. The question looks
+    // like the message dialog and sits centred over the window that asks.
     TFormMode ask(TDeleteFormMode kind);
+    // The window the next showing is centred over (ask sets it to the active window).
+    void setAskingWindow(QWidget *window) { m_over = window; }
 
     TDeleteFormMode DeleteFormMode = fmPersonalInfo;
     // The answer of the current (or last) showing.
@@ -33,6 +37,7 @@ protected:
 
 private:
     TFormMode m_outcome = fmCancel;
+    QPointer<QWidget> m_over;
 };
 
 extern TfrmDialogDelete *frmDialogDelete;

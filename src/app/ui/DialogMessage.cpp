@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 TfrmDialogMessage *frmDialogMessage = nullptr;
@@ -61,18 +63,31 @@ TfrmDialogMessage::TfrmDialogMessage(QWidget *parent)
     }
     root->addWidget(strip);
 
-    sPanel1 = new QLabel(this);
+    // The text panel grows the dialog for long messages (an import's summary, a list of
+    // missing columns) and scrolls only when even the grown dialog cannot hold it.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scrMessage"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sPanel1 = new QLabel;
     sPanel1->setObjectName(QStringLiteral("sPanel1"));
     sPanel1->setAlignment(Qt::AlignCenter);
     sPanel1->setWordWrap(true);
     sPanel1->setTextFormat(Qt::PlainText);
+    sPanel1->setTextInteractionFlags(Qt::TextSelectableByMouse);
     sPanel1->setContentsMargins(20, 6, 20, 6);
     QFont f = sPanel1->font();
     f.setPointSizeF(f.pointSizeF() * 1.1);
     sPanel1->setFont(f);
-    root->addWidget(sPanel1, 1);
+    m_scroll->setWidget(sPanel1);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    sPanel1->setAutoFillBackground(false);
+    root->addWidget(m_scroll, 1);
 
     auto *bar = new QWidget(this);
+    m_bar = bar;
+    m_strip = strip;
     bar->setObjectName(QStringLiteral("pnlButtons"));
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(QStringLiteral("#pnlButtons { background: %1; border-top: 1px solid %2; }")
@@ -97,6 +112,19 @@ void TfrmDialogMessage::prepare(const QString &text, TMsgDlgType icon)
     sPanel1->setText(text);
     m_warning->setVisible(icon == mtWarning);
     m_ok->setVisible(icon == mtOk);
+    fitText();
+}
+
+void TfrmDialogMessage::fitText()
+{
+    // The usual height for one or two lines; taller, up to most of the screen, for more.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int textHeight = sPanel1->heightForWidth(DialogWidth - scrollBar);
+    const int wanted = m_strip->minimumHeight() + textHeight + m_bar->sizeHint().height() + 12;
+    int most = 700;
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        most = qMax(DialogHeight, screen->availableGeometry().height() * 4 / 5);
+    setFixedSize(DialogWidth, qBound(DialogHeight, wanted, most));
 }
 
 void TfrmDialogMessage::showMessage(const QString &text, TMsgDlgType icon)
@@ -110,6 +138,7 @@ void TfrmDialogMessage::clear()
     sPanel1->clear();
     m_warning->hide();
     m_ok->hide();
+    setFixedSize(DialogWidth, DialogHeight);
 }
 
 void TfrmDialogMessage::done(int result)

@@ -1,12 +1,15 @@
 #pragma once
 // The shared message dialog: one status picture (warning or success) over the message text
-// and a single "OK" button. Closing it in any way clears it for the next caller.
+// and a single "OK" button. Closing it in any way clears it for the next caller. It is 550
+// pixels wide and 200 high; a message of more lines makes it taller (up to most of the
+// screen, then the text scrolls), so every message is shown whole.
 #include "app/ui/Ports.h"
 
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 class TfrmDialogMessage : public QDialog {
     Q_OBJECT
@@ -35,8 +38,12 @@ protected:
 
 private:
     void clear();
+    void fitText();
     QLabel *m_warning = nullptr;
     QLabel *m_ok = nullptr;
+    QWidget *m_strip = nullptr;
+    QWidget *m_bar = nullptr;
+    QScrollArea *m_scroll = nullptr;
 };
 
 extern TfrmDialogMessage *frmDialogMessage;

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -145,8 +146,61 @@ const QSize kTileSize(124, 114);
 const int kTileIcon = 44;
 const QSize kBarTileSize(150, 100);
 const int kBarIcon = 56;
-const int kColumns = 5;
+const int kTileSpacing = 6;
+// Tiles widen to fill their panel, up to twice their width; a wide screen gets more columns.
+const int kMaxColumns = 8;
 } // namespace
+
+const QString TfrmMain::NotReadyTip = QStringLiteral("این بخش هنوز در دسترس نیست");
+const QString TfrmMain::NoAccessTip =
+    QStringLiteral("سطح دسترسی شما به این بخش «بدون دسترسی» است؛ مدیر سیستم میتواند آن را تغییر دهد");
+const QString TfrmMain::NoWebSiteText =
+    QStringLiteral("نشانی سایت برای این نصب تعیین نشده است.\nنشانی را در پرونده Rostival.ini (کلید WebSite) بنویسید.");
+
+// ---------------------------------------------------------------------------------------------
+
+TElidedLabel::TElidedLabel(QWidget *parent) : QLabel(parent)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void TElidedLabel::setFullText(const QString &text)
+{
+    setText(text);
+    updateToolTip();
+}
+
+bool TElidedLabel::isElided() const
+{
+    return fontMetrics().horizontalAdvance(text()) > contentsRect().width();
+}
+
+QSize TElidedLabel::minimumSizeHint() const
+{
+    // Any width down to a few letters: the rest of the header keeps its room.
+    const QSize hint = QLabel::minimumSizeHint();
+    return {qMin(hint.width(), fontMetrics().horizontalAdvance(QStringLiteral("…MMM"))), hint.height()};
+}
+
+void TElidedLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, shown);
+}
+
+void TElidedLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    updateToolTip();
+}
+
+void TElidedLabel::updateToolTip()
+{
+    setToolTip(isElided() ? text() : QString());
+}
 
 QStringList LoadTextFromFile(const QString &fileName)
 {
@@ -300,15 +354,15 @@ void TfrmMain::buildHeader(QWidget *parent, QBoxLayout *layout)
     imgLogo->hide();
     row->addWidget(imgLogo);
 
-    lblCompanyName = new QLabel(header);
+    lblCompanyName = new TElidedLabel(header);
     lblCompanyName->setObjectName(QStringLiteral("lblCompanyName"));
     QFont companyFont = lblCompanyName->font();
     companyFont.setPointSizeF(companyFont.pointSizeF() * 1.35);
     companyFont.setBold(true);
     lblCompanyName->setFont(companyFont);
     lblCompanyName->hide();
-    row->addWidget(lblCompanyName);
-    row->addStretch(1);
+    row->addWidget(lblCompanyName, 1);
+    row->addStretch(0);
 
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
@@ -372,17 +426,17 @@ void TfrmMain::buildGroups(QWidget *parent, QBoxLayout *layout)
 {
     auto *area = new QWidget(parent);
     area->setObjectName(QStringLiteral("pnlGroups"));
+    m_groupArea = area;
     auto *stack = new QVBoxLayout(area);
     stack->setContentsMargins(0, 6, 0, 0);
 
-    QHash<QString, QGridLayout *> grids;
     for (const GroupEntry &entry : groupEntries()) {
         auto *group = new QGroupBox(entry.caption, area);
         group->setObjectName(QLatin1String(entry.group));
         auto *grid = new QGridLayout(group);
         grid->setContentsMargins(10, 14, 10, 10);
-        grid->setSpacing(6);
-        grids.insert(group->objectName(), grid);
+        grid->setSpacing(kTileSpacing);
+        m_grids.insert(group->objectName(), grid);
         m_groups.insert(group->objectName(), group);
         stack->addWidget(group, 0, Qt::AlignTop);
     }
@@ -390,11 +444,15 @@ void TfrmMain::buildGroups(QWidget *parent, QBoxLayout *layout)
 
     for (const DashboardEntry &entry : dashboardEntries()) {
         QGroupBox *group = m_groups.value(QLatin1String(entry.group));
-        QGridLayout *grid = grids.value(QLatin1String(entry.group));
         auto *tile = new TDashboardTile(mainIcon(entry.icon), entry.caption, kTileSize, kTileIcon, group);
         tile->setObjectName(QLatin1String(entry.name));
-        const int index = grid->count();
-        grid->addWidget(tile, index / kColumns, index % kColumns);
+        // As wide as the columns make them, up to twice a tile. The column count keeps them at
+        // least a tile wide; the small minimum only lets the window shrink so that the count
+        // can follow.
+        tile->setMinimumSize(kTileSize.width() / 2, kTileSize.height());
+        tile->setMaximumSize(kTileSize.width() * 2, kTileSize.height());
+        tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        m_tiles[group->objectName()].append(tile);
 
         Button button;
         button.tile = tile;
@@ -408,10 +466,46 @@ void TfrmMain::buildGroups(QWidget *parent, QBoxLayout *layout)
         m_buttonOrder << name;
         updateButton(m_buttons[name]);
     }
-    for (QGridLayout *grid : std::as_const(grids))
-        grid->setColumnStretch(kColumns, 1);
+    layoutTiles();
+    area->installEventFilter(this);
 
     layout->addWidget(area, 1);
+}
+
+void TfrmMain::layoutTiles()
+{
+    // The columns the panel's inner width holds at the tiles' smallest width.
+    int inner = m_groupArea->width();
+    if (QGridLayout *any = m_grids.value(QStringLiteral("gpbBaseInfo"))) {
+        const QMargins margins = any->contentsMargins();
+        inner -= margins.left() + margins.right() + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    }
+    // Before the panel has its width, the five columns of a small screen.
+    const int columns = m_groupArea->width() < kTileSize.width()
+                            ? 5
+                            : qBound(1, (inner + kTileSpacing) / (kTileSize.width() + kTileSpacing), kMaxColumns);
+    if (columns == m_tileColumns)
+        return;
+    m_tileColumns = columns;
+    for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it) {
+        QGridLayout *grid = m_grids.value(it.key());
+        for (TDashboardTile *tile : it.value())
+            grid->removeWidget(tile);
+        int index = 0;
+        for (TDashboardTile *tile : it.value()) {
+            grid->addWidget(tile, index / columns, index % columns);
+            ++index;
+        }
+        for (int c = 0; c < kMaxColumns + 1; ++c)
+            grid->setColumnStretch(c, c < columns ? 1 : 0);
+    }
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_groupArea && event->type() == QEvent::Resize)
+        layoutTiles();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmMain::buildBottom(QWidget *parent, QBoxLayout *layout)
@@ -496,6 +590,13 @@ void TfrmMain::setButtonAllowed(const QString &buttonName, bool allowed)
 void TfrmMain::updateButton(Button &button)
 {
     button.tile->setEnabled(button.open && button.allowed);
+    // A greyed button says why when the mouse rests on it.
+    if (!button.open)
+        button.tile->setToolTip(NotReadyTip);
+    else if (!button.allowed)
+        button.tile->setToolTip(NoAccessTip);
+    else
+        button.tile->setToolTip(QString());
 }
 
 QAbstractButton *TfrmMain::dashboardButton(const QString &buttonName) const
@@ -605,7 +706,7 @@ void TfrmMain::ShowLogo()
         imgLogo->setPixmap(logo.scaled(imgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     else
         imgLogo->clear();
-    lblCompanyName->setText(qrySetting.asString(QStringLiteral("CompanyName")));
+    lblCompanyName->setFullText(qrySetting.asString(QStringLiteral("CompanyName")));
     lblCompanyName->show();
 }
 
@@ -622,8 +723,10 @@ void TfrmMain::openAbout()
 void TfrmMain::openWebSite()
 {
     const QString site = m_home.setting(QStringLiteral("WebSite")).trimmed();
-    if (site.isEmpty())
+    if (site.isEmpty()) {
+        ShowMessage(NoWebSiteText, mtWarning);
         return;
+    }
     Shell::openUrl(QUrl::fromUserInput(site));
 }
 

@@ -7,14 +7,15 @@
 #include <QDate>
 #include <QHash>
 #include <QIcon>
+#include <QLabel>
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
 
 class AppHome;
 class QBoxLayout;
+class QGridLayout;
 class QGroupBox;
-class QLabel;
 class QPlainTextEdit;
 class QTimer;
 class TAnalogClock;
@@ -39,6 +40,25 @@ protected:
 private:
     QSize m_tileSize;
     int m_iconExtent;
+};
+
+// A one-line label that ends its text with "…" when the text is wider than the label, and
+// then shows the whole text as its tooltip. text() is always the whole text.
+class TElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TElidedLabel(QWidget *parent = nullptr);
+    void setFullText(const QString &text);
+    // True when the text shown is cut.
+    bool isElided() const;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void updateToolTip();
 };
 
 class TfrmMain : public QMainWindow {
@@ -87,8 +107,15 @@ public:
     TfrmAbout *about() const { return m_about; }
     TQuery qrySetting;
 
+    // What a greyed dashboard button says when hovered.
+    static const QString NotReadyTip;   // no window behind it yet
+    static const QString NoAccessTip;   // the user's rights say no
+    // What "ورود به سایت" says when the installation has no web address.
+    static const QString NoWebSiteText;
+
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Button {
@@ -102,6 +129,8 @@ private:
     void buildGroups(QWidget *parent, QBoxLayout *layout);
     void buildBottom(QWidget *parent, QBoxLayout *layout);
     void updateButton(Button &button);
+    // Lays the tiles of every group out in as many columns as the panel's width holds.
+    void layoutTiles();
     void openWebSite();
     void openSupport();
     void openAbout();
@@ -117,10 +146,14 @@ private:
     TAnalogClock *cxClock1 = nullptr;
     QTimer *Timer1 = nullptr;
     QLabel *imgLogo = nullptr;
-    QLabel *lblCompanyName = nullptr;
+    TElidedLabel *lblCompanyName = nullptr;
     QLabel *lblDayli = nullptr;
     QPlainTextEdit *memoDayli = nullptr;
     QHash<QString, QGroupBox *> m_groups;
+    QWidget *m_groupArea = nullptr;
+    QHash<QString, QGridLayout *> m_grids;
+    QHash<QString, QList<TDashboardTile *>> m_tiles; // per group, in table order
+    int m_tileColumns = 0;
     QHash<QString, TDashboardTile *> m_groupPictures;
     QHash<QString, Button> m_buttons;
     QStringList m_buttonOrder;

@@ -5,7 +5,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
+
+#include <memory>
 
 namespace {
 
@@ -28,15 +33,23 @@ struct DialogDeletePort : DeletePort {
     TFormMode confirmDelete(TDeleteFormMode kind) override { return TfrmDialogDelete::instance()->ask(kind); }
 };
 
+QString runFileDialog(QFileDialog *dialog)
+{
+    std::unique_ptr<QFileDialog> owned(dialog);
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    return dialog->selectedFiles().value(0);
+}
+
 struct DialogFilePort : FilePort {
     QString openFileName(QWidget *parent, const QString &caption, const QString &filter) override
     {
-        return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+        return runFileDialog(MakeFileDialog(parent, caption, filter, false));
     }
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggested,
                          const QString &filter) override
     {
-        return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+        return runFileDialog(MakeFileDialog(parent, caption, filter, true, suggested));
     }
 };
 
@@ -62,6 +75,35 @@ Port *swapPort(Port *&slot, Port *port)
 }
 
 } // namespace
+
+QFileDialog *MakeFileDialog(QWidget *parent, const QString &caption, const QString &filter, bool save,
+                            const QString &suggested)
+{
+    auto *dialog = new QFileDialog(parent ? parent->window() : nullptr, caption, suggested, filter);
+    dialog->setObjectName(QStringLiteral("dlgFile"));
+    dialog->setLayoutDirection(Qt::RightToLeft);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save && !suggested.isEmpty())
+        dialog->selectFile(suggested);
+
+    // Its layout's own minimum would be cut on the left in a right-to-left dialog: give it that
+    // and room for the columns, within the screen.
+    if (dialog->layout())
+        dialog->layout()->activate();
+    QSize size = dialog->minimumSizeHint().expandedTo(dialog->sizeHint()).expandedTo(QSize(860, 520));
+    QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    size = size.boundedTo(area.size() * 9 / 10);
+    dialog->setMinimumSize(dialog->minimumSizeHint().boundedTo(area.size()));
+    dialog->resize(size);
+    QRect place(QPoint(0, 0), size);
+    place.moveCenter(parent ? parent->window()->frameGeometry().center() : area.center());
+    place.moveLeft(qBound(area.left(), place.left(), qMax(area.left(), area.right() - place.width())));
+    place.moveTop(qBound(area.top(), place.top(), qMax(area.top(), area.bottom() - place.height())));
+    dialog->move(place.topLeft());
+    return dialog;
+}
 
 namespace Ports {
 

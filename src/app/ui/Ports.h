@@ -42,6 +42,14 @@ public:
     virtual void showError(const QString &text) = 0;
 };
 
+class QFileDialog;
+
+// The file dialog the real file port shows: right to left like the program, as large as its
+// Persian labels and columns need (never cut at its left edge), within the screen, centred
+// over `parent`'s window. `save` makes a save dialog with `suggested` as the file name.
+QFileDialog *MakeFileDialog(QWidget *parent, const QString &caption, const QString &filter, bool save,
+                            const QString &suggested = QString());
+
 // The installed ports. Each setter returns the previous port so a test can restore it.
 namespace Ports {
 MessagePort &message();

@@ -2,10 +2,12 @@
 
 #include "calendar/core/SolarDate.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -32,6 +34,53 @@ bool isPickable(const QString &solar)
     }
     return solar >= FIRST_SOLAR_DATE && solar <= LAST_SOLAR_DATE && Date_IsValidDate(solar, dbSolar);
 }
+
+// The year box: digits in the calendar's script; typed Persian or Arabic-Indic digits read as
+// the digits they are.
+class YearBox : public QSpinBox {
+public:
+    explicit YearBox(QWidget *parent) : QSpinBox(parent) {}
+    bool persian = false;
+
+    // Shows `year` in the chosen digits, even when the value itself does not change.
+    void showYear(int year, bool persianDigits)
+    {
+        persian = persianDigits;
+        setValue(year);
+        lineEdit()->setText(textFromValue(year));
+    }
+
+protected:
+    QString textFromValue(int value) const override { return SolarCalendarWidget::numberText(value, persian); }
+    int valueFromText(const QString &text) const override { return latin(text).toInt(); }
+    QValidator::State validate(QString &text, int &) const override
+    {
+        const QString digits = latin(text).trimmed();
+        if (digits.isEmpty())
+            return QValidator::Intermediate;
+        for (const QChar c : digits)
+            if (c < u'0' || c > u'9')
+                return QValidator::Invalid;
+        const int value = digits.toInt();
+        if (digits.size() > 4)
+            return QValidator::Invalid;
+        return value >= minimum() && value <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
+    }
+
+private:
+    static QString latin(const QString &text)
+    {
+        QString out = text;
+        for (QChar &c : out) {
+            const char16_t u = c.unicode();
+            if (u >= 0x06F0 && u <= 0x06F9)
+                c = QChar(char16_t(u'0' + (u - 0x06F0)));
+            else if (u >= 0x0660 && u <= 0x0669)
+                c = QChar(char16_t(u'0' + (u - 0x0660)));
+        }
+        return out;
+    }
+};
 
 } // namespace
 
@@ -91,15 +140,16 @@ protected:
         p.fillRect(rect(), pal.base());
         p.setRenderHint(QPainter::Antialiasing);
 
-        // Weekday initials, Saturday first (IRDaysOfWeek is Sunday first).
+        // Weekday initials, Saturday first.
         QFont headerFont = font();
         headerFont.setBold(true);
         p.setFont(headerFont);
+        const QStringList &heads = SolarCalendarWidget::weekdayHeads();
         for (int column = 0; column < kColumns; ++column) {
             const QRectF r = cellRect(-1, column);
             p.fillRect(r, pal.alternateBase());
             p.setPen(column == kColumns - 1 ? QColor(Qt::red).darker(130) : pal.text().color());
-            p.drawText(r, Qt::AlignCenter, IRDaysOfWeek[(column + 6) % 7].left(1));
+            p.drawText(r, Qt::AlignCenter, heads.at(column));
         }
 
         p.setFont(font());
@@ -218,19 +268,37 @@ SolarCalendarWidget::SolarCalendarWidget(QWidget *parent) : QFrame(parent)
     m_prevMonth = makeButton("btnPreviousMonth", &SolarCalendarWidget::showPreviousMonth);
     m_nextMonth = makeButton("btnNextMonth", &SolarCalendarWidget::showNextMonth);
     m_nextYear = makeButton("btnNextYear", &SolarCalendarWidget::showNextYear);
-    m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("lblMonthYear"));
-    m_title->setAlignment(Qt::AlignCenter);
-    QFont titleFont = m_title->font();
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
+    m_monthBox = new QComboBox(this);
+    m_monthBox->setObjectName(QStringLiteral("cmbMonth"));
+    for (int month = 1; month <= 12; ++month)
+        m_monthBox->addItem(Date_SolarMonthName(month), month);
+    m_monthBox->setFocusPolicy(Qt::ClickFocus);
+    auto *yearBox = new YearBox(this);
+    m_yearBox = yearBox;
+    m_yearBox->setObjectName(QStringLiteral("spnYear"));
+    m_yearBox->setRange(kFirstYear, kLastYear);
+    m_yearBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_yearBox->setAlignment(Qt::AlignCenter);
+    m_yearBox->setKeyboardTracking(false);
+    m_yearBox->setFocusPolicy(Qt::ClickFocus);
+    QFont chooserFont = m_monthBox->font();
+    chooserFont.setBold(true);
+    m_monthBox->setFont(chooserFont);
+    m_yearBox->setFont(chooserFont);
+    m_yearBox->setMinimumWidth(QFontMetrics(chooserFont).horizontalAdvance(QStringLiteral("00000")) + 12);
+    connect(m_monthBox, &QComboBox::activated, this, [this](int index) { setCurrentPage(m_year, index + 1); });
+    connect(m_yearBox, &QSpinBox::valueChanged, this, [this](int year) { setCurrentPage(year, m_month); });
 
     // In a right-to-left layout the first item sits on the right: earlier months on the right.
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(2);
     header->addWidget(m_prevYear);
     header->addWidget(m_prevMonth);
-    header->addWidget(m_title, 1);
+    header->addStretch(1);
+    header->addWidget(m_monthBox);
+    header->addWidget(m_yearBox);
+    header->addStretch(1);
     header->addWidget(m_nextMonth);
     header->addWidget(m_nextYear);
 
@@ -300,6 +368,15 @@ void SolarCalendarWidget::setPersianDigits(bool on)
 QString SolarCalendarWidget::title() const
 {
     return Date_SolarMonthName(m_month) + u' ' + numberText(m_year, m_persianDigits);
+}
+
+const QStringList &SolarCalendarWidget::weekdayHeads()
+{
+    // Saturday to Friday; Persian yeh and keheh, as the office reads them.
+    static const QStringList heads = {QStringLiteral("ش"), QStringLiteral("ی"), QStringLiteral("د"),
+                                      QStringLiteral("س"), QStringLiteral("چ"), QStringLiteral("پ"),
+                                      QStringLiteral("ج")};
+    return heads;
 }
 
 QWidget *SolarCalendarWidget::dayGrid() const
@@ -385,7 +462,12 @@ void SolarCalendarWidget::refresh()
     m_grid->monthLength = Date_DaysPerMonth(m_year, m_month, dbSolar);
     // Saturday (weekday 7) is the first column.
     m_grid->firstColumn = SolarDayOfWeek(FormatDateText(m_year, m_month, 1)) % kColumns;
-    m_title->setText(title());
+    {
+        const QSignalBlocker blockMonth(m_monthBox);
+        const QSignalBlocker blockYear(m_yearBox);
+        m_monthBox->setCurrentIndex(m_month - 1);
+        static_cast<YearBox *>(m_yearBox)->showYear(m_year, m_persianDigits);
+    }
     m_grid->update();
 }
 

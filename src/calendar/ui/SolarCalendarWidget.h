@@ -1,12 +1,16 @@
 #pragma once
 // A solar month calendar drawn from the calendar routines: a header with year and month
-// navigation and the month's name, and a grid of days with weeks starting on Saturday, laid out
-// right to left. Today is framed, the selected day filled. Arrows move the selected day,
-// Page Up / Page Down the month, Enter or a double-click picks the day (activated).
+// arrows and choosers (a month list cmbMonth and a year box spnYear, so a year decades away is
+// one choice, not dozens of clicks), and a grid of days with weeks starting on Saturday, laid
+// out right to left under Persian weekday initials. Today is framed, the selected day filled.
+// Arrows move the selected day, Page Up / Page Down the month, Enter or a double-click picks
+// the day (activated).
 #include <QFrame>
 #include <QString>
+#include <QStringList>
 
-class QLabel;
+class QComboBox;
+class QSpinBox;
 class QToolButton;
 class SolarDayGrid;
 
@@ -33,8 +37,10 @@ public:
     bool persianDigits() const { return m_persianDigits; }
     void setPersianDigits(bool on);
 
-    // The title above the grid: month name, a space, the year.
+    // The month and year shown: month name, a space, the year.
     QString title() const;
+    // The weekday initials over the columns, Saturday first, in Persian letters.
+    static const QStringList &weekdayHeads();
 
     // The day grid and the cell of a day of the shown month in its coordinates (an empty
     // rectangle for a day not on the page).
@@ -77,7 +83,8 @@ private:
     QToolButton *m_prevMonth = nullptr;
     QToolButton *m_nextMonth = nullptr;
     QToolButton *m_nextYear = nullptr;
-    QLabel *m_title = nullptr;
+    QComboBox *m_monthBox = nullptr;
+    QSpinBox *m_yearBox = nullptr;
     QString m_selected;
     QString m_fixedToday;
     int m_year = 1300;

@@ -3,7 +3,9 @@
 #include "calendar/ui/SolarCalendarWidget.h"
 #include "common/TextFold.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -35,12 +37,12 @@ SolarDateEdit::SolarDateEdit(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_button);
     setFocusProxy(m_edit);
 
-    connect(m_button, &QToolButton::clicked, this, &SolarDateEdit::showCalendar);
+    connect(m_button, &QToolButton::clicked, this, &SolarDateEdit::toggleCalendar);
     connect(m_calendar, &SolarCalendarWidget::activated, this, &SolarDateEdit::pick);
-    connect(m_calendar, &SolarCalendarWidget::dismissed, this, [this] {
-        hideCalendar();
-        m_edit->setFocus(Qt::OtherFocusReason);
-    });
+    connect(m_calendar, &SolarCalendarWidget::dismissed, this, &SolarDateEdit::dismiss);
+    // However the calendar goes (picked, dismissed, hidden by another field or with its
+    // window), the application-wide watch over Esc and clicks ends with it.
+    m_calendar->installEventFilter(this);
     connect(m_edit, &QLineEdit::textChanged, this, [this] { Q_EMIT textChanged(text()); });
     // Typed Persian or Arabic-Indic digits are shown as the digits the date is stored with.
     connect(m_edit, &QLineEdit::textEdited, this, [this] {
@@ -56,6 +58,7 @@ SolarDateEdit::SolarDateEdit(QWidget *parent) : QWidget(parent)
 
 SolarDateEdit::~SolarDateEdit()
 {
+    qApp->removeEventFilter(this);
     // Once shown, the calendar lives in the window, not in this widget.
     if (m_calendar && m_calendar->parent() != this)
         delete m_calendar;
@@ -111,11 +114,69 @@ void SolarDateEdit::showCalendar()
     m_calendar->show();
     m_calendar->raise();
     m_calendar->setFocus(Qt::PopupFocusReason);
+    qApp->installEventFilter(this);
 }
 
 void SolarDateEdit::hideCalendar()
 {
     m_calendar->hide();
+}
+
+void SolarDateEdit::toggleCalendar()
+{
+    if (isCalendarVisible())
+        dismiss();
+    else
+        showCalendar();
+}
+
+void SolarDateEdit::dismiss()
+{
+    hideCalendar();
+    m_edit->setFocus(Qt::OtherFocusReason);
+}
+
+bool SolarDateEdit::inCalendarWindow(QObject *object) const
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    return widget && m_calendar && widget->window() == m_calendar->window();
+}
+
+bool SolarDateEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_calendar) {
+        if (event->type() == QEvent::Hide)
+            qApp->removeEventFilter(this);
+        return false;
+    }
+    if (!isCalendarVisible())
+        return false;
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        // Esc belongs to the open calendar: claimed before the window's Back shortcut sees
+        // it, then consumed.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !inCalendarWindow(watched))
+            return false;
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            dismiss();
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // A click elsewhere in the window closes the calendar and goes on to what was clicked.
+        // The button is left to its own click, which toggles.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && inCalendarWindow(widget) && widget != m_calendar && !m_calendar->isAncestorOf(widget)
+            && widget != m_button)
+            hideCalendar();
+        return false;
+    }
+    default:
+        return false;
+    }
 }
 
 void SolarDateEdit::pick(const QString &solar)
@@ -133,11 +194,28 @@ void SolarDateEdit::placeCalendar(QWidget *host)
     const QPoint topLeft = mapTo(host, QPoint(0, 0));
     const QPoint bottomRight = mapTo(host, QPoint(width(), height()));
 
-    // Under the field, flush with its leading edge (the right one in a right-to-left window).
+    // The room ends at the window's bottom, or at the top of a widget that must stay in view
+    // (the button bar) when one lies below the field.
+    int bottom = host->height();
+    const auto children = host->findChildren<QWidget *>();
+    for (QWidget *child : children) {
+        if (!child->property("keepUncovered").toBool() || !child->isVisible())
+            continue;
+        const int top = child->mapTo(host, QPoint(0, 0)).y();
+        if (top >= bottomRight.y())
+            bottom = qMin(bottom, top);
+    }
+
+    // Under the field, flush with its leading edge (the right one in a right-to-left window);
+    // above it when the room below is short; at worst as low as the room allows.
     int x = layoutDirection() == Qt::RightToLeft ? bottomRight.x() - size.width() : topLeft.x();
     int y = bottomRight.y();
-    if (y + size.height() > host->height() && topLeft.y() - size.height() >= 0)
-        y = topLeft.y() - size.height();
+    if (y + size.height() > bottom) {
+        if (topLeft.y() - size.height() >= 0)
+            y = topLeft.y() - size.height();
+        else
+            y = qMax(0, bottom - size.height());
+    }
     x = qMax(0, qMin(x, host->width() - size.width()));
     m_calendar->move(x, y);
 }

@@ -2,7 +2,11 @@
 // The date field of entry and filter windows: a masked edit for "YYYY/MM/DD", a button beside it
 // and a solar month calendar that the button opens under the edit. Opening one calendar hides
 // every other calendar of the same window. Double-clicking a day (or Enter in the calendar)
-// writes it into the edit, hides the calendar and emits datePicked.
+// writes it into the edit, hides the calendar and emits datePicked. While the calendar is open
+// Esc, a click elsewhere in the window or the button again close the calendar only; the window
+// never sees that Esc. The calendar opens below the field, or above it when the room below
+// is short, and never over a widget of the window whose property "keepUncovered" is true
+// (the button bar of the base windows).
 //
 // Reading the text: the edit keeps the slashes and shows blanks as spaces, so an empty field
 // reads "    /  /  " through text() / dateText() (QLineEdit::displayText()). QLineEdit::text()
@@ -48,14 +52,21 @@ public Q_SLOTS:
     // every other calendar of the window.
     void showCalendar();
     void hideCalendar();
+    // The button: opens the calendar, or closes it when it is open.
+    void toggleCalendar();
 
 Q_SIGNALS:
     void datePicked(const QString &solar);
     void textChanged(const QString &text);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void pick(const QString &solar);
     void placeCalendar(QWidget *host);
+    void dismiss();
+    bool inCalendarWindow(QObject *object) const;
 
     QLineEdit *m_edit = nullptr;
     QToolButton *m_button = nullptr;

@@ -1,8 +1,10 @@
 #include "personnel/core/PersonnelImport.h"
 
+#include "app/core/Schema.h"
 #include "common/TextFold.h"
 
 #include "calendar/core/SolarDate.h"
+#include "personnel/core/Dic.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -53,11 +55,62 @@ Whole readWhole(const QVariant &cell, int *value)
     return Whole::Ok;
 }
 
+// Control characters a workbook can smuggle into a text (Excel's "_x0000_" escapes): line
+// breaks and tabs read as spaces, the rest, and halves of broken surrogate pairs, go.
+QString withoutControlCharacters(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        const char16_t u = ch.unicode();
+        if (u == u'\t' || u == u'\n' || u == u'\r' || u == 0x0B || u == 0x0C || u == 0x2028 || u == 0x2029) {
+            out.append(QLatin1Char(' '));
+        } else if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0xFFFE || u == 0xFFFF) {
+            continue;
+        } else if (ch.isHighSurrogate()) {
+            if (i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                out.append(ch).append(text.at(i + 1));
+                ++i;
+            }
+        } else if (!ch.isLowSurrogate()) {
+            out.append(ch);
+        }
+    }
+    return out;
+}
+
 // A text cell as written to the table: empty cells stay empty (NULL).
 QString cellText(const QVariant &cell)
 {
-    const QString text = WorkbookCellText(cell);
+    const QString text = withoutControlCharacters(WorkbookCellText(cell));
     return text.isEmpty() ? QString() : text;
+}
+
+// Width of a text column of PersonalInfo_tbl; 0 when it is no text column.
+int textWidth(const char *column)
+{
+    static const QHash<QString, int> widths = [] {
+        QHash<QString, int> w;
+        if (const TableDef *table = FindTable(QStringLiteral("PersonalInfo_tbl")))
+            for (const ColumnDef &c : table->columns)
+                if (c.type == ColumnType::Text)
+                    w.insert(c.name.toLower(), c.size);
+        return w;
+    }();
+    return widths.value(QString::fromLatin1(column).toLower(), 0);
+}
+
+// Cuts to the column's width without splitting a surrogate pair.
+QString fitted(const QString &text, const char *column)
+{
+    const int width = textWidth(column);
+    if (width <= 0 || text.size() <= width)
+        return text;
+    qsizetype n = width;
+    if (text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n);
 }
 
 // A date cell: "YYYY/M/D" with either script's digits is written "YYYY/MM/DD"; its int
@@ -108,6 +161,8 @@ const InsertColumns &insertColumns()
             if (col.isDate())
                 c.names << QStringLiteral("int") + QLatin1String(col.column);
         }
+        for (const TExcelReference &ref : ExcelReferences())
+            c.names << QLatin1String(ref.idColumn);
         QStringList marks;
         for (int i = 0; i < c.names.size(); ++i)
             marks << QStringLiteral("?");
@@ -356,7 +411,7 @@ TExcelImport CheckExcelSheet(TDM &dm, const TSheetGrid &sheet, const TExcelChoic
         m.Row = workbookRow;
         m.PersonalCode = code;
         for (int i = 1; i < base.size(); ++i)
-            m.*(base.at(i).text) = cellText(sheet.cell(r, baseAt.at(i)));
+            m.*(base.at(i).text) = fitted(cellText(sheet.cell(r, baseAt.at(i))), base.at(i).column);
 
         for (const TExcelOptionalColumn &col : ExcelOptionalColumns()) {
             if (col.isDate()) {
@@ -371,6 +426,7 @@ TExcelImport CheckExcelSheet(TDM &dm, const TSheetGrid &sheet, const TExcelChoic
             const QVariant cell = sheet.cell(r, c.at);
             if (c.col->isDate()) {
                 readDate(cell, &(m.*(c.col->date)), &(m.*(c.col->number)));
+                m.*(c.col->date) = fitted(m.*(c.col->date), c.col->column);
                 continue;
             }
             int value = 0;
@@ -420,16 +476,90 @@ void InsertExcel(TDM &dm, const TExcelMaper &m)
     q->addBindValue(m.PersonalCode);
     const QVector<TExcelColumn> &base = ExcelColumns();
     for (int i = 1; i < base.size(); ++i)
-        q->addBindValue(textOrNull(m.*(base.at(i).text)));
+        q->addBindValue(textOrNull(ExcelStoredText(m.*(base.at(i).text), base.at(i).column)));
     for (const TExcelOptionalColumn &col : ExcelOptionalColumns()) {
         if (col.isDate()) {
-            q->addBindValue(textOrNull(m.*(col.date)));
+            q->addBindValue(textOrNull(ExcelStoredText(m.*(col.date), col.column)));
             q->addBindValue(intOrNull(m.*(col.number)));
         } else {
             q->addBindValue(m.*(col.number));
         }
     }
+    for (const TExcelReference &ref : ExcelReferences())
+        q->addBindValue(intOrNull(m.*(ref.id)));
     q->execSql();
+}
+
+const QVector<TExcelReference> &ExcelReferences()
+{
+    static const QVector<TExcelReference> references = {
+        {dkEducation, "Education", "EducationID", &M::Education, &M::EducationID},
+        {dkInsurance, "Insurance", "InsuranceID", &M::Insurance, &M::InsuranceID},
+        {dkEmploymentType, "EmploymentType", "EmploymentTypeID", &M::EmploymentType, &M::EmploymentTypeID},
+        {dkBank, "Bank", "BankID", &M::Bank, &M::BankID},
+        {dkUnit, "Unit", "UnitID", &M::unt, &M::untID},
+    };
+    return references;
+}
+
+QString ExcelStoredText(const QString &text, const char *column)
+{
+    return fitted(withoutControlCharacters(text), column);
+}
+
+namespace {
+
+// A reference name as the lists are searched: the search box's folding, spaces collapsed.
+// A zero-width non-joiner only shapes the letters around it ("قرارداد‌ی" is "قراردادی"), so
+// it is no character of the name.
+QString referenceKey(const QString &name)
+{
+    return SearchFold(QString(name).remove(QChar(0x200C))).simplified();
+}
+
+} // namespace
+
+void ResolveExcelReferences(TDM &dm, TExcelImport &result)
+{
+    for (const TExcelReference &ref : ExcelReferences()) {
+        struct Entry {
+            int id;
+            QString name;
+        };
+        QHash<QString, Entry> entries; // the first entry of a name wins, as the lists show them
+        {
+            auto q = dm.borrowQry1();
+            q->setSql(QStringLiteral("SELECT ID, Comment FROM Dic_tbl WHERE Parent = %1 ORDER BY ID").arg(ref.parent));
+            q->open();
+            for (q->first(); !q->eof(); q->next()) {
+                const QString name = q->asString(QStringLiteral("Comment"));
+                const QString key = referenceKey(name);
+                if (!key.isEmpty() && !entries.contains(key))
+                    entries.insert(key, {int(q->asInteger(QStringLiteral("ID"))), name});
+            }
+        }
+        const TDicKindInfo *kind = FindDicKind(ref.parent);
+        for (TExcelMaper &row : result.rows) {
+            QString &name = row.*(ref.name);
+            const QString key = referenceKey(name);
+            if (key.isEmpty()) {
+                row.*(ref.id) = 0;
+                continue;
+            }
+            auto found = entries.constFind(key);
+            if (found == entries.constEnd()) {
+                TDicMaper entry;
+                entry.Parent = QString::number(ref.parent);
+                entry.Comment = name.trimmed();
+                entry.Title = kind ? kind->title : QString();
+                const int id = InsertDic(dm, entry);
+                result.addedEntries.push_back({ref.parent, entry.Comment, id});
+                found = entries.insert(key, {id, entry.Comment});
+            }
+            row.*(ref.id) = found->id;
+            name = found->name;
+        }
+    }
 }
 
 TExcelImport ImportExcelSheet(TDM &dm, const TSheetGrid &sheet, const TExcelChoice &chosen)
@@ -439,6 +569,7 @@ TExcelImport ImportExcelSheet(TDM &dm, const TSheetGrid &sheet, const TExcelChoi
         result = CheckExcelSheet(dm, sheet, chosen);
         if (result.stopped())
             return;
+        ResolveExcelReferences(dm, result);
         for (const TExcelMaper &row : result.rows)
             InsertExcel(dm, row);
         result.imported = int(result.rows.size());
@@ -471,6 +602,10 @@ QString ExcelStopText(const TExcelImport &result)
             break;
         case TWorkbook::Error::Damaged:
             why = QStringLiteral("فایل اکسل آسیب دیده است و خوانده نمیشود.");
+            break;
+        case TWorkbook::Error::TooLarge:
+            why = QStringLiteral("فایل اکسل پس از باز شدن از %1 مگابایت بزرگتر میشود و چنین فایلی خوانده نمیشود.")
+                      .arg(TWorkbook::MaxPartBytes / (1024 * 1024));
             break;
         default:
             why = QStringLiteral("فایل انتخاب شده فایل اکسل نیست.");
@@ -524,10 +659,34 @@ QString ExcelSummaryText(const TExcelImport &result)
     return QStringLiteral("%1 نفر ثبت شد و %2 ردیف ثبت نشد.").arg(result.imported).arg(result.skipped.size());
 }
 
+QString ExcelAddedEntriesText(const TExcelImport &result)
+{
+    if (result.addedEntries.isEmpty())
+        return {};
+    // The first few by name; a workbook that brings hundreds is summed up after them.
+    constexpr int Named = 15;
+    QString text = QStringLiteral("این نام ها در فهرست های پایه نبود و به آنها افزوده شد :");
+    for (int i = 0; i < result.addedEntries.size() && i < Named; ++i) {
+        const TExcelImport::AddedEntry &entry = result.addedEntries.at(i);
+        const TDicKindInfo *kind = FindDicKind(entry.parent);
+        text += QStringLiteral("\n- %1 : %2").arg(kind ? kind->title : QString(), entry.name);
+    }
+    if (result.addedEntries.size() > Named)
+        text += QStringLiteral("\n- و %1 نام دیگر").arg(result.addedEntries.size() - Named);
+    return text;
+}
+
 QString ExcelDoneText(const TExcelImport &result)
 {
+    QString text;
     if (result.skipped.isEmpty())
-        return SavedText;
-    const QString summary = ExcelSummaryText(result);
-    return result.imported > 0 ? SavedText + QLatin1Char('\n') + summary : summary;
+        text = SavedText;
+    else {
+        const QString summary = ExcelSummaryText(result);
+        text = result.imported > 0 ? SavedText + QLatin1Char('\n') + summary : summary;
+    }
+    const QString added = ExcelAddedEntriesText(result);
+    if (!added.isEmpty())
+        text += QLatin1Char('\n') + added;
+    return text;
 }

@@ -9,8 +9,14 @@
 // The always-read columns and the optional ones (nine dates, 24 wage items) are the tables
 // below. An optional column is read only when it is chosen; otherwise its dates are written
 // as "1300/00/00" and its wage items as 0. Columns the workbook does not fill stay empty
-// (NULL): the six reference IDs, FieldOfStudy, ContractNumber, Image and the rest; the int
-// companion of a date is filled only when the date is a real solar date.
+// (NULL): FieldOfStudy and its ID, ContractNumber, Image and the rest; the int companion of
+// a date is filled only when the date is a real solar date.
+//
+// The five names that come from reference lists (degree, insurer, employment type, bank,
+// unit) are looked up in their lists, compared as the search box compares, so that the
+// person carries the entry's ID and its spelling; a name no entry has is added to its list
+// and reported. Texts lose their control characters (line breaks and tabs become spaces) and
+// are cut to their columns' widths, as every other write is.
 #include "app/core/DataModule.h"
 #include "workbook/Workbook.h"
 
@@ -43,6 +49,9 @@ struct TExcelMaper {
     int Bon = 0, YearsOld = 0, YearsNew = 0, JobGroup = 0, RewardRatio = 0, PremiumPercent = 0;
     int MissingAmount = 0, MissionAmountDay = 0, MissionAmountHour = 0, OvertimeAmount = 0;
     int HolydayOvertimeAmount = 0, KasreKarAmount = 0;
+
+    // Reference IDs, found when the import writes the row (0 for an empty name).
+    int EducationID = 0, InsuranceID = 0, EmploymentTypeID = 0, BankID = 0, untID = 0;
 };
 
 namespace ExcelImport {
@@ -77,6 +86,20 @@ const QVector<TExcelOptionalColumn> &ExcelOptionalColumns();
 const TExcelOptionalColumn *FindExcelOptionalColumn(const QString &name);
 // Every workbook title: the always-read ones, then the optional ones.
 QStringList ExcelTitles();
+
+// A column whose name comes from a reference list of Dic_tbl.
+struct TExcelReference {
+    int parent;                  // the list's kind (TDicKind)
+    const char *column;          // the name column
+    const char *idColumn;        // its ID companion
+    QString TExcelMaper::*name;
+    int TExcelMaper::*id;
+};
+const QVector<TExcelReference> &ExcelReferences();
+
+// A workbook text as the import stores it: control characters dropped, line breaks and tabs
+// as spaces, then cut to the width of `column` of PersonalInfo_tbl.
+QString ExcelStoredText(const QString &text, const char *column);
 
 // The chosen optional columns, by table column name.
 using TExcelChoice = QSet<QString>;
@@ -124,6 +147,14 @@ struct TExcelImport {
     QVector<TExcelSkippedRow> skipped;
     int imported = 0;            // rows written
 
+    // Names the workbook brought that their reference list lacked, added to it by the import.
+    struct AddedEntry {
+        int parent;
+        QString name;
+        int id;
+    };
+    QVector<AddedEntry> addedEntries;
+
     bool stopped() const { return stop != TExcelStop::None; }
 };
 
@@ -138,6 +169,10 @@ TExcelImport CheckExcelWorkbook(TDM &dm, const QString &fileName, const TExcelCh
 // Appends one person with the row's values (on Qry1).
 void InsertExcel(TDM &dm, const TExcelMaper &maper);
 
+// Sets the reference IDs (and the lists' spelling of the names) of `result.rows`, adding to
+// the lists the names they lack and noting them in `result.addedEntries`.
+void ResolveExcelReferences(TDM &dm, TExcelImport &result);
+
 // Checks `fileName` and, unless the check stops, appends its good rows in one transaction
 // (the table's codes are read inside it). An engine error rolls everything back and is
 // passed on.
@@ -151,6 +186,9 @@ QString ExcelStopText(const TExcelImport &result);
 QString ExcelSkipText(const TExcelSkippedRow &skipped);
 // How many persons were written and how many rows were skipped.
 QString ExcelSummaryText(const TExcelImport &result);
+// The names added to the reference lists, one line each for the first 15 and a count of the
+// rest; empty when none were.
+QString ExcelAddedEntriesText(const TExcelImport &result);
 // The message after a save: the success text when anything was written, with the counts
 // when rows were skipped.
 QString ExcelDoneText(const TExcelImport &result);

@@ -4,6 +4,8 @@
 #include "app/ui/Ports.h"
 #include "personnel/core/PersonnelTexts.h"
 #include "personnel/ui/PersonnelUi.h"
+#include "app/ui/UGeneral.h"
+#include "app/ui/WindowHelpers.h"
 #include "users/ui/AccessControl.h"
 
 #include <QFormLayout>

@@ -2,6 +2,8 @@
 
 #include "app/ui/Ports.h"
 #include "personnel/ui/PersonnelUi.h"
+#include "app/ui/UGeneral.h"
+#include "app/ui/WindowHelpers.h"
 #include "platform/core/Shell.h"
 #include "users/ui/AccessControl.h"
 #include "workbook/SheetModel.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QStyle>
 #include <QUrl>
 
@@ -31,6 +34,8 @@ const QString TipSave = QStringLiteral("ثبت اطلاعات");
 const QString FileFilter = QStringLiteral("Excel (*.xls *.xlsx);;xls (*.xls);;xlsx (*.xlsx)");
 const QString SkippedBelow = QStringLiteral("ردیف هایی که ثبت نشد و دلیل آن در پایین پنجره آمده است.");
 const QString NoDocFolder = QStringLiteral("پوشه نمونه فایل اکسل پیدا نشد :");
+const QString SampleIsHere = QStringLiteral("پوشه فایل باز نشد. نمونه فایل اکسل در این پوشه است :");
+const QString SelectAll = QStringLiteral("انتخاب همه");
 
 constexpr int TickColumns = 5;
 
@@ -51,7 +56,12 @@ TfrmImportExcel::TfrmImportExcel(TDM &dm, QWidget *parent)
     ContentLayout->addWidget(lblFileName);
 
     m_model = new TSheetTableModel(this);
-    AdvStringGrid1 = new QTableView(Content);
+    // The workbook above the reasons of the last save; the user moves the border between
+    // them, and the reasons never take more than their share.
+    splGrid = new QSplitter(Qt::Vertical, Content);
+    splGrid->setObjectName(QStringLiteral("splGrid"));
+    splGrid->setChildrenCollapsible(false);
+    AdvStringGrid1 = new QTableView(splGrid);
     AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
     AdvStringGrid1->setModel(m_model);
     AdvStringGrid1->setAlternatingRowColors(true);
@@ -59,18 +69,22 @@ TfrmImportExcel::TfrmImportExcel(TDM &dm, QWidget *parent)
     AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     AdvStringGrid1->horizontalHeader()->setDefaultSectionSize(120);
     AdvStringGrid1->verticalHeader()->setDefaultSectionSize(24);
-    AdvStringGrid1->setMinimumHeight(120);
-    ContentLayout->addWidget(AdvStringGrid1, 1);
+    AdvStringGrid1->setMinimumHeight(160);
+    splGrid->addWidget(AdvStringGrid1);
 
     lblSummary = new QLabel(Content);
     lblSummary->setObjectName(QStringLiteral("lblSummary"));
-    lstSkipped = new QListWidget(Content);
+    lblSummary->setWordWrap(true);
+    lstSkipped = new QListWidget(splGrid);
     lstSkipped->setObjectName(QStringLiteral("lstSkipped"));
-    lstSkipped->setMaximumHeight(100);
+    lstSkipped->setMinimumHeight(60);
+    splGrid->addWidget(lstSkipped);
+    splGrid->setStretchFactor(0, 3);
+    splGrid->setStretchFactor(1, 1);
     lblSummary->hide();
     lstSkipped->hide();
+    ContentLayout->addWidget(splGrid, 1);
     ContentLayout->addWidget(lblSummary);
-    ContentLayout->addWidget(lstSkipped);
 
     gpbColumns = new QGroupBox(ColumnsTitle, Content);
     gpbColumns->setObjectName(QStringLiteral("gpbColumns"));
@@ -80,14 +94,30 @@ TfrmImportExcel::TfrmImportExcel(TDM &dm, QWidget *parent)
     ticks->setContentsMargins(8, 4, 8, 4);
     // The grid takes the height the tick boxes leave.
     gpbColumns->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // One box ticks or unticks all 33; it shows a partial tick while some are ticked.
+    chbAll = new QCheckBox(SelectAll, gpbColumns);
+    chbAll->setObjectName(QStringLiteral("chbAll"));
+    chbAll->setTristate(false);
+    QFont allFont = chbAll->font();
+    allFont.setBold(true);
+    chbAll->setFont(allFont);
+    ticks->addWidget(chbAll, 0, 0, 1, TickColumns);
+    connect(chbAll, &QCheckBox::clicked, this, [this] {
+        // A click on a partial tick ticks everything.
+        const bool on = chbAll->checkState() != Qt::Unchecked;
+        for (QCheckBox *box : std::as_const(m_ticks))
+            box->setChecked(on);
+        updateSelectAll();
+    });
     int at = 0;
     for (const TExcelOptionalColumn &col : ExcelOptionalColumns()) {
         auto *box = new QCheckBox(col.caption, gpbColumns);
         const QString column = QLatin1String(col.column);
         box->setObjectName(QStringLiteral("chb") + column);
         box->setChecked(false);
-        ticks->addWidget(box, at / TickColumns, at % TickColumns);
+        ticks->addWidget(box, 1 + at / TickColumns, at % TickColumns);
         m_ticks.insert(column, box);
+        connect(box, &QCheckBox::toggled, this, &TfrmImportExcel::updateSelectAll);
         ++at;
     }
     ContentLayout->addWidget(gpbColumns);
@@ -116,6 +146,15 @@ TfrmImportExcel::TfrmImportExcel(TDM &dm, QWidget *parent)
     connect(btnExcel, &QToolButton::clicked, this, &TfrmImportExcel::onChooseFile);
 
     RegisterGovernedWindow(AccessFormId, this);
+}
+
+void TfrmImportExcel::updateSelectAll()
+{
+    int ticked = 0;
+    for (QCheckBox *box : std::as_const(m_ticks))
+        ticked += box->isChecked() ? 1 : 0;
+    const QSignalBlocker block(chbAll);
+    chbAll->setCheckState(ticked == 0 ? Qt::Unchecked : ticked == int(m_ticks.size()) ? Qt::Checked : Qt::PartiallyChecked);
 }
 
 TExcelChoice TfrmImportExcel::chosenColumns() const
@@ -147,16 +186,20 @@ void TfrmImportExcel::onChooseFile()
 bool TfrmImportExcel::LoadWorkbook(const QString &fileName)
 {
     TWorkbook book;
-    if (!book.open(fileName)) {
+    auto refuse = [&] {
         TExcelImport failed;
         failed.stop = TExcelStop::Unreadable;
         failed.workbookError = book.error();
         ShowMessage(ExcelStopText(failed), mtWarning);
         return false;
-    }
+    };
+    if (!book.open(fileName))
+        return refuse();
     // The sheet the save reads, or the first one so the user sees what the file holds.
     const int index = std::max(0, book.sheetIndex(ExcelImport::SheetName));
     const TSheetGrid grid = book.sheetNames().isEmpty() ? TSheetGrid() : book.readSheet(index);
+    if (book.error() != TWorkbook::Error::None)
+        return refuse();
     m_fileName = fileName;
     m_model->setSheet(grid, true);
     lblFileName->setText(QDir::toNativeSeparators(fileName));
@@ -215,5 +258,7 @@ void TfrmImportExcel::onSample()
         ShowMessage(NoDocFolder + QLatin1Char('\n') + QDir::toNativeSeparators(DocFolder), mtWarning);
         return;
     }
-    Shell::openUrl(QUrl::fromLocalFile(DocFolder));
+    // Without a file browser to open it, the user is told where the sample is.
+    if (!Shell::openUrl(QUrl::fromLocalFile(DocFolder)))
+        ShowMessage(SampleIsHere + QLatin1Char('\n') + QDir::toNativeSeparators(DocFolder), mtWarning);
 }

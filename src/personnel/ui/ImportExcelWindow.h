@@ -11,6 +11,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QSplitter;
 class TSheetTableModel;
 
 class TfrmImportExcel : public TfrmBaseInsert {
@@ -25,6 +26,8 @@ public:
 
     QTableView *AdvStringGrid1 = nullptr;  // the chosen workbook
     QGroupBox *gpbColumns = nullptr;       // the optional columns' tick boxes
+    QCheckBox *chbAll = nullptr;           // ticks or unticks all 33 at once
+    QSplitter *splGrid = nullptr;          // the workbook above the reasons of the last save
     QLabel *lblNote = nullptr;
     QLabel *lblSample = nullptr;
     QToolButton *btnSample = nullptr;      // opens the Doc folder
@@ -52,6 +55,7 @@ protected:
 private:
     void onChooseFile();
     void onSample();
+    void updateSelectAll();
     void showOutcome(const TExcelImport &result);
 
     TDM &m_dm;

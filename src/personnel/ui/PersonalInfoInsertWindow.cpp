@@ -1,3 +1,4 @@
+#include "app/core/InputRules.h"
 #include "personnel/ui/PersonalInfoInsertWindow.h"
 
 #include "app/ui/NumberBoxes.h"
@@ -10,6 +11,8 @@
 #include "personnel/core/Dic.h"
 #include "personnel/core/PersonnelTexts.h"
 #include "personnel/ui/PersonnelUi.h"
+#include "app/ui/UGeneral.h"
+#include "app/ui/WindowHelpers.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -423,13 +426,15 @@ void TfrmPersonalInfoInsert::ShowMaper(const TPersonalMaper &m)
             box->setText(QString::number(m.*(c.member)));
     for (const auto &c : PersonalDateColumns())
         m_dates.value(QLatin1String(c.column))->setText(m.*(c.text));
-    // Each list by the ID kept, so a renamed entry shows its new name.
-    SetComboKey(m_combos.value(QStringLiteral("Education")), m.EducationID);
-    SetComboKey(m_combos.value(QStringLiteral("FieldOfStudy")), m.FieldOfStudyID);
-    SetComboKey(m_combos.value(QStringLiteral("Insurance")), m.InsuranceID);
-    SetComboKey(m_combos.value(QStringLiteral("EmploymentType")), m.EmploymentTypeID);
-    SetComboKey(m_combos.value(QStringLiteral("Unit")), m.untID);
-    SetComboKey(m_combos.value(QStringLiteral("Bank")), m.BankID);
+    // Each list by the ID kept, so a renamed entry shows its new name; a stored name that no
+    // entry carries is shown as it is, never blanked.
+    using PersonnelUi::SetComboKeyOrName;
+    SetComboKeyOrName(m_combos.value(QStringLiteral("Education")), m.EducationID, m.Education);
+    SetComboKeyOrName(m_combos.value(QStringLiteral("FieldOfStudy")), m.FieldOfStudyID, m.FieldOfStudy);
+    SetComboKeyOrName(m_combos.value(QStringLiteral("Insurance")), m.InsuranceID, m.Insurance);
+    SetComboKeyOrName(m_combos.value(QStringLiteral("EmploymentType")), m.EmploymentTypeID, m.EmploymentType);
+    SetComboKeyOrName(m_combos.value(QStringLiteral("Unit")), m.untID, m.unt);
+    SetComboKeyOrName(m_combos.value(QStringLiteral("Bank")), m.BankID, m.Bank);
     // Never the photo of the person shown before.
     if (m.Image.isEmpty() || !imgPersonal->setJpeg(m.Image))
         ShowPlaceholder();

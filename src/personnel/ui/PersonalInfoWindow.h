@@ -5,6 +5,8 @@
 #include "app/ui/BaseWindows.h"
 #include "personnel/core/PersonalInfo.h"
 #include "personnel/ui/PersonnelUi.h"
+#include "app/ui/UGeneral.h"
+#include "app/ui/WindowHelpers.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,6 @@
 #include "personnel/ui/PersonnelUi.h"
+#include "app/ui/UGeneral.h"
+#include "app/ui/WindowHelpers.h"
 
 #include "app/ui/Ports.h"
 #include "app/ui/SvgIcon.h"
@@ -21,6 +23,19 @@ namespace PersonnelUi {
 QIcon Icon(const QString &name)
 {
     return SvgIcon(QStringLiteral(":/icons/personnel/%1.svg").arg(name));
+}
+
+void SetComboKeyOrName(QComboBox *combo, int key, const QString &name)
+{
+    const int at = key == 0 ? -1 : combo->findData(key, Qt::UserRole);
+    if (at >= 0 || name.trimmed().isEmpty()) {
+        combo->setCurrentIndex(at);
+        return;
+    }
+    combo->addItem(name, key);
+    const int added = combo->count() - 1;
+    combo->setItemData(added, QStringLiteral("این نام در فهرست پایه نیست"), Qt::ToolTipRole);
+    combo->setCurrentIndex(added);
 }
 
 } // namespace PersonnelUi

@@ -18,6 +18,12 @@ namespace PersonnelUi {
 // One of the personnel windows' pictures (":/icons/personnel/<name>.svg"), sharp at any size.
 QIcon Icon(const QString &name);
 
+// Chooses the item of a dual combo box (FillDualComboBox) that carries `key`; when no item
+// carries it and `name` is not empty (a name imported without a list entry, or an entry
+// deleted since the person was saved), `name` is shown as an extra item carrying `key`, so
+// that saving keeps what was stored instead of blanking it.
+void SetComboKeyOrName(QComboBox *combo, int key, const QString &name);
+
 } // namespace PersonnelUi
 
 // A picture area that shows JPEG bytes stretched to its size and keeps the bytes it shows,

@@ -4,6 +4,8 @@
 #include "app/ui/BaseWindows.h"
 #include "personnel/core/PhoneBook.h"
 #include "personnel/ui/PersonnelUi.h"
+#include "app/ui/UGeneral.h"
+#include "app/ui/WindowHelpers.h"
 
 class QLineEdit;
 class TDataGrid;

@@ -3,6 +3,8 @@
 // copy of all of them to another period and shift, and their print.
 #include "app/ui/ListEntryWindow.h"
 #include "schedule/ui/ScheduleUi.h"
+#include "app/ui/UGeneral.h"
+#include "app/ui/WindowHelpers.h"
 
 class QComboBox;
 class QFrame;

@@ -1,4 +1,6 @@
 #include "schedule/ui/ScheduleUi.h"
+#include "app/ui/UGeneral.h"
+#include "app/ui/WindowHelpers.h"
 
 #include "calendar/ui/SolarCalendarWidget.h"
 #include "calendar/ui/SolarDateEdit.h"

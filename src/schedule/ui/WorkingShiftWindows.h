@@ -2,6 +2,8 @@
 // Work shifts: the list frmWorkingShift and its entry window frmWorkingShiftInsert.
 #include "app/ui/BaseWindows.h"
 #include "schedule/ui/ScheduleUi.h"
+#include "app/ui/UGeneral.h"
+#include "app/ui/WindowHelpers.h"
 
 class QComboBox;
 class QLineEdit;

@@ -2,6 +2,8 @@
 // Work periods: the list frmWorkingTime and its entry window frmWorkingTimeInsert.
 #include "app/ui/BaseWindows.h"
 #include "schedule/ui/ScheduleUi.h"
+#include "app/ui/UGeneral.h"
+#include "app/ui/WindowHelpers.h"
 
 class QLineEdit;
 class SolarDateEdit;

@@ -110,18 +110,22 @@ std::optional<UserAccessRow> AdvancedAccessRow(TDM &dm, int usersId, int formId)
 
 void InsertUserAccess(TDM &dm, int usersId, const QVector<UserAccessRow> &rows)
 {
-    for (const UserAccessRow &row : rows) {
-        auto q = dm.borrowQry1();
-        q->setSql(QStringLiteral("SELECT * FROM UserAccess WHERE UsersID = %1 AND FormID = %2").arg(usersId).arg(row.formId));
-        q->open();
-        if (q->isEmpty())
-            continue;
-        q->edit();
-        q->setValue(QStringLiteral("AccessType"), row.accessType);
-        for (int p = 0; p < kPermissionCount; ++p)
-            q->setValue(PermissionColumn(Permission(p)), row.permissions[size_t(p)]);
-        q->post();
-    }
+    // All rows or none: a failure half way must not leave a user with a mixture of old and
+    // new rights.
+    dm.transaction([&] {
+        for (const UserAccessRow &row : rows) {
+            auto q = dm.borrowQry1();
+            q->setSql(QStringLiteral("SELECT * FROM UserAccess WHERE UsersID = %1 AND FormID = %2").arg(usersId).arg(row.formId));
+            q->open();
+            if (q->isEmpty())
+                continue;
+            q->edit();
+            q->setValue(QStringLiteral("AccessType"), row.accessType);
+            for (int p = 0; p < kPermissionCount; ++p)
+                q->setValue(PermissionColumn(Permission(p)), row.permissions[size_t(p)]);
+            q->post();
+        }
+    });
 }
 
 QHash<QString, bool> AdvancedControlStates(const AccessWindow &window, const UserAccessRow &row)

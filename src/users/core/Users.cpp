@@ -14,23 +14,54 @@ QVector<UserListEntry> ListUsers(TDM &dm)
     return users;
 }
 
-bool CheckLogin(TDM &dm, int usersId, const QString &typed)
+TLoginResult LoginUser(TDM &dm, int usersId, const QString &typed)
 {
     auto q = dm.borrowQry1();
     q->setSql(QStringLiteral("SELECT * FROM Users WHERE UsersID = %1").arg(usersId));
     q->open();
     if (q->isEmpty())
-        return false;
+        return TLoginResult::Refused;
     const QString stored = q->asString("Password");
     if (!VerifyPassword(stored, typed))
-        return false;
+        return TLoginResult::Refused;
+    // The flag is trusted only while some administrator is active, who can switch accounts
+    // back on; accounts from a table that never kept it (all off) are not locked out.
+    if (!q->asBoolean("IsActive")
+        && dm.scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserType = 1 AND IsActive <> 0")).toInt() > 0)
+        return TLoginResult::Inactive;
     if (PasswordNeedsRehash(stored)) {
+        // A value stored as text matched without regard to case: the text the administrator
+        // set is the password, not this login's spelling of it. A hash is rehashed from what
+        // was typed, which is exactly what it was made from.
         q->edit();
-        q->setValue(QStringLiteral("Password"), HashPassword(typed));
+        q->setValue(QStringLiteral("Password"), HashPassword(IsHashedPassword(stored) ? typed : stored));
         q->post();
     }
-    return true;
+    return TLoginResult::Ok;
 }
+
+bool CheckLogin(TDM &dm, int usersId, const QString &typed)
+{
+    return LoginUser(dm, usersId, typed) == TLoginResult::Ok;
+}
+
+bool LeavesNoActiveAdministrator(TDM &dm, int usersId, int type, bool active)
+{
+    if (type == kUserTypeAdministrator && active)
+        return false;
+    const bool isActiveAdministrator =
+        dm.scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UsersID = ? AND UserType = 1 AND IsActive <> 0"), {usersId})
+            .toInt()
+        > 0;
+    if (!isActiveAdministrator)
+        return false;
+    return dm.scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UsersID <> ? AND UserType = 1 AND IsActive <> 0"), {usersId})
+               .toInt()
+        == 0;
+}
+
+const QString MsgLastActiveAdministrator =
+    QStringLiteral("این کاربر تنها مدیر فعال است؛ دست کم یک مدیر فعال باید بماند تا کاربران و دسترسی ها قابل تغییر باشند.");
 
 namespace {
 
@@ -42,31 +73,36 @@ void setUserColumns(TQuery &q, const TUserMaper &user, bool withPassword)
     q.setValue(QStringLiteral("FullName"), user.Name);
     q.setValue(QStringLiteral("UserType"), user.Typ);
     q.setValue(QStringLiteral("UserImage"), user.Image.isEmpty() ? QVariant() : QVariant(user.Image));
+    q.setValue(QStringLiteral("IsActive"), user.Active);
 }
 
 } // namespace
 
 int InsertUser(TDM &dm, const TUserMaper &user)
 {
-    return int(InsertRecord(dm, QStringLiteral("Users"), QStringLiteral("UsersID"), [&](TQuery &q) {
-        setUserColumns(q, user, true);
-        q.setValue(QStringLiteral("IsActive"), true);
-    }));
+    return int(InsertRecord(dm, QStringLiteral("Users"), QStringLiteral("UsersID"),
+                            [&](TQuery &q) { setUserColumns(q, user, true); }));
 }
 
 void EditUser(TDM &dm, int usersId, const TUserMaper &user)
 {
+    if (LeavesNoActiveAdministrator(dm, usersId, user.Typ, user.Active))
+        throw ELastAdministrator(MsgLastActiveAdministrator);
     UpdateRecord(dm, QStringLiteral("Users"), QStringLiteral("UsersID"), usersId,
                  [&](TQuery &q) { setUserColumns(q, user, !user.Pass.isEmpty()); });
 }
 
 void DeleteUser(TDM &dm, int usersId)
 {
-    auto q = dm.borrowQry1();
-    q->setSql(QStringLiteral("DELETE FROM Users WHERE UsersID = %1").arg(usersId));
-    q->execSql();
-    q->setSql(QStringLiteral("DELETE FROM UserAccess WHERE UsersID = %1").arg(usersId));
-    q->execSql();
+    if (LeavesNoActiveAdministrator(dm, usersId, -1, false))
+        throw ELastAdministrator(MsgLastActiveAdministrator);
+    dm.transaction([&] {
+        auto q = dm.borrowQry1();
+        q->setSql(QStringLiteral("DELETE FROM Users WHERE UsersID = %1").arg(usersId));
+        q->execSql();
+        q->setSql(QStringLiteral("DELETE FROM UserAccess WHERE UsersID = %1").arg(usersId));
+        q->execSql();
+    });
 }
 
 void UserAccessInsert(TDM &dm)

@@ -17,6 +17,13 @@ struct TUserMaper {
     QString Name;         // full name
     int Typ = -1;         // 0 ordinary, 1 administrator
     QByteArray Image;     // JPEG bytes, empty for none (stored as null)
+    bool Active = true;   // IsActive: an inactive account cannot log in
+};
+
+// Refusal of a change that would leave no active administrator; its message is for the user.
+class ELastAdministrator : public RostivalError {
+public:
+    using RostivalError::RostivalError;
 };
 
 struct UserListEntry {
@@ -28,15 +35,31 @@ struct UserListEntry {
 // Every account in the table's order.
 QVector<UserListEntry> ListUsers(TDM &dm);
 
-// Checks the typed password of account `usersId`. A password still stored as text is
-// replaced by its hashed form after a successful check. False for an unknown account.
+enum class TLoginResult {
+    Ok,
+    Refused,   // unknown account or wrong password
+    Inactive,  // the password is right but the account is switched off (IsActive false
+               // while at least one administrator is active)
+};
+
+// Checks the typed password of account `usersId`. A password still stored as text (compared
+// without regard to letter case) is replaced after a successful login by the hash of the
+// stored text itself, so the password as the administrator set it keeps working.
+TLoginResult LoginUser(TDM &dm, int usersId, const QString &typed);
+// True for TLoginResult::Ok.
 bool CheckLogin(TDM &dm, int usersId, const QString &typed);
+
+// The administrators' last line: true when making account `usersId` of type `type` and
+// activity `active` (or deleting it, type -1) would leave no active administrator.
+bool LeavesNoActiveAdministrator(TDM &dm, int usersId, int type, bool active);
 
 // Inserts an account and returns its UsersID. Does not add rights rows (see UserAccessInsert).
 int InsertUser(TDM &dm, const TUserMaper &user);
-// Changes account `usersId`; an empty Pass keeps the stored password.
+// Changes account `usersId`; an empty Pass keeps the stored password. Raises
+// ELastAdministrator (nothing written) when the change would leave no active administrator.
 void EditUser(TDM &dm, int usersId, const TUserMaper &user);
-// Deletes the account and all its rights rows.
+// Deletes the account and all its rights rows, in one transaction. Raises
+// ELastAdministrator (nothing deleted) when it is the last active administrator.
 void DeleteUser(TDM &dm, int usersId);
 
 // Appends the 35 rights rows (full access, no single permission) of the newest account.

@@ -32,6 +32,7 @@ const QString BtnLogin = QStringLiteral("ورود");
 const QString TipClose = QStringLiteral("بازگشت");
 // Says only that the login failed; never which part was wrong, never what was typed.
 const QString FailedNotice = QStringLiteral("ورود ناموفق بود؛ دوباره تلاش کنید");
+const QString InactiveNotice = QStringLiteral("این حساب کاربری غیرفعال است؛ مدیر سیستم باید آن را فعال کند");
 
 const int CornerRadius = 20;
 const QSize WindowSize(380, 420);
@@ -186,8 +187,9 @@ bool TfrmLogin::tryLogin()
 {
     blnLogin = false;
     const int usersId = ComboKey(cmbUserName);
-    if (usersId <= 0 || !CheckLogin(m_dm, usersId, edtPass->text())) {
-        lblMsg->setText(FailedNotice);
+    const TLoginResult result = usersId > 0 ? LoginUser(m_dm, usersId, edtPass->text()) : TLoginResult::Refused;
+    if (result != TLoginResult::Ok) {
+        lblMsg->setText(result == TLoginResult::Inactive ? InactiveNotice : FailedNotice);
         edtPass->clear();
         cmbUserName->setFocus(Qt::OtherFocusReason);
         return false;

@@ -90,6 +90,7 @@ TfrmUser::TfrmUser(TDM &dm, QWidget *parent)
     cmbType->setCurrentIndex(-1);
     chbIsActive = new QCheckBox(ChbIsActive, Content);
     chbIsActive->setObjectName(QStringLiteral("chbIsActive"));
+    chbIsActive->setChecked(true); // a new account can log in unless switched off
     for (QWidget *box : std::initializer_list<QWidget *>{edtUser, edtPass, edtName, cmbType})
         box->setMinimumWidth(230);
     addRow(0, LblUser, edtUser);
@@ -184,6 +185,7 @@ void TfrmUser::clearRecord()
     edtPass->clear();
     edtName->clear();
     cmbType->setCurrentIndex(-1);
+    chbIsActive->setChecked(true);
 }
 
 void TfrmUser::loadRecord(int usersId)
@@ -225,16 +227,25 @@ void TfrmUser::onOk()
     user.Name = edtName->text().trimmed();
     user.Typ = cmbType->currentIndex();
     user.Image = m_picture;
+    user.Active = chbIsActive->isChecked();
 
     // The account saved is the one loaded into the boxes, whatever row the grid stands on.
     const int usersId = loadedKey();
     const bool inserted = usersId == 0;
+    bool refused = false;
     if (!Guarded([&] {
-            if (inserted)
-                InsertUser(m_dm, user);
-            else
-                EditUser(m_dm, usersId, user);
-        }))
+            try {
+                if (inserted)
+                    InsertUser(m_dm, user);
+                else
+                    EditUser(m_dm, usersId, user);
+            } catch (const ELastAdministrator &e) {
+                refused = true;
+                ShowMessage(e.message(), mtWarning);
+                (user.Active ? static_cast<QWidget *>(cmbType) : chbIsActive)->setFocus(Qt::OtherFocusReason);
+            }
+        })
+        || refused)
         return;
     ShowMessage(inserted ? MsgInserted : MsgEdited, mtOk);
     startNew();
@@ -252,7 +263,12 @@ void TfrmUser::onDelete()
         return;
     if (Ports::deletion().confirmDelete(fmUserType) != fmDelete)
         return;
-    DeleteUser(m_dm, usersId);
+    try {
+        DeleteUser(m_dm, usersId);
+    } catch (const ELastAdministrator &refused) {
+        ShowMessage(refused.message(), mtWarning);
+        return;
+    }
     startNew();
     openList();
     DBGrid1->setFocus(Qt::OtherFocusReason);

@@ -141,6 +141,21 @@ private slots:
         QCOMPARE(dm.scalar("SELECT count(*) FROM Users").toInt(), 2);
     }
 
+    // A home whose database has gone says how to repair it before a command tries to open it.
+    void missingDatabaseIsExplained()
+    {
+        QTemporaryDir dir;
+        const QString homeDir = dir.filePath("h");
+        QCOMPARE(cli({"--home", homeDir, "init"}).code, 0);
+        QVERIFY(QFile::remove(homeDir + "/Data/RostivalDB.db"));
+        const Run run = cli({"--home", homeDir, "import-xls", dir.filePath("none.xlsx")});
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains("RostivalDB.db is missing"), qPrintable(run.err));
+        QVERIFY2(run.err.contains("init"), qPrintable(run.err));
+        QVERIFY2(run.err.contains("backup"), qPrintable(run.err));
+        QVERIFY(!QFile::exists(homeDir + "/Data/RostivalDB.db"));
+    }
+
     void helpVersionAndMistakes_data()
     {
         QTest::addColumn<QStringList>("args");

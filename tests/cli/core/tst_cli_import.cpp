@@ -9,6 +9,8 @@
 #include "support/TestBackend.h"
 #include <QtTest>
 
+#include <zip.h>
+
 class TestCliImport : public QObject {
     Q_OBJECT
 
@@ -178,6 +180,39 @@ private slots:
         const Run run = cli(QStringList{"--home", home, "import-xls", QStringLiteral(ROSTIVAL_FIXTURES "/workbook/") + file} + options);
         QCOMPARE(run.code, code);
         QVERIFY2(run.err.contains(named), qPrintable(run.err));
+        QCOMPARE(count(home), 0);
+    }
+
+    // A small workbook whose one cell sits in row 2147483647 is a damaged workbook, said so;
+    // nothing is written and no allocation failure ends the program.
+    void aCellFarAwayIsADamagedWorkbook()
+    {
+        QTemporaryDir dir;
+        const QString home = newHome(dir);
+        const QString path = m_files.filePath(QStringLiteral("far.xlsx"));
+        TFixtureSheet far{ExcelImport::SheetName, {}};
+        far.rows = {{QStringLiteral("کد کارمند")}};
+        QVERIFY(WriteFixtureXlsx(path, {far}));
+        {
+            int error = 0;
+            zip_t *zip = zip_open(QFile::encodeName(path).constData(), 0, &error);
+            QVERIFY(zip);
+            const zip_int64_t index = zip_name_locate(zip, "xl/worksheets/sheet1.xml", 0);
+            QVERIFY(index >= 0);
+            zip_file_t *file = zip_fopen_index(zip, zip_uint64_t(index), 0);
+            QVERIFY(file);
+            QByteArray xml(1 << 16, '\0');
+            xml.resize(qsizetype(zip_fread(file, xml.data(), zip_uint64_t(xml.size()))));
+            zip_fclose(file);
+            xml.replace("r=\"1\"", "r=\"2147483647\"").replace("r=\"A1\"", "");
+            zip_source_t *source = zip_source_buffer(zip, xml.constData(), zip_uint64_t(xml.size()), 0);
+            QVERIFY(zip_file_replace(zip, zip_uint64_t(index), source, 0) == 0);
+            QVERIFY(zip_close(zip) == 0);
+        }
+        const Run run = cli({"--home", home, "import-xls", path});
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains(QLatin1String("the workbook is damaged")), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QLatin1String("bad_alloc")), qPrintable(run.err));
         QCOMPARE(count(home), 0);
     }
 

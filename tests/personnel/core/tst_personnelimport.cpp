@@ -1,6 +1,7 @@
 // Personnel import from workbooks: every case runs on the committed Excel 97-2003 file and
 // on the same workbook written as .xlsx, into the real database.
 #include "fixtures/workbook/PersonnelWorkbooks.h"
+#include "personnel/core/Dic.h"
 #include "personnel/core/PersonnelImport.h"
 #include "support/TestBackend.h"
 #include "support/TestHome.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <zip.h>
 
 namespace {
 
@@ -78,7 +81,8 @@ private slots:
         QCOMPARE(result.dataRows, 3);
         QCOMPARE(result.imported, 3);
         QVERIFY(result.skipped.isEmpty());
-        QCOMPARE(ExcelDoneText(result), kSaved);
+        // The lists were empty: every reference name was added to its list and is reported.
+        QVERIFY(ExcelDoneText(result).startsWith(kSaved + QLatin1Char('\n')));
         QCOMPARE(personCount(home.dm()), 3);
 
         // 101: Persian text intact, numbers read as text without a fraction, every date and
@@ -105,9 +109,11 @@ private slots:
         for (int i = 0; i < wages.size(); ++i)
             QCOMPARE(a.value(wages.at(i)).toInt(), wageValue(101, i));
         // Columns the workbook does not fill stay empty.
-        for (const char *column : {"EducationID", "FieldOfStudy", "FieldOfStudyID", "UnitID", "BankID",
-                                   "ContractNumber", "Image", "TotalLeaveHour", "FormWageID"})
+        for (const char *column : {"FieldOfStudy", "FieldOfStudyID", "ContractNumber", "Image", "TotalLeaveHour",
+                                   "FormWageID"})
             QVERIFY2(a.value(QLatin1String(column)).isNull(), column);
+        for (const char *column : {"EducationID", "InsuranceID", "EmploymentTypeID", "UnitID", "BankID"})
+            QVERIFY2(a.value(QLatin1String(column)).toInt() > 0, column);
 
         // 102: code and a wage item typed as text (Persian digits, separators), dates with
         // Persian digits and without padding.
@@ -131,6 +137,150 @@ private slots:
         QCOMPARE(c.value("Loan").toInt(), 250000);
         QCOMPARE(c.value("TotalMozd").toInt(), 9000000);
         QCOMPARE(c.value("BaseSalary").toInt(), 0);
+    }
+
+    // Names from reference lists are matched to their entries as the search box matches
+    // (Arabic yeh and kaf, Persian digits, spaces); a name no entry has is added to its list
+    // once and reported; an empty name stays without an ID.
+    void referenceNamesFindTheirListEntries_data() { addFormats(); }
+    void referenceNamesFindTheirListEntries()
+    {
+        QFETCH(QString, format);
+        TestHome home;
+        TDM &dm = home.dm();
+        auto addEntry = [&](int kind, const QString &name) {
+            TDicMaper d;
+            d.Parent = QString::number(kind);
+            d.Comment = name;
+            d.Title = FindDicKind(kind)->title;
+            return InsertDic(dm, d);
+        };
+        const int degree = addEntry(dkEducation, QStringLiteral("كارشناسي"));   // Arabic kaf and yeh
+        const int bank = addEntry(dkBank, QStringLiteral("  ملت "));
+        const int employment = addEntry(dkEmploymentType, QStringLiteral("قرارداد\u200Cی")); // with ZWNJ
+        addEntry(dkUnit, QStringLiteral("مالی ۲")); // another unit, not to be confused
+
+        const TExcelImport result = ImportExcel(dm, workbookFile(QStringLiteral("full"), format), {});
+        QVERIFY2(!result.stopped(), qPrintable(ExcelStopText(result)));
+        QCOMPARE(result.imported, 3);
+
+        const QVariantMap a = person(dm, 101);
+        QCOMPARE(a.value("EducationID").toInt(), degree);
+        QCOMPARE(a.value("Education").toString(), QStringLiteral("كارشناسي")); // the list's spelling
+        QCOMPARE(a.value("BankID").toInt(), bank);
+        QCOMPARE(a.value("EmploymentTypeID").toInt(), employment);
+
+        // Added: the insurer of 101 and the units of 101 and 102, each once.
+        const auto entryId = [&](int kind, const QString &name) {
+            return dm.scalar(QStringLiteral("SELECT ID FROM Dic_tbl WHERE Parent = ? AND Comment = ?"), {kind, name}).toInt();
+        };
+        const int insurer = entryId(dkInsurance, QStringLiteral("تامین اجتماعی"));
+        const int office = entryId(dkUnit, QStringLiteral("اداری"));
+        const int finance = entryId(dkUnit, QStringLiteral("مالی"));
+        QVERIFY(insurer > 0 && office > 0 && finance > 0);
+        QCOMPARE(a.value("InsuranceID").toInt(), insurer);
+        QCOMPARE(a.value("UnitID").toInt(), office);
+        QCOMPARE(person(dm, 102).value("UnitID").toInt(), finance);
+        QCOMPARE(dm.scalar(QStringLiteral("SELECT Title FROM Dic_tbl WHERE ID = ?"), {office}).toString(),
+                 QStringLiteral("واحد سازمانی"));
+        QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM Dic_tbl")).toInt(), 4 + 3);
+        QCOMPARE(result.addedEntries.size(), 3);
+
+        // 103 has no unit, bank, ...: no IDs.
+        const QVariantMap c = person(dm, 103);
+        for (const char *column : {"EducationID", "InsuranceID", "EmploymentTypeID", "UnitID", "BankID"})
+            QVERIFY2(c.value(QLatin1String(column)).isNull(), column);
+
+        // The message names what was added, list by list.
+        const QString done = ExcelDoneText(result);
+        QVERIFY2(done.startsWith(kSaved + QLatin1Char('\n')), qPrintable(done));
+        QVERIFY2(done.contains(QStringLiteral("واحد سازمانی : اداری")), qPrintable(done));
+        QVERIFY2(done.contains(QStringLiteral("واحد سازمانی : مالی")), qPrintable(done));
+        QVERIFY2(done.contains(QStringLiteral("بیمه تکمیلی : تامین اجتماعی")), qPrintable(done));
+        QVERIFY2(!done.contains(QStringLiteral("ملت")), qPrintable(done));
+
+        // A second workbook reuses what the first one added.
+        TSheetGrid sheet;
+        sheet.setCell(0, 0, QStringLiteral("کد کارمند"));
+        for (int i = 1; i < ExcelColumns().size(); ++i)
+            sheet.setCell(0, i, ExcelColumns().at(i).title);
+        sheet.setCell(1, 0, 500.0);
+        sheet.setCell(1, ExcelColumns().size() - 1, QStringLiteral("اداري")); // unit, Arabic yeh
+        const TExcelImport again = ImportExcelSheet(dm, sheet, {});
+        QCOMPARE(again.imported, 1);
+        QVERIFY(again.addedEntries.isEmpty());
+        QCOMPARE(person(dm, 500).value("UnitID").toInt(), office);
+        QCOMPARE(person(dm, 500).value("Unit").toString(), QStringLiteral("اداری"));
+    }
+
+    // Imported text is cut to its column's width like any other write, and control characters
+    // (Excel's _x0000_ escapes) do not reach the table.
+    void importedTextIsCutAndCleaned()
+    {
+        TSheetGrid sheet;
+        for (int i = 0; i < ExcelColumns().size(); ++i)
+            sheet.setCell(0, i, ExcelColumns().at(i).title);
+        const int nameAt = 1, lastNameAt = 2, addressAt = int(baseTitles().indexOf(titleOf("Address")));
+        sheet.setCell(1, 0, 900.0);
+        sheet.setCell(1, nameAt, QString(100000, QChar(0x0633)));
+        sheet.setCell(1, lastNameAt, QStringLiteral("رضا") + QChar(0) + QStringLiteral("یی") + QChar(0x1B) + QChar(0x85));
+        sheet.setCell(1, addressAt, QStringLiteral("تهران\nخیابان\tآزادی"));
+        // A name as long as the column whose last character is a surrogate pair split by the cut.
+        sheet.setCell(2, 0, 901.0);
+        sheet.setCell(2, nameAt, QString(254, QLatin1Char('a')) + QStringLiteral("\U0001F600"));
+
+        TestHome home;
+        const TExcelImport result = ImportExcelSheet(home.dm(), sheet, {});
+        QCOMPARE(result.imported, 2);
+        const QVariantMap a = person(home.dm(), 900);
+        QCOMPARE(a.value("Name").toString(), QString(255, QChar(0x0633)));
+        QCOMPARE(a.value("LastName").toString(), QStringLiteral("رضایی"));
+        QCOMPARE(a.value("Address").toString(), QStringLiteral("تهران خیابان آزادی"));
+        QCOMPARE(person(home.dm(), 901).value("Name").toString(), QString(254, QLatin1Char('a')));
+        QCOMPARE(home.dm().scalar(QStringLiteral("SELECT MAX(LENGTH(Name)) FROM PersonalInfo_tbl")).toInt(), 255);
+        QCOMPARE(home.dm().scalar(QStringLiteral("SELECT COUNT(*) FROM PersonalInfo_tbl WHERE INSTR(LastName, char(0)) > 0"))
+                     .toInt(),
+                 0);
+    }
+
+    // A workbook with cells far beyond any personnel sheet is a damaged workbook: the import
+    // stops with the damaged-file report and writes nothing.
+    void farAwayCellsStopTheImport()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("far.xlsx"));
+        TFixtureSheet far{ExcelImport::SheetName, {}};
+        far.rows.resize(1);
+        far.rows[0] = {QStringLiteral("کد کارمند")};
+        QVERIFY(WriteFixtureXlsx(path, {far}));
+        // Move the only cell to row 2147483647, past what we keep in memory.
+        {
+            int error = 0;
+            zip_t *zip = zip_open(QFile::encodeName(path).constData(), 0, &error);
+            QVERIFY(zip);
+            const zip_int64_t index = zip_name_locate(zip, "xl/worksheets/sheet1.xml", 0);
+            QVERIFY(index >= 0);
+            zip_file_t *file = zip_fopen_index(zip, zip_uint64_t(index), 0);
+            QVERIFY(file);
+            QByteArray xml(1 << 16, '\0');
+            xml.resize(qsizetype(zip_fread(file, xml.data(), zip_uint64_t(xml.size()))));
+            zip_fclose(file);
+            QVERIFY(xml.contains("r=\"A1\""));
+            xml.replace("r=\"1\"", "r=\"2147483647\"").replace("r=\"A1\"", "");
+            zip_source_t *source = zip_source_buffer(zip, xml.constData(), zip_uint64_t(xml.size()), 0);
+            QVERIFY(zip_file_replace(zip, zip_uint64_t(index), source, 0) == 0);
+            QVERIFY(zip_close(zip) == 0);
+        }
+        TestHome home;
+        const TExcelImport result = ImportExcel(home.dm(), path, {});
+        QCOMPARE(result.stop, TExcelStop::Unreadable);
+        QCOMPARE(result.workbookError, TWorkbook::Error::Damaged);
+        QCOMPARE(ExcelStopText(result), QStringLiteral("فایل اکسل آسیب دیده است و خوانده نمیشود.\nهیچ اطلاعاتی ثبت نشد."));
+        QCOMPARE(personCount(home.dm()), 0);
+
+        TExcelImport large;
+        large.stop = TExcelStop::Unreadable;
+        large.workbookError = TWorkbook::Error::TooLarge;
+        QVERIFY2(ExcelStopText(large).contains(QStringLiteral("64 مگابایت")), qPrintable(ExcelStopText(large)));
     }
 
     void nothingChosen_data()

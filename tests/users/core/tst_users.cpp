@@ -68,10 +68,15 @@ private slots:
         QCOMPARE(CheckLogin(t.dm(), id, typed), accepted);
         const QString after = storedPassword(t.dm(), id);
         QCOMPARE(IsHashedPassword(after), hashedAfterwards);
-        if (accepted) // the upgraded form verifies the same password
-            QVERIFY(VerifyPassword(after, typed));
-        else
+        if (accepted) {
+            // The upgraded form verifies the password as it was set, whatever the letter case
+            // of the login that upgraded it.
+            const QString asSet = stored.startsWith("#hash:") ? stored.mid(6) : stored;
+            QVERIFY(VerifyPassword(after, asSet));
+            QVERIFY(CheckLogin(t.dm(), id, asSet));
+        } else {
             QCOMPARE(after, value); // a failed login changes nothing
+        }
         QVERIFY(!t.dm().Qry1().isOpen());
     }
 
@@ -121,6 +126,99 @@ private slots:
         EditUser(t.dm(), id, changed);
         QVERIFY(!CheckLogin(t.dm(), id, "first"));
         QVERIFY(CheckLogin(t.dm(), id, "second"));
+    }
+
+    // An account stored as text and entered in other letters keeps the administrator's password:
+    // the hash is made from the stored text, not from this login's spelling.
+    void legacyPasswordKeepsItsSpelling()
+    {
+        TestHome t;
+        t.dm().exec("INSERT INTO Users (UserName, Password, FullName, UserType, IsActive) VALUES ('u', 'Secret', 'U', 0, 1)");
+        const int id = t.dm().scalar("SELECT UsersID FROM Users").toInt();
+        QVERIFY(CheckLogin(t.dm(), id, "SECRET"));
+        QVERIFY(IsHashedPassword(storedPassword(t.dm(), id)));
+        QVERIFY(CheckLogin(t.dm(), id, "Secret"));
+        QVERIFY(!CheckLogin(t.dm(), id, "SECRET")); // from now on compared exactly
+    }
+
+    // The "active" flag is stored; an inactive account cannot log in (told apart from a wrong
+    // password); the last active administrator can be neither switched off, nor demoted, nor
+    // deleted.
+    void activeFlagAndTheLastAdministrator()
+    {
+        TestHome t;
+        TDM &dm = t.dm();
+        const int admin = CreateAdministrator(dm, "admin", "Admin", "a");
+        const int clerk = addUser(dm, "clerk", "c");
+        QVERIFY(dm.scalar("SELECT IsActive FROM Users WHERE UsersID = ?", {clerk}).toBool());
+
+        TUserMaper off;
+        off.User = "clerk";
+        off.Name = "Clerk";
+        off.Typ = kUserTypeOrdinary;
+        off.Active = false;
+        EditUser(dm, clerk, off);
+        QVERIFY(!dm.scalar("SELECT IsActive FROM Users WHERE UsersID = ?", {clerk}).toBool());
+        QCOMPARE(LoginUser(dm, clerk, "c"), TLoginResult::Inactive);
+        QCOMPARE(LoginUser(dm, clerk, "wrong"), TLoginResult::Refused);
+        off.Active = true;
+        EditUser(dm, clerk, off);
+        QCOMPARE(LoginUser(dm, clerk, "c"), TLoginResult::Ok);
+
+        // The only administrator: not switched off, not demoted, not deleted.
+        TUserMaper adminRow;
+        adminRow.User = "admin";
+        adminRow.Name = "Admin";
+        adminRow.Typ = kUserTypeAdministrator;
+        adminRow.Active = false;
+        QVERIFY_THROWS_EXCEPTION(ELastAdministrator, EditUser(dm, admin, adminRow));
+        adminRow.Active = true;
+        adminRow.Typ = kUserTypeOrdinary;
+        QVERIFY_THROWS_EXCEPTION(ELastAdministrator, EditUser(dm, admin, adminRow));
+        QVERIFY_THROWS_EXCEPTION(ELastAdministrator, DeleteUser(dm, admin));
+        QVERIFY(IsAdministrator(dm, admin));
+        QCOMPARE(LoginUser(dm, admin, "a"), TLoginResult::Ok);
+        QCOMPARE(UserCount(dm), 2);
+        QVERIFY(!dm.Qry1().isOpen());
+
+        // With a second active administrator the first may go.
+        off.Typ = kUserTypeAdministrator;
+        EditUser(dm, clerk, off);
+        adminRow.Typ = kUserTypeAdministrator;
+        adminRow.Active = false;
+        EditUser(dm, admin, adminRow);
+        QCOMPARE(LoginUser(dm, admin, "a"), TLoginResult::Inactive);
+        // ... and now the clerk is the last one.
+        off.Active = false;
+        QVERIFY_THROWS_EXCEPTION(ELastAdministrator, EditUser(dm, clerk, off));
+    }
+
+    // A table where no administrator is active (the flag never kept) locks nobody out.
+    void noActiveAdministratorTrustsNoFlag()
+    {
+        TestHome t;
+        t.dm().exec("INSERT INTO Users (UserName, Password, FullName, UserType, IsActive) VALUES ('a', 'pw', 'A', 1, 0)");
+        const int id = t.dm().scalar("SELECT UsersID FROM Users").toInt();
+        QCOMPARE(LoginUser(t.dm(), id, "pw"), TLoginResult::Ok);
+    }
+
+    // Saving the rights writes all 35 rows or none.
+    void rightsAreSavedWholeOrNotAtAll()
+    {
+        TestHome t;
+        const int id = addUser(t.dm(), "a", "pw");
+        t.dm().exec("CREATE TRIGGER refuse20 BEFORE UPDATE ON UserAccess WHEN NEW.FormID = 20 "
+                    "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        QVector<UserAccessRow> rows;
+        for (int formId = 1; formId <= 35; ++formId) {
+            UserAccessRow row;
+            row.formId = formId;
+            row.accessType = alNone;
+            rows << row;
+        }
+        QVERIFY_THROWS_EXCEPTION(RostivalError, InsertUserAccess(t.dm(), id, rows));
+        QCOMPARE(t.dm().scalar("SELECT COUNT(*) FROM UserAccess WHERE UsersID = ? AND AccessType = 0", {id}).toInt(), 35);
+        QVERIFY(!t.dm().Qry1().isOpen());
     }
 
     void firstAdministrator()

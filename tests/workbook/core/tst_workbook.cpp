@@ -8,6 +8,7 @@
 #include <QAbstractItemModelTester>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -364,6 +365,119 @@ private slots:
         QVERIFY(!read.ok);
         QCOMPARE(read.error, TWorkbook::Error::Damaged);
         QVERIFY2(read.detail.contains(QLatin1String("B1")), qPrintable(read.detail));
+    }
+
+    // Cells placed where no personnel sheet reaches: refused as a damaged workbook, quickly and
+    // without allocating for the empty rows and columns before them.
+    void farAwayCellsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("sheetData");
+        QTest::newRow("row 2147483647") << QByteArray("<row r=\"2147483647\"><c t=\"inlineStr\"><is><t>x</t></is></c></row>");
+        QTest::newRow("row 100000000") << QByteArray("<row r=\"100000000\"><c r=\"A100000000\"><v>1</v></c></row>");
+        QTest::newRow("last row of a sheet") << QByteArray("<row r=\"1048576\"><c r=\"B1048576\"><v>1</v></c></row>");
+        QByteArray xfd;
+        for (int r = 1; r <= 20000; ++r)
+            xfd += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+        QTest::newRow("20000 cells in column XFD") << xfd;
+        // Within the row and column limits one by one, but 5000 rows of 1000 cells each.
+        QByteArray wide;
+        for (int r = 1; r <= 5000; ++r)
+            wide += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"ALL" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+        QTest::newRow("five million cells") << wide;
+    }
+
+    void farAwayCellsAreRefused()
+    {
+        QFETCH(QByteArray, sheetData);
+        const QString path = m_dir.filePath(QStringLiteral("far-%1.xlsx").arg(QTest::currentDataTag()));
+        QVERIFY(writePackage(path, unusualPackage("<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+                                                  + sheetData + "</sheetData></worksheet>")));
+        TWorkbook book;
+        QVERIFY(book.open(path));
+        const TSheetGrid grid = book.readSheet(0);
+        QCOMPARE(book.error(), TWorkbook::Error::Damaged);
+        QCOMPARE(grid.rowCount(), 0);
+        QVERIFY2(book.errorDetail().contains(QLatin1String("beyond")), qPrintable(book.errorDetail()));
+
+        const TSheetRead read = ReadWorkbookSheet(path, QStringLiteral("Sheet1"));
+        QVERIFY(!read.ok);
+        QVERIFY(read.sheetFound);
+        QCOMPARE(read.error, TWorkbook::Error::Damaged);
+    }
+
+    void theGridHoldsWhatASheetOfPersonnelNeeds()
+    {
+        TSheetGrid grid;
+        QVERIFY(grid.setCell(TSheetGrid::MaxRows - 1, 3, 1.0));
+        QVERIFY(grid.setCell(0, TSheetGrid::MaxColumns - 1, QStringLiteral("x")));
+        QVERIFY(!grid.setCell(TSheetGrid::MaxRows, 0, 1.0));
+        QVERIFY(!grid.setCell(0, TSheetGrid::MaxColumns, 1.0));
+        QVERIFY(grid.setCell(5, 0, QVariant())); // empty cells are always welcome
+        QCOMPARE(grid.rowCount(), TSheetGrid::MaxRows);
+        QCOMPARE(grid.columnCount(), TSheetGrid::MaxColumns);
+        QCOMPARE(grid.text(TSheetGrid::MaxRows - 1, 3), QStringLiteral("1"));
+    }
+
+    // A small package whose part inflates far beyond any workbook's is refused before it is
+    // unpacked, and said to be too large rather than missing or damaged.
+    void partsThatInflateTooFarAreRefused_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::newRow("sheet") << QStringLiteral("book/sheets/data.xml");
+        QTest::newRow("shared strings") << QStringLiteral("BOOK/TEXT.XML");
+        QTest::newRow("workbook") << QStringLiteral("book/main.xml");
+    }
+
+    void partsThatInflateTooFarAreRefused()
+    {
+        QFETCH(QString, part);
+        QList<QPair<QString, QByteArray>> parts = unusualPackage(kUnusualSheet);
+        for (auto &p : parts) {
+            if (p.first == part)
+                p.second += QByteArray(int(TWorkbook::MaxPartBytes) + 1024, ' ');
+        }
+        const QString path = m_dir.filePath(QStringLiteral("bomb-%1.xlsx").arg(QTest::currentDataTag()));
+        QVERIFY(writePackage(path, parts));
+        QVERIFY(QFileInfo(path).size() < 2 * 1024 * 1024);
+        parts.clear();
+
+        const TSheetRead read = ReadWorkbookSheet(path, QStringLiteral("Sheet1"));
+        QVERIFY(!read.ok);
+        QCOMPARE(read.error, TWorkbook::Error::TooLarge);
+        QVERIFY2(read.detail.contains(QLatin1String("more than 64 MB")), qPrintable(read.detail));
+    }
+
+    // An .xls whose sheet table cannot be read is damaged, not a workbook without "Sheet1".
+    void anXlsWithoutItsSheetTableIsDamaged()
+    {
+        QFile source(fixture(QStringLiteral("generic.xls")));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray bytes = source.readAll();
+        // BOUNDSHEET records (0x0085) name the sheets; turn each into an unknown record.
+        // Layout: type(2) size(2) position(4) state(1) kind(1) length(1) flags(1) name, the
+        // name one or two bytes a character as the flags say.
+        int patched = 0;
+        for (qsizetype at = 0; at + 12 <= bytes.size(); ++at) {
+            if (bytes.at(at) != '\x85' || bytes.at(at + 1) != '\0')
+                continue;
+            const int size = quint8(bytes.at(at + 2)) | (quint8(bytes.at(at + 3)) << 8);
+            const int length = quint8(bytes.at(at + 10));
+            const int flags = quint8(bytes.at(at + 11));
+            if (length > 0 && (flags == 0 || flags == 1) && size == 8 + length * (flags + 1)) {
+                bytes[at] = '\x7F';
+                ++patched;
+            }
+        }
+        QCOMPARE(patched, 3);
+        const QString path = m_dir.filePath(QStringLiteral("no-sheet-table.xls"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+
+        const TSheetRead read = ReadWorkbookSheet(path, QStringLiteral("Sheet1"));
+        QVERIFY(!read.ok);
+        QCOMPARE(read.error, TWorkbook::Error::Damaged);
     }
 
     void sheetModelShowsTheSheet()

@@ -1,0 +1,88 @@
+#include "app/core/HomeCheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+bool FolderIsWritable(const QString &folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-test-XXXXXX")));
+    return probe.open();
+}
+
+THomeProblem CheckHome(const AppHome &home)
+{
+    const QFileInfo data(home.dataDir());
+    if (data.exists() && !FolderIsWritable(home.dataDir()))
+        return THomeProblem::DataFolderNotWritable;
+    const QFileInfo database(home.databasePath());
+    if (!database.exists())
+        return THomeProblem::DatabaseMissing;
+    QFile file(home.databasePath());
+    if (!file.open(QIODevice::ReadWrite))
+        return THomeProblem::DatabaseNotWritable;
+    return THomeProblem::None;
+}
+
+QString HomeProblemText(const AppHome &home, THomeProblem problem)
+{
+    const QString database = QDir::toNativeSeparators(home.databasePath());
+    const QString data = QDir::toNativeSeparators(home.dataDir());
+    switch (problem) {
+    case THomeProblem::None:
+        return {};
+    case THomeProblem::DatabaseMissing:
+        return QStringLiteral("پرونده اطلاعات برنامه پیدا نشد:\n%1\n\n"
+                              "تنظیمات این نصب (Rostival.ini) هست ولی پرونده اطلاعات آن نیست؛ "
+                              "شاید جابجا یا پاک شده باشد. برای ادامه یکی از این دو کار را انجام دهید:\n"
+                              "- اگر پشتیبان دارید، پرونده پشتیبان را با نام RostivalDB.db در پوشه Data بگذارید "
+                              "و برنامه را دوباره باز کنید.\n"
+                              "- برای شروع یک شرکت تازه با اطلاعات خالی، فرمان «rostival-cli init» را اجرا کنید.")
+            .arg(database);
+    case THomeProblem::DataFolderNotWritable:
+        return QStringLiteral("پوشه اطلاعات برنامه قابل نوشتن نیست:\n%1\n\n"
+                              "برنامه بدون اجازه نوشتن در این پوشه نمیتواند اطلاعات را ثبت کند. "
+                              "اجازه نوشتن این پوشه را به کاربر ویندوز یا لینوکس خود بدهید و برنامه را دوباره باز کنید.")
+            .arg(data);
+    case THomeProblem::DatabaseNotWritable:
+        return QStringLiteral("پرونده اطلاعات برنامه قابل نوشتن نیست:\n%1\n\n"
+                              "اجازه نوشتن این پرونده را به کاربر خود بدهید (یا آن را از حالت فقط خواندنی بیرون بیاورید) "
+                              "و برنامه را دوباره باز کنید.")
+            .arg(database);
+    }
+    return {};
+}
+
+QString HomeProblemCliText(const AppHome &home, THomeProblem problem)
+{
+    const QString database = QDir::toNativeSeparators(home.databasePath());
+    switch (problem) {
+    case THomeProblem::None:
+        return {};
+    case THomeProblem::DatabaseMissing:
+        if (!QFileInfo::exists(home.iniPath()))
+            return QStringLiteral("There is no database in %1; run 'rostival-cli --home %1 init' to create one.")
+                .arg(QDir::toNativeSeparators(home.dir()));
+        return QStringLiteral("The database %1 is missing, although %2 is there.\n"
+                              "To repair: copy a backup there as RostivalDB.db, or run 'rostival-cli --home %3 init'\n"
+                              "to start a new, empty company.")
+            .arg(database, QDir::toNativeSeparators(home.iniPath()), QDir::toNativeSeparators(home.dir()));
+    case THomeProblem::DataFolderNotWritable:
+        return QStringLiteral("The folder %1 cannot be written; give this user write access to it.")
+            .arg(QDir::toNativeSeparators(home.dataDir()));
+    case THomeProblem::DatabaseNotWritable:
+        return QStringLiteral("The database %1 cannot be written; give this user write access to it.").arg(database);
+    }
+    return {};
+}
+
+QString HomeNotWritableText(const AppHome &home)
+{
+    return QStringLiteral("پوشه برنامه قابل نوشتن نیست و تنظیمات و پرونده اطلاعات در آن ساخته نشد:\n%1\n\n"
+                          "اجازه نوشتن این پوشه را به کاربر خود بدهید، یا برنامه را با پوشه دیگری "
+                          "(گزینه --home) باز کنید.")
+        .arg(QDir::toNativeSeparators(home.dir()));
+}

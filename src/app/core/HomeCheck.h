@@ -1,0 +1,26 @@
+#pragma once
+// What stands between a home folder and a database the program can work in, found before
+// the database is opened, with texts that say how to put it right: the program's in Persian,
+// the command line's in English.
+#include "app/core/Home.h"
+
+#include <QString>
+
+enum class THomeProblem {
+    None,
+    DatabaseMissing,       // Rostival.ini is there, Data/RostivalDB.db is not
+    DataFolderNotWritable, // Data cannot be written (or is no folder)
+    DatabaseNotWritable,   // the database file itself cannot be written
+};
+
+// Checks an existing home (one that is not new); a new home has nothing to check yet.
+THomeProblem CheckHome(const AppHome &home);
+// True when files can be made in `folder` (tried, not guessed from permission bits).
+bool FolderIsWritable(const QString &folder);
+
+// For the program's error box.
+QString HomeProblemText(const AppHome &home, THomeProblem problem);
+// For rostival-cli.
+QString HomeProblemCliText(const AppHome &home, THomeProblem problem);
+// A new home whose Data folder or Rostival.ini cannot be made.
+QString HomeNotWritableText(const AppHome &home);
