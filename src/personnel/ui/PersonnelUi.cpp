@@ -6,6 +6,7 @@
 #include "app/ui/SvgIcon.h"
 #include "app/ui/UGeneral.h"
 
+#include <QComboBox>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
