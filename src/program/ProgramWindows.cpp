@@ -9,4 +9,5 @@ void RegisterProgramWindows(RostivalSession &session)
     RegisterScheduleWindows(session);
     RegisterMaintenanceWindows(session);
     RegisterReportsWindows(session);
+    RegisterPayrollWindows(session);
 }

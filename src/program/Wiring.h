@@ -8,3 +8,4 @@ void RegisterPersonnelWindows(RostivalSession &session);
 void RegisterScheduleWindows(RostivalSession &session);
 void RegisterMaintenanceWindows(RostivalSession &session);
 void RegisterReportsWindows(RostivalSession &session);
+void RegisterPayrollWindows(RostivalSession &session);
