@@ -3,6 +3,7 @@
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
 #include "cli/ImportCommand.h"
+#include "cli/PayslipCommand.h"
 #include "cli/ReportCommand.h"
 #include "cli/UserCommands.h"
 
@@ -40,6 +41,7 @@ const char *const kUsage =
     "                is read from standard input.\n"
     "%REPORT%"
     "%IMPORT%"
+    "%PAYSLIP%"
     "\n"
     "Options:\n"
     "  --home DIR    Work on the home folder DIR.\n"
@@ -97,7 +99,7 @@ int runCli(const QStringList &arguments, const QString &programDir)
     }
 
     if (rest.isEmpty() || rest.contains(QLatin1String("-h")) || rest.contains(QLatin1String("--help"))) {
-        out() << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage));
+        out() << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage)).replace(QLatin1String("%PAYSLIP%"), QLatin1String(kPayslipUsage));
         return rest.isEmpty() ? 2 : 0;
     }
     if (rest.first() == QLatin1String("-v") || rest.first() == QLatin1String("--version")) {
@@ -128,8 +130,10 @@ int runCli(const QStringList &arguments, const QString &programDir)
         return commandReport(home, rest);
     if (command == QLatin1String("import-xls"))
         return commandImportXls(home, rest);
+    if (command == QLatin1String("payslip"))
+        return commandPayslip(home, rest);
 
     err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n"
-          << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage));
+          << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage)).replace(QLatin1String("%PAYSLIP%"), QLatin1String(kPayslipUsage));
     return 2;
 }

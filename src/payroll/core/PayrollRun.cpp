@@ -2,6 +2,7 @@
 
 #include "calendar/core/SolarDate.h"
 #include "payroll/core/PayrollTexts.h"
+#include "payroll/core/PayslipEngine.h"
 
 #include <QSet>
 
@@ -65,8 +66,7 @@ QVector<TRunEmployee> PayrollRunEmployees(TDM &dm, qint64 workingTimeId, qint64 
     return out;
 }
 
-TPayrollRunResult RunPayroll(TDM &dm, const TPayrollRunRequest &r, const TQuantitiesSource &quantities,
-                             const TRunProgress &progress)
+TPayrollRunResult RunPayroll(TDM &dm, const TPayrollRunRequest &r, const TRunProgress &progress)
 {
     const QVector<TRunEmployee> employees =
         PayrollRunEmployees(dm, r.workingTimeId, r.workingShiftId, r.fromDate, r.toDate);
@@ -84,9 +84,16 @@ TPayrollRunResult RunPayroll(TDM &dm, const TPayrollRunRequest &r, const TQuanti
         for (; !q.eof(); q.next())
             paid.insert(q.asInteger(QStringLiteral("PersonalCode")));
     }
+    QVector<qint64> toPay;
+    for (const TRunEmployee &e : employees)
+        if (!paid.contains(e.personalCode))
+            toPay << e.personalCode;
 
     TPayrollRunResult result;
     dm.transaction([&] {
+        // Everyone's days in one read of the period's records.
+        const QHash<qint64, TPayslipQuantities> quantities =
+            EvaluateRangeMany(dm, toPay, r.workingTimeId, r.workingShiftId, r.fromDate, r.toDate);
         TFasicalWriter writer(dm);
         int done = 0;
         for (const TRunEmployee &e : employees) {
@@ -102,9 +109,7 @@ TPayrollRunResult RunPayroll(TDM &dm, const TPayrollRunRequest &r, const TQuanti
                 request.allowedLeaveDays = r.allowedLeaveDays;
                 request.allowedLeaveHours = r.allowedLeaveHours;
                 const TPayFigures figures = LoadPayFigures(dm, e.personalCode).value_or(TPayFigures{});
-                const TPayslipQuantities q =
-                    quantities(e.personalCode, r.workingTimeId, r.workingShiftId, r.fromDate, r.toDate);
-                const TFasicalMaper m = ComputePayslip(request, figures, q);
+                const TFasicalMaper m = ComputePayslip(request, figures, quantities.value(e.personalCode));
                 const qint64 id = writer.append(m);
                 result.saved.push_back({e.personalCode, e.name, id, m.TotalPrice});
             }

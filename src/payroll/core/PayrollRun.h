@@ -30,7 +30,8 @@ struct TPayrollRunResult {
     QVector<qint64> fiscalIds() const;
 };
 
-// The totals of the day evaluation of one employee over the range (the daily status engine).
+// The totals of the day evaluation of one employee over the range (EvaluateRange of
+// PayslipEngine.h, the daily status engine).
 using TQuantitiesSource = std::function<TPayslipQuantities(qint64 personalCode, qint64 workingTimeId,
                                                            qint64 workingShiftId, const QString &fromDate,
                                                            const QString &toDate)>;
@@ -55,10 +56,10 @@ struct TRunEmployee { qint64 personalCode = 0; QString name; };
 QVector<TRunEmployee> PayrollRunEmployees(TDM &dm, qint64 workingTimeId, qint64 workingShiftId,
                                           const QString &fromDate, const QString &toDate);
 
-// Computes and saves the run in one transaction (all or nothing). Raises EAmountTooLarge or a
-// database error after rolling back, ERunCancelled when cancelled.
-TPayrollRunResult RunPayroll(TDM &dm, const TPayrollRunRequest &request, const TQuantitiesSource &quantities,
-                             const TRunProgress &progress = {});
+// Evaluates the days of every employee to pay (all of them read together), then computes and
+// saves their payslips in one transaction (all or nothing). Raises EAmountTooLarge, the
+// engine's or a database error after rolling back, ERunCancelled when cancelled.
+TPayrollRunResult RunPayroll(TDM &dm, const TPayrollRunRequest &request, const TRunProgress &progress = {});
 
 // Deletes the payslips a run saved, in one transaction; returns how many were deleted.
 int UndoPayrollRun(TDM &dm, const QVector<qint64> &fiscalIds);

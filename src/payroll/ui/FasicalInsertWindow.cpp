@@ -5,6 +5,7 @@
 #include "calendar/core/SolarDate.h"
 #include "calendar/ui/SolarDateEdit.h"
 #include "payroll/core/PayrollTexts.h"
+#include "payroll/core/PayslipEngine.h"
 #include "payroll/ui/PayrollFields.h"
 #include "payroll/ui/PayrollUi.h"
 #include "personnel/core/PersonPicker.h"
@@ -92,6 +93,9 @@ TfrmFasicalInsert::TfrmFasicalInsert(TDM &dm, TQuery &list, QWidget *parent)
     });
 
     connectRules();
+    quantitiesSource = [this](qint64 code, qint64 period, qint64 shift, const QString &from, const QString &to) {
+        return EvaluateRange(m_dm, code, period, shift, from, to);
+    };
     PersonPicker::registerWindow(PersonPicker::svFasicalInsert, [this](int code) { choosePerson(code); });
     clearFields();
 }

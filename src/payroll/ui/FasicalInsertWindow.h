@@ -28,7 +28,7 @@ public:
     TfrmFasicalInsert(TDM &dm, TQuery &list, QWidget *parent = nullptr);
     ~TfrmFasicalInsert() override;
 
-    // The day evaluation of a range (the daily status engine); set by the program.
+    // The day evaluation of a range: the daily status engine.
     TQuantitiesSource quantitiesSource;
 
     // Header.

@@ -135,7 +135,7 @@ void TfrmPayrollRun::Run()
     // Engine and database errors go to the error box; the run kept nothing then.
     const bool ran = PersonnelUi::Guarded([&] {
         try {
-            result = RunPayroll(m_dm, r, quantitiesSource, [&](int done, int total) {
+            result = RunPayroll(m_dm, r, [&](int done, int total) {
                 if (!progress)
                     return true;
                 progress->setMaximum(total);

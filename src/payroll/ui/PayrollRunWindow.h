@@ -17,8 +17,6 @@ class TfrmPayrollRun : public TfrmBaseInsert {
 public:
     TfrmPayrollRun(TDM &dm, QWidget *parent = nullptr);
 
-    TQuantitiesSource quantitiesSource;
-
     QComboBox *cmbWorkingTime = nullptr;
     QComboBox *cmbWorkingShift = nullptr;
     SolarDateEdit *edtStartDate = nullptr;
