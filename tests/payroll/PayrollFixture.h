@@ -88,4 +88,50 @@ inline qint64 addPayslip(TDM &dm, qint64 code, qint64 period, qint64 shift, cons
 
 inline int count(TDM &dm, const QString &sql) { return dm.scalar(sql).toInt(); }
 
+// A small demonstration company: its name and footer text, one period and shift of eight
+// hours, three employees with full pay figures and ten days of attendance in 1403/01 with
+// some overtime, some deficit and an absence each.
+struct DemoCompany {
+    qint64 period = 0;
+    qint64 shift = 0;
+    QList<qint64> codes;
+    QString from = QStringLiteral("1403/01/02");
+    QString to = QStringLiteral("1403/01/11");
+};
+
+inline DemoCompany seedDemoCompany(TDM &dm)
+{
+    DemoCompany d;
+    setCompany(dm, QStringLiteral("شرکت نمونه رستیوال"), QStringLiteral("نشانی: تهران، خیابان نمونه"));
+    d.period = addPeriod(dm, QStringLiteral("سال ۱۴۰۳"));
+    d.shift = addShift(dm, d.period, QStringLiteral("شیفت اداری"));
+    const Person people[] = {
+        {101, QStringLiteral("علی"), QStringLiteral("رضایی"), 3500000, 150000, 400000},
+        {102, QStringLiteral("مریم"), QStringLiteral("احمدی"), 4200000, 200000, 450000},
+        {103, QStringLiteral("حسین"), QStringLiteral("کریمی"), 2900000, 100000, 350000},
+    };
+    for (const Person &p : people) {
+        addPerson(dm, p);
+        d.codes << p.code;
+        setFigure(dm, p.code, QStringLiteral("RightOfChildren"), 1200000);
+        setFigure(dm, p.code, QStringLiteral("RightOfHome"), 9000000);
+        setFigure(dm, p.code, QStringLiteral("Beans"), 11000000);
+        setFigure(dm, p.code, QStringLiteral("RightOfInsurance"), 50000000);
+        setFigure(dm, p.code, QStringLiteral("PremiumPercent"), 7);
+        setFigure(dm, p.code, QStringLiteral("ProductionReward"), 2000000);
+        setFigure(dm, p.code, QStringLiteral("RewardRatio"), 2);
+        setFigure(dm, p.code, QStringLiteral("MissingAmount"), 1500000);
+        setFigure(dm, p.code, QStringLiteral("KasreKarAmount"), 300000);
+        setFigure(dm, p.code, QStringLiteral("Loan"), 5000000);
+    }
+    // Ten days from 1403/01/02; the last one is an absence for everyone.
+    const char *presence[] = {"08:00", "09:30", "08:00", "07:00", "08:45", "08:00", "10:00", "08:00", "06:30"};
+    for (int day = 0; day < 9; ++day)
+        for (int i = 0; i < 3; ++i)
+            addAttendance(dm, d.codes.at(i), d.period, d.shift,
+                          QStringLiteral("1403/01/%1").arg(day + 2, 2, 10, QLatin1Char('0')),
+                          QString::fromLatin1(presence[(day + i) % 9]));
+    return d;
+}
+
 } // namespace payroll_test
