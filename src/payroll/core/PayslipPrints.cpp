@@ -59,6 +59,17 @@ rpt::PageSetup listPage()
     return rpt::pageOf(QStringLiteral("Letter"), true, 10);
 }
 
+// Column heads of two lines: long captions ("مانده قابل پرداخت") wrap instead of being cut.
+void tallColumnHeads(rpt::ReportTemplate &t, double heightMm)
+{
+    rpt::Band *header = t.findBand(QStringLiteral("ColumnHeader1"));
+    if (!header)
+        return;
+    for (rpt::ReportObject &o : header->objects)
+        o.geometry.setHeight(heightMm);
+    header->heightMm = heightMm;
+}
+
 // Appends "(تومان)" beside the total row's caption.
 void addCurrencyToTotals(rpt::ReportTemplate &t)
 {
@@ -96,6 +107,7 @@ rpt::ReportTemplate maliTemplate()
             << rpt::ListColumn{RptSumNegative, f("NegativePrice"), 34, rpt::HAlign::Center, n0, sum("NegativePrice")}
             << rpt::ListColumn{RptSumTotal, f("TotalPrice"), 34, rpt::HAlign::Center, n0, sum("TotalPrice")};
     rpt::ReportTemplate t = rpt::buildListTemplate(options, columns);
+    tallColumnHeads(t, 15);
     addCurrencyToTotals(t);
     return t;
 }
@@ -134,6 +146,7 @@ rpt::ReportTemplate dastMozdTemplate()
             << amount(LineOtherFraction, "OtherFraction")
             << amount(RptPayable, "TotalPrice");
     rpt::ReportTemplate t = rpt::buildListTemplate(options, columns);
+    tallColumnHeads(t, 15);
     addCurrencyToTotals(t);
 
     // Two group heads over the column heads: earnings over the eight columns after the name,
@@ -173,7 +186,7 @@ struct BlockLine {
 };
 
 void addBlock(rpt::Band &band, double x, double width, const QString &name, const QString &title,
-              const QVector<BlockLine> &lines, double lineH)
+              const QVector<BlockLine> &lines, double lineH, double captionShare = 0.55)
 {
     const double titleH = 8;
     rpt::ReportObject head = textObject(name + QStringLiteral("Title"), QRectF(x, 0, width, titleH), title,
@@ -181,7 +194,7 @@ void addBlock(rpt::Band &band, double x, double width, const QString &name, cons
     head.frame = allSides(0.3);
     head.fill = QColor(0xd4, 0xdd, 0xe6);
     band.objects << head;
-    const double captionW = width * 0.55;
+    const double captionW = width * captionShare;
     double y = titleH;
     int i = 0;
     for (const BlockLine &line : lines) {
@@ -224,26 +237,30 @@ rpt::Band payslipBand(double bodyWidth, bool newPagePerRow)
     band.dataset = Dataset;
     band.startNewPage = newPagePerRow;
 
+    // The personnel block is the widest (account and card numbers), the work block the
+    // narrowest (short figures).
     const double gap = 2;
-    const double w = (bodyWidth - 3 * gap) / 4;
+    const double inner = bodyWidth - 3 * gap;
+    const double wPersonnel = inner * 0.29, wWork = inner * 0.225, wPayments = inner * 0.245;
+    const double w = inner - wPersonnel - wWork - wPayments;   // deductions
     const double lineH = 6.2;
-    const double xPersonnel = bodyWidth - w;
-    const double xWork = xPersonnel - gap - w;
-    const double xPayments = xWork - gap - w;
+    const double xPersonnel = bodyWidth - wPersonnel;
+    const double xWork = xPersonnel - gap - wWork;
+    const double xPayments = xWork - gap - wPayments;
     const double xDeductions = 0;
 
-    addBlock(band, xPersonnel, w, QStringLiteral("Personnel"), FishPersonnel,
+    addBlock(band, xPersonnel, wPersonnel, QStringLiteral("Personnel"), FishPersonnel,
              {{FishCode, f("PersonalCode")}, {FishName, f("LastName")}, {FishNationalCode, f("NationalCode")},
               {FishInsuranceNum, f("EnsuranceNum")}, {FishUnit, f("Unit")}, {FishPost, f("Post")},
               {FishAccount, f("AccountNumber")}, {FishCard, f("CartBank")}},
-             lineH);
-    addBlock(band, xWork, w, QStringLiteral("Work"), FishWork,
+             lineH, 0.42);
+    addBlock(band, xWork, wWork, QStringLiteral("Work"), FishWork,
              {{FishLeaveDays, f("DayLeaveRafte"), false, false, Day}, {FishLeaveHours, f("HourLeaveRafte")},
               {FishMissionDays, f("MissionDay")}, {FishMissionHours, f("MissionHour")},
               {FishAbsenceDays, f("GhayBat")}, {FishOvertime, f("Ezafekar")}, {FishDeficit, f("KasreKar")}},
              lineH);
     // Amounts, not the daily rates, so the lines are what the sums were made of.
-    addBlock(band, xPayments, w, QStringLiteral("Payments"), FishPayments,
+    addBlock(band, xPayments, wPayments, QStringLiteral("Payments"), FishPayments,
              {{FishBaseSallery, f("TotalBaseSalary"), true}, {FishBaseYears, f("TotalBaseYears"), true},
               {FishChild, f("ChildSallery"), true}, {FishHome, f("HomeSallery"), true},
               {FishGrocery, f("Grocery"), true}, {FishReward, f("TotalReward"), true},
@@ -259,20 +276,21 @@ rpt::Band payslipBand(double bodyWidth, bool newPagePerRow)
               {FishNegative, f("NegativePrice"), true, true}},
              lineH);
 
-    // Under the deductions: the net, then the note.
+    // Under the deductions: the net (its caption, then the amount in toman), then the note.
     const double y = 8 + 7 * lineH + 3;
-    rpt::ReportObject netCaption = textObject(QString(), QRectF(w * 0.45, y, w * 0.55, 8), FishNet,
-                                              rpt::HAlign::Start, true);
-    rpt::ReportObject net = textObject(QStringLiteral("MemoNet"), QRectF(0, y, w * 0.45, 8), f("TotalPrice"),
+    rpt::ReportObject netCaption = textObject(QStringLiteral("MemoNetCaption"), QRectF(0, y, w, 7), FishNet,
+                                              rpt::HAlign::Center, true);
+    rpt::ReportObject net = textObject(QStringLiteral("MemoNet"), QRectF(w * 0.35, y + 7, w * 0.65, 8), f("TotalPrice"),
                                        rpt::HAlign::Center, true);
     net.format = QStringLiteral("n0");
+    net.font.sizePt = 10;
+    rpt::ReportObject unit = textObject(QString(), QRectF(0, y + 7, w * 0.35, 8), RptToman, rpt::HAlign::Center);
     rpt::ReportObject netBox;
     netBox.kind = rpt::ObjectKind::Box;
-    netBox.geometry = QRectF(0, y, w, 8);
+    netBox.geometry = QRectF(0, y, w, 15);
     netBox.frame = allSides(0.4);
     netBox.fill = QColor(0xee, 0xf2, 0xf5);
-    rpt::ReportObject unit = textObject(QString(), QRectF(0, y + 8, w, 5), RptToman, rpt::HAlign::Center);
-    rpt::ReportObject note = textObject(QStringLiteral("MemoUnderText"), QRectF(0, y + 14, w, 6), f("UnderText"),
+    rpt::ReportObject note = textObject(QStringLiteral("MemoUnderText"), QRectF(0, y + 17, w, 6), f("UnderText"),
                                         rpt::HAlign::Start);
     note.wordWrap = true;
     note.stretch = true;
