@@ -122,7 +122,7 @@ bool requireDates(const Options &o, QString *from, QString *to)
     *from = o.value("from");
     *to = o.value("to");
     for (const QString &d : {*from, *to})
-        if (!Date_IsValidDate(d, dbSolar)) {
+        if (!IsSolarDate(d)) {
             err() << d << " is no solar date YYYY/MM/DD\n";
             return false;
         }

@@ -78,6 +78,15 @@ const QVector<TFasicalTextColumn> &FasicalTextColumns()
     return columns;
 }
 
+bool IsSolarDate(const QString &text)
+{
+    try {
+        return Date_IsValidDate(text, dbSolar);
+    } catch (const RostivalError &) {
+        return false;   // not even digits where the numbers go
+    }
+}
+
 TPayrollCheck ValidationFasical(qint64 personalCode, qint64 workingTimeId, qint64 workingShiftId)
 {
     if (personalCode <= 0)

@@ -79,6 +79,9 @@ inline const QString WorkingShift = QStringLiteral("cmbWorkingShift");
 inline const QString LeaveHour = QStringLiteral("edtLeaveHour");
 } // namespace FasicalControls
 
+// True when `text` is a solar date "YYYY/MM/DD" (a blank or half-typed date box is none).
+bool IsSolarDate(const QString &text);
+
 // Person, period and shift must be chosen (keys above 0), in that order.
 TPayrollCheck ValidationFasical(qint64 personalCode, qint64 workingTimeId, qint64 workingShiftId);
 

@@ -27,7 +27,7 @@ QString ValidationPayrollRun(const TPayrollRunRequest &r)
         return MsgChoosePeriod;
     if (r.workingShiftId <= 0)
         return MsgChooseShift;
-    if (!Date_IsValidDate(r.fromDate, dbSolar) || !Date_IsValidDate(r.toDate, dbSolar))
+    if (!IsSolarDate(r.fromDate) || !IsSolarDate(r.toDate))
         return MsgWrongDate;
     if (intDate(r.fromDate).toLongLong() > intDate(r.toDate).toLongLong())
         return MsgFromAfterTo;

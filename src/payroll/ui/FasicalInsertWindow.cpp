@@ -625,8 +625,8 @@ TFasicalMaper TfrmFasicalInsert::ReadMaper() const
     m.WorkingShiftID = PersonnelUi::ComboKeyOrZero(cmbWorkingShift);
     m.StartDate = edtStartDate->text();
     m.FinishDate = edtFinishDate->text();
-    m.intStartDate = Date_IsValidDate(m.StartDate, dbSolar) ? intDate(m.StartDate).toLongLong() : 0;
-    m.intFinishDate = Date_IsValidDate(m.FinishDate, dbSolar) ? intDate(m.FinishDate).toLongLong() : 0;
+    m.intStartDate = IsSolarDate(m.StartDate) ? intDate(m.StartDate).toLongLong() : 0;
+    m.intFinishDate = IsSolarDate(m.FinishDate) ? intDate(m.FinishDate).toLongLong() : 0;
 
     m.BaseSallery = edtBaseSallery->value();
     m.TotalDay = edtTotalDay->value();
@@ -704,9 +704,9 @@ bool TfrmFasicalInsert::checkDates()
 {
     const QString from = edtStartDate->text();
     const QString to = edtFinishDate->text();
-    if (!Date_IsValidDate(from, dbSolar) || !Date_IsValidDate(to, dbSolar)) {
+    if (!IsSolarDate(from) || !IsSolarDate(to)) {
         ShowMessage(MsgWrongDate, mtWarning);
-        (Date_IsValidDate(from, dbSolar) ? edtFinishDate : edtStartDate)->lineEdit()->setFocus();
+        (IsSolarDate(from) ? edtFinishDate : edtStartDate)->lineEdit()->setFocus();
         return false;
     }
     if (intDate(from).toLongLong() > intDate(to).toLongLong()) {

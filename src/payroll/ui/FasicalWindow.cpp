@@ -299,9 +299,9 @@ void TfrmFasical::SearchList()
         // The days in the two date fields (a day picked in a calendar is written there).
         const QString from = edtFromDate->text();
         const QString to = edtToDate->text();
-        if (!Date_IsValidDate(from, dbSolar) || !Date_IsValidDate(to, dbSolar)) {
+        if (!IsSolarDate(from) || !IsSolarDate(to)) {
             ShowMessage(MsgWrongDate, mtWarning);
-            (Date_IsValidDate(from, dbSolar) ? edtToDate : edtFromDate)->lineEdit()->setFocus();
+            (IsSolarDate(from) ? edtToDate : edtFromDate)->lineEdit()->setFocus();
             return;
         }
         filter.byDate = true;

@@ -85,9 +85,9 @@ void TfrmPayrollRun::showEvent(QShowEvent *event)
                          QStringLiteral("Title"), QStringLiteral("WorkingShiftID"));
         // The month so far: from its first day to today.
         const QString today = Date_CurrentDate(dbSolar);
-        if (!Date_IsValidDate(edtStartDate->text(), dbSolar))
+        if (!IsSolarDate(edtStartDate->text()))
             edtStartDate->setText(today.left(8) + QStringLiteral("01"));
-        if (!Date_IsValidDate(edtFinishDate->text(), dbSolar))
+        if (!IsSolarDate(edtFinishDate->text()))
             edtFinishDate->setText(today);
     }
     TfrmBaseInsert::showEvent(event);
