@@ -4,6 +4,8 @@
 #include "calendar/core/SolarDate.h"
 #include "payroll/core/PayrollTexts.h"
 
+#include <QStringList>
+
 using namespace PayrollText;
 using namespace PayslipMath;
 
@@ -98,15 +100,25 @@ TPayrollCheck ValidationFasical(qint64 personalCode, qint64 workingTimeId, qint6
     return {};
 }
 
-std::optional<TPayFigures> LoadPayFigures(TDM &dm, qint64 personalCode)
+namespace {
+
+const char *const kFigureColumns[] = {
+    "BaseSalary", "BaseYears", "RightOfChildren", "RightOfHome", "ProductionReward", "RightOfInsurance", "Beans",
+    "Additions", "Loan", "Help", "Other", "RewardRatio", "PremiumPercent", "MissionAmountHour", "MissionAmountDay",
+    "MissingAmount", "OvertimeAmount", "KasreKarAmount", "HolydayOvertimeAmount"};
+
+QString figuresSelect()
 {
-    auto q = dm.borrowQry1();
-    q->setSql(QStringLiteral("SELECT * FROM PersonalInfo_tbl WHERE PersonalCode = :code"));
-    q->bindValue(QStringLiteral(":code"), personalCode);
-    q->open();
-    if (q->isEmpty())
-        return std::nullopt;
-    auto v = [&](const char *column) { return q->asInteger(QLatin1String(column)); };
+    QStringList columns{QStringLiteral("PersonalCode")};
+    for (const char *c : kFigureColumns)
+        columns << QLatin1String(c);
+    return QStringLiteral("SELECT %1 FROM PersonalInfo_tbl").arg(columns.join(QLatin1String(", ")));
+}
+
+// The figures of the row the query stands on.
+TPayFigures figuresOf(const TQuery &q)
+{
+    auto v = [&](const char *column) { return q.asInteger(QLatin1String(column)); };
     TPayFigures f;
     f.BaseSalary = v("BaseSalary");
     f.BaseYears = v("BaseYears");
@@ -128,6 +140,36 @@ std::optional<TPayFigures> LoadPayFigures(TDM &dm, qint64 personalCode)
     f.KasreKarAmount = v("KasreKarAmount");
     f.HolydayOvertimeAmount = v("HolydayOvertimeAmount");
     return f;
+}
+
+} // namespace
+
+std::optional<TPayFigures> LoadPayFigures(TDM &dm, qint64 personalCode)
+{
+    auto q = dm.borrowQry1();
+    q->setSql(figuresSelect() + QStringLiteral(" WHERE PersonalCode = :code"));
+    q->bindValue(QStringLiteral(":code"), personalCode);
+    q->open();
+    if (q->isEmpty())
+        return std::nullopt;
+    return figuresOf(*q);
+}
+
+QHash<qint64, TPayFigures> LoadPayFiguresOf(TDM &dm, const QVector<qint64> &personalCodes)
+{
+    QHash<qint64, TPayFigures> out;
+    if (personalCodes.isEmpty())
+        return out;
+    // Codes are integers the program holds.
+    QStringList codes;
+    for (qint64 code : personalCodes)
+        codes << QString::number(code);
+    TQuery q(dm);
+    q.setSql(figuresSelect() + QStringLiteral(" WHERE PersonalCode IN (%1)").arg(codes.join(u',')));
+    q.open();
+    for (; !q.eof(); q.next())
+        out.insert(q.asInteger(QStringLiteral("PersonalCode")), figuresOf(q));
+    return out;
 }
 
 void ApplyAmountRules(TFasicalMaper &m)

@@ -4,6 +4,7 @@
 #include "app/core/DataModule.h"
 #include "payroll/core/PayslipMath.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 #include <optional>
@@ -87,6 +88,9 @@ TPayrollCheck ValidationFasical(qint64 personalCode, qint64 workingTimeId, qint6
 
 // The employee's pay figures and rates; nothing when no person has that code.
 std::optional<TPayFigures> LoadPayFigures(TDM &dm, qint64 personalCode);
+
+// The same for many employees with one read (payroll runs), by PersonalCode.
+QHash<qint64, TPayFigures> LoadPayFiguresOf(TDM &dm, const QVector<qint64> &personalCodes);
 
 // Every amount from its quantity and rate: base pay and seniority by days worked, insurance
 // by its percentage, the bonus by its factor, missions, absence, overtime, holiday overtime

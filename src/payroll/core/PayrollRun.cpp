@@ -94,6 +94,7 @@ TPayrollRunResult RunPayroll(TDM &dm, const TPayrollRunRequest &r, const TRunPro
         // Everyone's days in one read of the period's records.
         const QHash<qint64, TPayslipQuantities> quantities =
             EvaluateRangeMany(dm, toPay, r.workingTimeId, r.workingShiftId, r.fromDate, r.toDate);
+        const QHash<qint64, TPayFigures> figures = LoadPayFiguresOf(dm, toPay);
         TFasicalWriter writer(dm);
         int done = 0;
         for (const TRunEmployee &e : employees) {
@@ -108,8 +109,8 @@ TPayrollRunResult RunPayroll(TDM &dm, const TPayrollRunRequest &r, const TRunPro
                 request.toDate = r.toDate;
                 request.allowedLeaveDays = r.allowedLeaveDays;
                 request.allowedLeaveHours = r.allowedLeaveHours;
-                const TPayFigures figures = LoadPayFigures(dm, e.personalCode).value_or(TPayFigures{});
-                const TFasicalMaper m = ComputePayslip(request, figures, quantities.value(e.personalCode));
+                const TFasicalMaper m =
+                    ComputePayslip(request, figures.value(e.personalCode), quantities.value(e.personalCode));
                 const qint64 id = writer.append(m);
                 result.saved.push_back({e.personalCode, e.name, id, m.TotalPrice});
             }
