@@ -201,9 +201,9 @@ void TestPayrollWindows::computeFillsTheDaysAndThePayFigures()
     const TFasicalMaper shown = f.entry->ReadMaper();
     TFasicalMaper summed = shown;
     ApplyFinalSums(summed);
-    QCOMPARE(f.entry->lblPositivePrice->text(), QString::number(summed.PositivePrice));
-    QCOMPARE(f.entry->lblNegativePrice->text(), QString::number(summed.NegativePrice));
-    QCOMPARE(f.entry->lblTotalPrice->text(), QString::number(summed.TotalPrice));
+    QCOMPARE(f.entry->lblPositivePrice->text(), Money::grouped(summed.PositivePrice));
+    QCOMPARE(f.entry->lblNegativePrice->text(), Money::grouped(summed.NegativePrice));
+    QCOMPARE(f.entry->lblTotalPrice->text(), QStringLiteral("52,500,000"));
     QCOMPARE(summed.TotalPrice, qint64(52500000));
 }
 
@@ -254,7 +254,7 @@ void TestPayrollWindows::amountsFollowTheirFields()
     // The sums follow at once.
     TFasicalMaper m = f.entry->ReadMaper();
     ApplyFinalSums(m);
-    QCOMPARE(f.entry->lblTotalPrice->text(), QString::number(m.TotalPrice));
+    QCOMPARE(f.entry->lblTotalPrice->text(), Money::grouped(m.TotalPrice));
     // An emptied field shows 0 again and the amount follows.
     retype(box(rateBox), QString());
     QCOMPARE(box(rateBox)->text(), QStringLiteral("0"));
@@ -270,10 +270,10 @@ void TestPayrollWindows::insuranceIsCountedInBothSums()
     retype(f.entry->edtBimeSallery, QStringLiteral("5000000"));
     retype(f.entry->edtPercentBimeSallery, QStringLiteral("7"));
     QCOMPARE(f.entry->edtTotalBimeSallery->text(), QStringLiteral("350000"));
-    QCOMPARE(f.entry->lblPositivePrice->text(), QStringLiteral("1350000"));
-    QCOMPARE(f.entry->lblNegativePrice->text(), QStringLiteral("350000"));
+    QCOMPARE(f.entry->lblPositivePrice->text(), QStringLiteral("1,350,000"));
+    QCOMPARE(f.entry->lblNegativePrice->text(), QStringLiteral("350,000"));
     QCOMPARE(f.entry->lblTotalPrice->text(), netBefore);
-    QCOMPARE(netBefore, QStringLiteral("1000000"));
+    QCOMPARE(netBefore, QStringLiteral("1,000,000"));
 }
 
 void TestPayrollWindows::allowedLeaveHoursAreChecked_data()

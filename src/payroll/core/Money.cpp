@@ -92,4 +92,12 @@ QString text(qint64 amount)
     return QString::number(amount);
 }
 
+QString grouped(qint64 amount)
+{
+    QString digits = QString::number(amount < 0 ? -amount : amount);
+    for (int i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, u',');
+    return amount < 0 ? QStringLiteral("-") + digits : digits;
+}
+
 } // namespace Money

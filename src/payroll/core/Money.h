@@ -41,5 +41,7 @@ qint64 parse(const QString &text, bool *ok = nullptr);
 qint64 parseOrZero(const QString &text);
 // The digits of an amount, without separators ("-" in front of a negative one).
 QString text(qint64 amount);
+// The same grouped by thousands with "," (12,500,000), as totals are shown.
+QString grouped(qint64 amount);
 
 } // namespace Money

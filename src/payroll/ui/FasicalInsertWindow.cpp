@@ -372,7 +372,7 @@ QColor TfrmFasicalInsert::netPanelColor() const
 
 void TfrmFasicalInsert::setNet(qint64 net)
 {
-    lblTotalPrice->setText(QString::number(net));
+    lblTotalPrice->setText(Money::grouped(net));
     QPalette p = pnlTotalPrice->palette();
     p.setColor(QPalette::Window, net < 0 ? netNegativeColor() : netColor());
     p.setColor(QPalette::WindowText, Qt::white);
@@ -772,8 +772,8 @@ void TfrmFasicalInsert::FinalSums()
     try {
         ApplyFinalSums(m);
         m_sumsError.clear();
-        lblPositivePrice->setText(QString::number(m.PositivePrice));
-        lblNegativePrice->setText(QString::number(m.NegativePrice));
+        lblPositivePrice->setText(Money::grouped(m.PositivePrice));
+        lblNegativePrice->setText(Money::grouped(m.NegativePrice));
         setNet(m.TotalPrice);
     } catch (const EAmountTooLarge &e) {
         m_sumsError = e.message();

@@ -56,6 +56,7 @@ TfrmPayrollRun::TfrmPayrollRun(TDM &dm, QWidget *parent)
     edtFinishDate = new SolarDateEdit(Content);
     edtFinishDate->lineEdit()->setObjectName(QStringLiteral("edtFinishDate"));
     auto *range = new QHBoxLayout;
+    range->setSpacing(10);
     range->addWidget(edtStartDate);
     range->addWidget(new QLabel(LblTo, Content));
     range->addWidget(edtFinishDate);
@@ -65,6 +66,7 @@ TfrmPayrollRun::TfrmPayrollRun(TDM &dm, QWidget *parent)
     edtLeaveDay = new TNumberEdit(QStringLiteral("edtLeaveDay"), Content);
     edtLeaveHour = new TDurationEdit(QStringLiteral("edtLeaveHour"), Content);
     auto *leave = new QHBoxLayout;
+    leave->setSpacing(10);
     leave->addWidget(edtLeaveDay);
     leave->addWidget(new QLabel(Day, Content));
     leave->addWidget(edtLeaveHour);

@@ -218,6 +218,9 @@ void TestPayrollCore::amountTooLargeIsRefusedAndNothingStored()
     QVERIFY_THROWS_EXCEPTION(EAmountTooLarge, PayslipMath::ForMinutes(qint64(INT_MAX), MaxAmount, QStringLiteral("x")));
     QVERIFY_THROWS_EXCEPTION(EAmountTooLarge, Money::add(MaxAmount, 1, QStringLiteral("x")));
     QCOMPARE(Money::add(MaxAmount - 1, 1, QStringLiteral("x")), MaxAmount);
+    QCOMPARE(Money::grouped(MaxAmount), QStringLiteral("999,999,999,999,999"));
+    QCOMPARE(Money::grouped(-2552000000LL), QStringLiteral("-2,552,000,000"));
+    QCOMPARE(Money::grouped(150), QStringLiteral("150"));
 
     // A sum over the largest amount refuses the save; nothing is written.
     TestHome home;
