@@ -111,6 +111,7 @@ private Q_SLOTS:
     void listDateFilterAndShowAll();
     void deleteTheOnlyPayslipThenPrint();
     void printsShowTheirReports();
+    void listExportsThroughTheGrid();
     void payrollRunSkipsThePaidAndCanBeUndone();
     void rightsOfWindow16();
 };
@@ -574,6 +575,29 @@ void TestPayrollWindows::printsShowTheirReports()
             found = item.plainText() == QLatin1String("102");
     QVERIFY(found);
     QCOMPARE(f.messages.count(), 0);
+}
+
+void TestPayrollWindows::listExportsThroughTheGrid()
+{
+    Fixture f;
+    addPayslip(f.dm(), 101, f.demo.period, f.demo.shift, f.demo.from, f.demo.to, 2500000000LL, 2);
+    QVERIFY(showActive(&f.list));
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("payslips.csv"));
+    QString error;
+    QVERIFY2(f.list.dbgFasical->exportTo(csv, TDataGrid::ExportFormat::Csv, &error), qPrintable(error));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.at(0).contains(QStringLiteral("خالص حقوق دریافتی")));
+    QVERIFY(lines.at(0).contains(QStringLiteral("مرخصی مازاد( ساعتی)")));
+    // Amounts beyond 32 bits leave exactly.
+    QVERIFY2(lines.at(1).contains(QStringLiteral(",5000000000,")), qPrintable(lines.at(1)));
+    QVERIFY(lines.at(1).contains(QStringLiteral("رضایی")));
+    const QString xlsx = dir.filePath(QStringLiteral("payslips.xlsx"));
+    QVERIFY2(f.list.dbgFasical->exportTo(xlsx, TDataGrid::ExportFormat::Xlsx, &error), qPrintable(error));
+    QVERIFY(QFileInfo(xlsx).size() > 1000);
 }
 
 void TestPayrollWindows::payrollRunSkipsThePaidAndCanBeUndone()
