@@ -11,7 +11,9 @@
 #include "payroll/ui/PayrollFields.h"
 #include "payroll/ui/PayrollRunWindow.h"
 #include "personnel/ui/PersonnelUi.h"
+#include "reports/engine/ui/DesignerWindow.h"
 #include "reports/engine/ui/PreviewPort.h"
+#include "reports/ui/ReportFrame.h"
 #include "support/PortDoubles.h"
 #include "support/TestHome.h"
 #include "users/core/AccessRights.h"
@@ -20,6 +22,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QMenu>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -112,6 +116,7 @@ private Q_SLOTS:
     void deleteTheOnlyPayslipThenPrint();
     void printsShowTheirReports();
     void listExportsThroughTheGrid();
+    void designMenuLoadsTheUserFiles();
     void payrollRunSkipsThePaidAndCanBeUndone();
     void rightsOfWindow16();
 };
@@ -598,6 +603,43 @@ void TestPayrollWindows::listExportsThroughTheGrid()
     const QString xlsx = dir.filePath(QStringLiteral("payslips.xlsx"));
     QVERIFY2(f.list.dbgFasical->exportTo(xlsx, TDataGrid::ExportFormat::Xlsx, &error), qPrintable(error));
     QVERIFY(QFileInfo(xlsx).size() > 1000);
+}
+
+void TestPayrollWindows::designMenuLoadsTheUserFiles()
+{
+    Fixture f;
+    SetReportFolder(f.home.dir() + QStringLiteral("/Report"));
+    QVERIFY(showActive(&f.list));
+    const QList<QAction *> items = f.list.mnuDesign->actions();
+    QCOMPARE(items.size(), 4);
+    QCOMPARE(items.at(0)->text(), QStringLiteral("طراحی گزارش مالی کارمندان"));
+    QCOMPARE(items.at(1)->text(), QStringLiteral("طراحی لیست حقوق و دستمزد کارکنان"));
+    QCOMPARE(items.at(2)->text(), QStringLiteral("طراحی فیش حقوقی"));
+    QCOMPARE(items.at(3)->text(), QStringLiteral("طراحی چاپ گروهی فیش حقوقی"));
+    QCOMPARE(f.list.reportFrame(PayslipPrints::Kind::Fish)->userTemplatePath(),
+             f.home.dir() + QStringLiteral("/Report/rptFasicalFish"));
+
+    // With an empty list the menu does nothing.
+    items.at(0)->trigger();
+    QVERIFY(!f.list.reportFrame(PayslipPrints::Kind::Mali)->designer());
+
+    // With rows: the user file of the wage list is loaded into the designer and prints use it
+    // from then on; the others keep their built-in templates.
+    addPayslip(f.dm(), 101, f.demo.period, f.demo.shift, f.demo.from, f.demo.to, 1000, 9);
+    f.list.ShowAllList();
+    rpt::ReportTemplate mine = PayslipPrints::Template(PayslipPrints::Kind::DastMozdList);
+    mine.name = QStringLiteral("rptFasicalDastMozdList");
+    mine.findObject(QStringLiteral("GroupEarnings"))->text = QStringLiteral("مزایای ماه");
+    QDir().mkpath(f.home.dir() + QStringLiteral("/Report"));
+    QVERIFY(rpt::saveTemplateFile(f.home.dir() + QStringLiteral("/Report/rptFasicalDastMozdList"), mine));
+    items.at(1)->trigger();
+    QVERIFY(f.list.reportFrame(PayslipPrints::Kind::DastMozdList)->designer());
+    f.list.reportFrame(PayslipPrints::Kind::DastMozdList)->designer()->close();
+    QTest::keyClick(&f.list, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(f.preview.shown.last().texts(0).contains(QStringLiteral("مزایای ماه")));
+    QTest::keyClick(&f.list, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(f.preview.shown.last().texts(0).contains(QStringLiteral("((گزارش اطلاعات مالی))")));
+    DesignedTemplates::clear();
 }
 
 void TestPayrollWindows::payrollRunSkipsThePaidAndCanBeUndone()
