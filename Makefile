@@ -8,9 +8,11 @@ PACKAGES := cmake ninja-build g++ make pkg-config \
 BUILD_DIR  ?= build
 BUILD_TYPE ?= RelWithDebInfo
 HOME_DIR   ?= $(CURDIR)/home
+DEMO_HOME  ?= $(CURDIR)/demo-home
+DEMO_ARGS  ?=
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run demo test bench clean
 
 all: build
 
@@ -37,6 +39,11 @@ build: configure
 
 run: build
 	$(BUILD_DIR)/bin/Rostival --home $(HOME_DIR)
+
+# A home filled once with the demonstration company, then Rostival on it.
+demo: build
+	@test -f $(DEMO_HOME)/Data/RostivalDB.db || $(BUILD_DIR)/bin/rostival-cli --home $(DEMO_HOME) demo $(DEMO_ARGS)
+	$(BUILD_DIR)/bin/Rostival --home $(DEMO_HOME)
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

@@ -2,7 +2,10 @@
 
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
+#include "cli/DemoCommand.h"
+#include "cli/EvaluateCommand.h"
 #include "cli/ImportCommand.h"
+#include "cli/LeaveCommands.h"
 #include "cli/PayslipCommand.h"
 #include "cli/ReportCommand.h"
 #include "cli/UserCommands.h"
@@ -41,6 +44,9 @@ const char *const kUsage =
     "                is read from standard input.\n"
     "%REPORT%"
     "%IMPORT%"
+    "%EVALUATE%"
+    "%LEAVE%"
+    "%DEMO%"
     "%PAYSLIP%"
     "\n"
     "Options:\n"
@@ -99,7 +105,7 @@ int runCli(const QStringList &arguments, const QString &programDir)
     }
 
     if (rest.isEmpty() || rest.contains(QLatin1String("-h")) || rest.contains(QLatin1String("--help"))) {
-        out() << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage)).replace(QLatin1String("%PAYSLIP%"), QLatin1String(kPayslipUsage));
+        out() << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage)).replace(QLatin1String("%EVALUATE%"), QLatin1String(kEvaluateUsage)).replace(QLatin1String("%LEAVE%"), QLatin1String(kLeaveUsage)).replace(QLatin1String("%DEMO%"), QLatin1String(kDemoUsage)).replace(QLatin1String("%PAYSLIP%"), QLatin1String(kPayslipUsage));
         return rest.isEmpty() ? 2 : 0;
     }
     if (rest.first() == QLatin1String("-v") || rest.first() == QLatin1String("--version")) {
@@ -130,10 +136,18 @@ int runCli(const QStringList &arguments, const QString &programDir)
         return commandReport(home, rest);
     if (command == QLatin1String("import-xls"))
         return commandImportXls(home, rest);
+    if (command == QLatin1String("evaluate"))
+        return commandEvaluate(home, rest);
+    if (command == QLatin1String("demo"))
+        return commandDemo(home, rest);
+    if (command == QLatin1String("leave"))
+        return commandLeave(home, rest);
+    if (command == QLatin1String("mission"))
+        return commandMission(home, rest);
     if (command == QLatin1String("payslip"))
         return commandPayslip(home, rest);
 
     err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n"
-          << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage)).replace(QLatin1String("%PAYSLIP%"), QLatin1String(kPayslipUsage));
+          << QString::fromLatin1(kUsage).replace(QLatin1String("%REPORT%"), QLatin1String(kReportUsage)).replace(QLatin1String("%IMPORT%"), QLatin1String(kImportUsage)).replace(QLatin1String("%EVALUATE%"), QLatin1String(kEvaluateUsage)).replace(QLatin1String("%LEAVE%"), QLatin1String(kLeaveUsage)).replace(QLatin1String("%DEMO%"), QLatin1String(kDemoUsage)).replace(QLatin1String("%PAYSLIP%"), QLatin1String(kPayslipUsage));
     return 2;
 }

@@ -7,6 +7,8 @@ void RegisterProgramWindows(RostivalSession &session)
     RegisterUsersWindows(session);
     RegisterPersonnelWindows(session);
     RegisterScheduleWindows(session);
+    RegisterAttendanceWindows(session);
+    RegisterLeaveWindows(session);
     RegisterMaintenanceWindows(session);
     RegisterReportsWindows(session);
     RegisterPayrollWindows(session);

@@ -6,6 +6,8 @@ struct RostivalSession;
 void RegisterUsersWindows(RostivalSession &session);
 void RegisterPersonnelWindows(RostivalSession &session);
 void RegisterScheduleWindows(RostivalSession &session);
+void RegisterAttendanceWindows(RostivalSession &session);
+void RegisterLeaveWindows(RostivalSession &session);
 void RegisterMaintenanceWindows(RostivalSession &session);
 void RegisterReportsWindows(RostivalSession &session);
 void RegisterPayrollWindows(RostivalSession &session);

@@ -246,6 +246,12 @@ std::vector<TableDef> buildTables()
         T("NameAdmin"), O("Image"),
     }));
 
+    // Attendance devices: which person a device user code stands for. A code without a row
+    // maps to the person whose PersonalCode it equals. The code is the key (kept unique).
+    t.push_back(table("DeviceCode_tbl", "Code", {
+        T("Code", 20), L("PersonalCode"),
+    }));
+
     return t;
 }
 

@@ -185,6 +185,9 @@ DailySource TDailyStatusEngine::Load(const QVector<qint64> &personalCodes, int w
     }
     if (src.fromDate > src.toDate || src.people.isEmpty())
         return src;
+    // The calendar of the range once for everyone.
+    for (QString date = src.fromDate; date <= src.toDate; date = Date_MoveDate(date, 1, dbSolar))
+        src.days.push_back({date, intDay(date), SolarWeekdayName(date)});
 
     const int from = intDay(src.fromDate);
     const int to = intDay(src.toDate);
@@ -362,12 +365,14 @@ DailyStatusRun TDailyStatusEngine::EvaluatePerson(const DailySource &source, qin
     const auto found = source.byPerson.constFind(personalCode);
     const DailySource::Person &person = found == source.byPerson.constEnd() ? nobody : *found;
 
-    for (QString date = source.fromDate; date <= source.toDate; date = Date_MoveDate(date, 1, dbSolar)) {
-        const int day = intDay(date);
+    run.rows.reserve(source.days.size());
+    for (const DailySource::Day &calendarDay : source.days) {
+        const QString &date = calendarDay.date;
+        const int day = calendarDay.intDate;
         DailyStatusRow row;
         row.PersonalCode = personalCode;
         row.RegisterDate = date;
-        row.WeekDay = SolarWeekdayName(date);
+        row.WeekDay = calendarDay.weekDay;
         QStringList why;
 
         // Holiday calendar.

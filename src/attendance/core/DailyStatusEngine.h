@@ -133,6 +133,12 @@ struct DailySource {
     QString shiftTimeDiffSpecific = QStringLiteral("00:00");
     int shiftMinutes = 0;
     int shiftSpecificMinutes = 0;
+    struct Day {
+        QString date;            // "YYYY/MM/DD"
+        int intDate = 0;
+        QString weekDay;
+    };
+    QVector<Day> days;            // every day of the range, in order
     QSet<int> holidays;           // intDateHoliday
     QVector<qint64> people;       // in the order asked
     QHash<qint64, Person> byPerson;

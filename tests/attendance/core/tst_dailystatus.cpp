@@ -1,12 +1,14 @@
 // The daily status engine: day classes, status texts, overtime, holiday overtime and deficit
 // for the cases that matter, the totals, refusal of malformed source rows, runs that keep
 // their own rows, and equality with the literal day-by-day steps on generated data.
+#include "attendance/core/DailyEvaluation.h"
 #include "attendance/core/DailyStatusEngine.h"
 #include "attendance/core/DailyFixtures.h"
 #include "attendance/core/DailyStatusReference.h"
 #include "calendar/core/SolarDate.h"
 #include "support/TestHome.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace daily_fixture;
@@ -487,6 +489,50 @@ private Q_SLOTS:
         QVERIFY(twoLeaveDays > 0);
         QVERIFY(dailyDays > 0);
         QVERIFY(holidaysWorked > 0);
+    }
+
+    // A long run evaluates on a worker thread: start() returns at once, progress and the end
+    // arrive on the calling thread, and the result equals the run on the calling thread.
+    void longRunOffTheCallingThread()
+    {
+        TestHome home;
+        TDM &dm = home.dm();
+        const Generated g = generate(dm, 40, QStringLiteral("1403/01/01"), 31, 17);
+        TDailyEvaluation job;
+        QVector<int> heard;
+        bool onCaller = true;
+        connect(&job, &TDailyEvaluation::progress, this, [&](int done, int all) {
+            heard << done;
+            onCaller = onCaller && QThread::currentThread() == thread() && all == 40;
+        });
+        QSignalSpy finished(&job, &TDailyEvaluation::finished);
+        job.start(dm, g.people, g.periodId, g.shiftId, QStringLiteral("1403/01/01"), QStringLiteral("1403/01/31"));
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(finished.wait(60000));
+        QVERIFY(job.error().isEmpty());
+        QCOMPARE(job.statementCount(), 7);
+        QVERIFY(onCaller);
+        QCOMPARE(heard.size(), 40);
+        QCOMPARE(heard.last(), 40);
+        const QVector<DailyStatusRun> here = TDailyStatusEngine(dm).RunMany(g.people, g.periodId, g.shiftId,
+                                                                            QStringLiteral("1403/01/01"),
+                                                                            QStringLiteral("1403/01/31"));
+        QCOMPARE(job.result().size(), here.size());
+        for (int i = 0; i < here.size(); ++i) {
+            compareRows(job.result()[i].rows, here[i].rows, QStringLiteral("worker"));
+            compareTotals(job.result()[i].totals, here[i].totals);
+        }
+
+        // A malformed source row ends the job with its message and no result.
+        const qint64 bad = attendance(dm, g.people[3], g.periodId, g.shiftId, QStringLiteral("1403/01/31"),
+                                      {{"08:00", "16:00"}}, false, QStringLiteral("x"));
+        dm.exec(QStringLiteral("DELETE FROM Attendance_tbl WHERE PersonalCode = ? AND intDate = 14030131 AND ID <> ?"),
+                {g.people[3], bad});
+        job.start(dm, g.people, g.periodId, g.shiftId, QStringLiteral("1403/01/01"), QStringLiteral("1403/01/31"));
+        QVERIFY(finished.wait(60000));
+        QVERIFY2(job.error().contains(QStringLiteral("Attendance_tbl")) && job.error().contains(QString::number(bad)),
+                 qPrintable(job.error()));
+        QVERIFY(job.result().isEmpty());
     }
 
     void progressIsReported()

@@ -1,0 +1,276 @@
+#include "attendance/core/Attendance.h"
+
+#include "attendance/core/AttendanceTexts.h"
+#include "calendar/core/SolarDate.h"
+#include "common/Errors.h"
+#include "schedule/core/Durations.h"
+#include "schedule/core/HolyDay.h"
+
+using namespace AttendanceText;
+
+namespace {
+
+int solarDateToInt(const QString &date)
+{
+    if (date.size() != 10 || !Date_IsValidDate(date, dbSolar))
+        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(date));
+    return intDate(date).toInt();
+}
+
+// Is there a row of `table` with `typeColumn` 2 (by the day) of the person, period and shift
+// whose range holds the day?
+bool dailyRowCovers(TDM &dm, const QString &table, const QString &typeColumn, int personalCode, int intDate,
+                    int workingTimeId, int workingShiftId)
+{
+    const QVariant found = dm.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 2 AND PersonalCode = ? "
+                                                    "AND WorkingTimeID = ? AND WorkingShiftID = ? "
+                                                    "AND intFromDate <= ? AND intToDate >= ?")
+                                         .arg(table, typeColumn),
+                                     {personalCode, workingTimeId, workingShiftId, intDate, intDate});
+    return found.toInt() > 0;
+}
+
+void setRowValues(TQuery &q, const TAttendanceMaper &m, bool specialDay)
+{
+    q.setValue(QStringLiteral("PersonalCode"), m.PersonalNameID);
+    q.setValue(QStringLiteral("Date"), m.Date);
+    q.setValue(QStringLiteral("intDate"), m.intDate);
+    q.setValue(QStringLiteral("WeekDay"), m.WeekDay);
+    q.setValue(QStringLiteral("WorkingTimeID"), m.WorkingTimeID);
+    q.setValue(QStringLiteral("WorkingShiftID"), m.WorkingShiftID);
+    q.setValue(QStringLiteral("ArrivalTime1"), m.ArrivalTime1);
+    q.setValue(QStringLiteral("ExitTime1"), m.ExitTime1);
+    q.setValue(QStringLiteral("TimeDiff1"), m.TimeDiff1);
+    q.setValue(QStringLiteral("ArrivalTime2"), m.ArrivalTime2);
+    q.setValue(QStringLiteral("ExitTime2"), m.ExitTime2);
+    q.setValue(QStringLiteral("TimeDiff2"), m.TimeDiff2);
+    q.setValue(QStringLiteral("ArrivalTime3"), m.ArrivalTime3);
+    q.setValue(QStringLiteral("ExitTime3"), m.ExitTime3);
+    q.setValue(QStringLiteral("TimeDiff3"), m.TimeDiff3);
+    q.setValue(QStringLiteral("TimeAttendance"), m.TimeAttendance);
+    q.setValue(QStringLiteral("TotalEzafeKar"), m.EzafeKar);
+    q.setValue(QStringLiteral("TotalKasrKar"), m.KasreKar);
+    q.setValue(QStringLiteral("Status"), m.Status);
+    q.setValue(QStringLiteral("StatusSpecificTime"), specialDay);
+}
+
+} // namespace
+
+TShiftLengths ShiftLengthsOf(TDM &dm, int workingShiftId)
+{
+    auto q = dm.borrowQry1();
+    q->setSql(QStringLiteral("SELECT TimeDiff, TimeDiffSpecific, EntryTime, ExitTime FROM WorkingShift_tbl "
+                             "WHERE WorkingShiftID = %1")
+                  .arg(workingShiftId));
+    q->open();
+    if (q->isEmpty())
+        return {};
+    return {q->asString(QStringLiteral("TimeDiff")), q->asString(QStringLiteral("TimeDiffSpecific")),
+            q->asString(QStringLiteral("EntryTime")), q->asString(QStringLiteral("ExitTime"))};
+}
+
+TAttendanceFigures ComputeAttendance(const TAttendanceInput &input)
+{
+    solarDateToInt(input.Date); // a date box without a valid date stops here
+    TAttendanceFigures f;
+    int total = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int in = TimeOfDayMinutes(input.Arrival[k]);
+        const int out = TimeOfDayMinutes(input.Exit[k]);
+        const int length = MinutesBetween(in, out);
+        f.TimeDiff[k] = TimeOfDayText(length);
+        total += length;
+    }
+    // The total is a time of day: 24 hours or more start again from 00:00.
+    f.TimeAttendance = TimeOfDayText(total);
+
+    f.strTime = input.strTime.trimmed().isEmpty() ? f.TimeAttendance : input.strTime;
+    QString reference = f.strTime;
+    if (input.SpecialDay) {
+        if (input.strTimeKhas.trimmed().isEmpty())
+            throw EConvertError(QStringLiteral("'' is not a valid time"));
+        reference = input.strTimeKhas;
+    }
+    const int t = TimeOfDayMinutes(f.TimeAttendance);
+    const int s = TimeOfDayMinutes(reference);
+    f.EzafeKar = t > s ? TimeOfDayText(t - s) : EmptyAttendanceTime;
+    f.KasreKar = t < s ? TimeOfDayText(s - t) : EmptyAttendanceTime;
+    return f;
+}
+
+bool AttendanceTimeTextAccepted(const QString &time)
+{
+    // Compared as texts, the way the boxes are read: a one-digit hour leaves a blank in front.
+    const QString hour = time.left(2);
+    const QString minute = time.mid(3, 2);
+    return hour > QStringLiteral("0") && hour <= QStringLiteral("24") && !(minute < QStringLiteral("0"))
+        && !(minute > QStringLiteral("59"));
+}
+
+bool DayRecorded(TDM &dm, int personalCode, int intDate, int workingTimeId, int workingShiftId, int exceptId)
+{
+    return dm.scalar(QStringLiteral("SELECT COUNT(*) FROM Attendance_tbl WHERE PersonalCode = ? AND intDate = ? "
+                                    "AND WorkingTimeID = ? AND WorkingShiftID = ? AND ID <> ?"),
+                     {personalCode, intDate, workingTimeId, workingShiftId, exceptId})
+               .toInt()
+        > 0;
+}
+
+bool DailyLeaveCovers(TDM &dm, int personalCode, int intDate, int workingTimeId, int workingShiftId)
+{
+    return dailyRowCovers(dm, QStringLiteral("Leave_tbl"), QStringLiteral("LeaveType"), personalCode, intDate,
+                          workingTimeId, workingShiftId);
+}
+
+bool DailyMissionCovers(TDM &dm, int personalCode, int intDate, int workingTimeId, int workingShiftId)
+{
+    return dailyRowCovers(dm, QStringLiteral("Mission_tbl"), QStringLiteral("MissionType"), personalCode, intDate,
+                          workingTimeId, workingShiftId);
+}
+
+TAttendanceCheck ValidationAttendanceValues(const TAttendanceInput &input)
+{
+    using namespace AttendanceControls;
+    if (input.PersonalCode == 0)
+        return {MsgChoosePerson, Person};
+    if (input.WorkingTimeID == 0)
+        return {MsgChoosePeriod, WorkingTime};
+    if (input.WorkingShiftID == 0)
+        return {MsgChooseShift, WorkingShift};
+    for (int k = 0; k < 3; ++k) {
+        if (!AttendanceTimeTextAccepted(input.Arrival[k]))
+            return {MsgWrongTime, Arrival[k]};
+        if (!AttendanceTimeTextAccepted(input.Exit[k]))
+            return {MsgWrongTime, Exit[k]};
+    }
+    for (int k = 0; k < 3; ++k)
+        if (input.PairTicked[k] && TimeOfDayMinutes(input.Arrival[k]) == TimeOfDayMinutes(input.Exit[k]))
+            return {MsgEqualTimes, Arrival[k]};
+    if (!input.PairTicked[0])
+        return {MsgFirstPairRequired, Pair[0]};
+    return {};
+}
+
+TAttendanceCheck ValidationAttendance(TDM &dm, TFormMode mode, const TAttendanceInput &input, int editedId)
+{
+    using namespace AttendanceControls;
+    TAttendanceCheck values = ValidationAttendanceValues(input);
+    if (!values.passed())
+        return values;
+    const int day = solarDateToInt(input.Date);
+    // One row per person, day, period and shift: a new row may not add a second one, and an
+    // edit may not move its row onto a day another row already holds.
+    if (DayRecorded(dm, input.PersonalCode, day, input.WorkingTimeID, input.WorkingShiftID,
+                    mode == fmEdit ? editedId : 0))
+        return {MsgDayRecorded, Date};
+    if (DailyLeaveCovers(dm, input.PersonalCode, day, input.WorkingTimeID, input.WorkingShiftID))
+        return {MsgDailyLeave, Date};
+    if (DailyMissionCovers(dm, input.PersonalCode, day, input.WorkingTimeID, input.WorkingShiftID))
+        return {MsgDailyMission, Date};
+    return {};
+}
+
+int StatusResult(TDM &dm, int workingTimeId, int workingShiftId, int intDate, bool specialDay)
+{
+    return StatusOfDay(specialDay, !specialDay && IsHoliday(dm, workingTimeId, workingShiftId, intDate));
+}
+
+int StatusOfDay(bool specialDay, bool holiday)
+{
+    if (specialDay)
+        return 1;
+    return holiday ? 2 : 0;
+}
+
+TAttendanceMaper MakeAttendanceMaper(const TAttendanceInput &input, const TAttendanceFigures &figures, int status)
+{
+    TAttendanceMaper m;
+    m.ArrivalTime1 = input.Arrival[0];
+    m.ExitTime1 = input.Exit[0];
+    m.ArrivalTime2 = input.Arrival[1];
+    m.ExitTime2 = input.Exit[1];
+    m.ArrivalTime3 = input.Arrival[2];
+    m.ExitTime3 = input.Exit[2];
+    m.Date = input.Date;
+    m.TimeDiff1 = figures.TimeDiff[0];
+    m.TimeDiff2 = figures.TimeDiff[1];
+    m.TimeDiff3 = figures.TimeDiff[2];
+    m.TimeAttendance = figures.TimeAttendance;
+    m.EzafeKar = figures.EzafeKar;
+    m.KasreKar = figures.KasreKar;
+    m.WorkingTimeID = input.WorkingTimeID;
+    m.WorkingShiftID = input.WorkingShiftID;
+    m.PersonalNameID = input.PersonalCode;
+    m.intDate = solarDateToInt(input.Date);
+    m.WeekDay = SolarWeekdayName(input.Date);
+    m.Status = status;
+    return m;
+}
+
+int InsertAttendance(TDM &dm, const TAttendanceMaper &maper, bool specialDay)
+{
+    auto q = dm.borrowQry1();
+    q->setSql(QStringLiteral("SELECT * FROM Attendance_tbl WHERE ID = 0"));
+    q->open();
+    q->append();
+    setRowValues(*q, maper, specialDay);
+    q->post();
+    return int(q->asInteger(QStringLiteral("ID")));
+}
+
+void EditAttendance(TDM &dm, int id, const TAttendanceMaper &maper, bool specialDay)
+{
+    auto q = dm.borrowQry1();
+    q->setSql(QStringLiteral("SELECT * FROM Attendance_tbl WHERE ID = %1").arg(id));
+    q->open();
+    if (q->isEmpty())
+        throw EDatabaseError(QStringLiteral("The attendance row %1 no longer exists").arg(id));
+    q->edit();
+    setRowValues(*q, maper, specialDay);
+    q->post();
+}
+
+TAttendanceSave SaveAttendance(TDM &dm, TFormMode mode, const TAttendanceInput &input, int editedId)
+{
+    TAttendanceInput in = input;
+    // Unticked pairs are stored unused.
+    for (int k = 0; k < 3; ++k)
+        if (!in.PairTicked[k]) {
+            in.Arrival[k] = EmptyAttendanceTime;
+            in.Exit[k] = EmptyAttendanceTime;
+        }
+    const TAttendanceFigures figures = ComputeAttendance(in);
+    in.strTime = figures.strTime;
+    TAttendanceSave result;
+    result.check = ValidationAttendance(dm, mode, in, editedId);
+    if (!result.check.passed())
+        return result;
+    const int day = solarDateToInt(in.Date);
+    const int status = StatusResult(dm, in.WorkingTimeID, in.WorkingShiftID, day, in.SpecialDay);
+    const TAttendanceMaper maper = MakeAttendanceMaper(in, figures, status);
+    if (mode == fmEdit) {
+        EditAttendance(dm, editedId, maper, in.SpecialDay);
+        result.id = editedId;
+    } else {
+        result.id = InsertAttendance(dm, maper, in.SpecialDay);
+    }
+    return result;
+}
+
+std::array<bool, 3> PairTicksOf(const std::array<QString, 3> &arrival, const std::array<QString, 3> &exit)
+{
+    auto used = [&](int k) {
+        return arrival[k].trimmed() != EmptyAttendanceTime || exit[k].trimmed() != EmptyAttendanceTime;
+    };
+    return {used(0) || used(1), used(1), used(2)};
+}
+
+QString StatusName(int status)
+{
+    switch (status) {
+    case 0: return StatusNormal;
+    case 1: return StatusSpecial;
+    case 2: return StatusHolidayWorked;
+    default: return {};
+    }
+}

@@ -1,0 +1,870 @@
+#include "attendance/core/DeviceImport.h"
+
+#include "app/core/Schema.h"
+#include "attendance/core/Attendance.h"
+#include "calendar/core/SolarDate.h"
+#include "common/Errors.h"
+#include "schedule/core/Durations.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
+#include <algorithm>
+#include <limits>
+#include <tuple>
+#include <map>
+
+namespace {
+
+constexpr int RepeatSeconds = 120;
+
+// Persian and Arabic-Indic digits as ASCII digits; everything else as it is.
+QString asciiDigits(QString text)
+{
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x06F0 && u <= 0x06F9)
+            c = QChar(u'0' + (u - 0x06F0));
+        else if (u >= 0x0660 && u <= 0x0669)
+            c = QChar(u'0' + (u - 0x0660));
+    }
+    return text;
+}
+
+QString decode(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        auto decoder = QStringDecoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                                   : QStringConverter::Utf16BE);
+        return decoder(bytes.mid(2));
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes); // codes, dates and times are ASCII in any case
+    return text;
+}
+
+// One line of a text export: fields between `sep`, double quotes around a field allowed.
+QStringList splitQuoted(const QString &line, QChar sep)
+{
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == u'"') {
+                if (i + 1 < line.size() && line[i + 1] == u'"') {
+                    field += u'"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+        } else if (c == u'"' && field.trimmed().isEmpty()) {
+            field.clear();
+            quoted = true;
+        } else if (c == sep) {
+            fields << field.trimmed();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields << field.trimmed();
+    return fields;
+}
+
+QStringList splitBlanks(const QString &line)
+{
+    static const QRegularExpression blanks(QStringLiteral("[\\s]+"));
+    return line.trimmed().split(blanks, Qt::SkipEmptyParts);
+}
+
+struct DateParts {
+    int year = 0, month = 0, day = 0;
+};
+
+// A year-first date "YYYY-MM-DD", "YYYY/MM/DD" or "YYYY.MM.DD" at the start of `text`
+// (a time may follow after a blank or "T").
+bool parseDateParts(const QString &text, DateParts *out)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:$|[ T])"));
+    const auto m = re.match(text.trimmed());
+    if (!m.hasMatch())
+        return false;
+    out->year = m.captured(1).toInt();
+    out->month = m.captured(2).toInt();
+    out->day = m.captured(3).toInt();
+    return true;
+}
+
+// A time "H:MM" or "HH:MM:SS" (with an optional date in front); seconds after midnight.
+bool parseTimeSeconds(const QString &text, int *seconds)
+{
+    static const QRegularExpression re(QStringLiteral("(?:^|[ T])(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
+    const auto m = re.match(text.trimmed());
+    if (!m.hasMatch())
+        return false;
+    const int h = m.captured(1).toInt(), mi = m.captured(2).toInt();
+    const int s = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+    if (h > 23 || mi > 59 || s > 59)
+        return false;
+    *seconds = h * 3600 + mi * 60 + s;
+    return true;
+}
+
+// The solar date and its Julian day; false when it is no valid day of that calendar.
+bool toSolar(const DateParts &p, TDateSystem system, QString *solar, qint64 *day)
+{
+    const QString text = FormatDateText(p.year, p.month, p.day);
+    if (system == TDateSystem::Gregorian) {
+        const QDate g(p.year, p.month, p.day);
+        if (!g.isValid() || !Date_IsValidDate(text, dbGregorian))
+            return false;
+        *solar = Date_GregorianToSolar(text);
+        if (*solar == INVALID_SOLAR_DATE)
+            return false;
+        *day = g.toJulianDay();
+        return true;
+    }
+    if (!Date_IsValidDate(text, dbSolar))
+        return false;
+    const QDate g = QDate::fromString(Date_SolarToGregorian(text), QStringLiteral("yyyy/MM/dd"));
+    if (!g.isValid())
+        return false;
+    *solar = text;
+    *day = g.toJulianDay();
+    return true;
+}
+
+QString hhmm(int seconds)
+{
+    return TimeOfDayText(seconds / 60);
+}
+
+QString normalizedTitle(const QString &title)
+{
+    QString t = title.toLower();
+    t.remove(QRegularExpression(QStringLiteral("[\\s._\\-/]")));
+    return t;
+}
+
+int headerColumn(const QStringList &header, const QStringList &names)
+{
+    for (const QString &name : names)
+        for (int i = 0; i < header.size(); ++i)
+            if (normalizedTitle(header[i]) == normalizedTitle(name))
+                return i;
+    return -1;
+}
+
+} // namespace
+
+// -- reading ------------------------------------------------------------------------------
+
+int TPunchFile::fieldCount() const
+{
+    int n = header.size();
+    for (const QStringList &r : rows)
+        n = std::max(n, int(r.size()));
+    return n;
+}
+
+TPunchFile ReadPunchFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EConvertError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
+    return ParsePunchText(decode(f.readAll()), path);
+}
+
+TPunchFile ParsePunchText(const QString &text, const QString &fileName)
+{
+    TPunchFile file;
+    file.path = fileName;
+    file.deviceLog = QFileInfo(fileName).suffix().compare(QLatin1String("dat"), Qt::CaseInsensitive) == 0;
+    const QStringList lines = asciiDigits(text).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+
+    int first = 0;
+    while (first < lines.size() && lines[first].trimmed().isEmpty())
+        ++first;
+    if (!file.deviceLog && first < lines.size()) {
+        // The separator of a text export: the most frequent of , ; tab | on its first line.
+        const QString &l = lines[first];
+        int best = 0;
+        for (QChar sep : {QChar(u','), QChar(u';'), QChar(u'\t'), QChar(u'|')}) {
+            const int n = int(l.count(sep));
+            if (n > best) {
+                best = n;
+                file.separator = sep;
+            }
+        }
+    }
+    auto split = [&](const QString &line) {
+        return file.separator.isNull() ? splitBlanks(line) : splitQuoted(line, file.separator);
+    };
+
+    if (first < lines.size()) {
+        // A first line none of whose fields is a date is a header.
+        const QStringList fields = split(lines[first]);
+        DateParts p;
+        const bool hasDate = std::any_of(fields.begin(), fields.end(), [&](const QString &f) {
+            return parseDateParts(f, &p);
+        });
+        if (!hasDate) {
+            file.hasHeader = true;
+            file.header = fields;
+            ++first;
+        }
+    }
+    for (int i = first; i < lines.size(); ++i) {
+        if (lines[i].trimmed().isEmpty())
+            continue;
+        file.rows << split(lines[i]);
+        file.lineNumbers << i + 1;
+        file.lines << lines[i];
+    }
+    if (!file.hasHeader)
+        for (int i = 0; i < file.fieldCount(); ++i)
+            file.header << QString::number(i + 1);
+    return file;
+}
+
+TPunchDirection ParseDirection(const QString &text)
+{
+    const QString t = normalizedTitle(text);
+    static const QStringList ins{QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("in"),
+                                 QStringLiteral("i"), QStringLiteral("checkin"), QStringLiteral("cin"),
+                                 QStringLiteral("entry"), QStringLiteral("breakin"), QStringLiteral("otin"),
+                                 QStringLiteral("ورود")};
+    static const QStringList outs{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("out"),
+                                  QStringLiteral("o"), QStringLiteral("checkout"), QStringLiteral("cout"),
+                                  QStringLiteral("exit"), QStringLiteral("breakout"), QStringLiteral("otout"),
+                                  QStringLiteral("خروج")};
+    if (ins.contains(t))
+        return TPunchDirection::In;
+    if (outs.contains(t))
+        return TPunchDirection::Out;
+    return TPunchDirection::None;
+}
+
+TPunchColumns GuessPunchColumns(const TPunchFile &file)
+{
+    TPunchColumns c;
+    if (file.hasHeader) {
+        c.code = headerColumn(file.header, {QStringLiteral("AC-No."), QStringLiteral("EnNo"), QStringLiteral("User ID"),
+                                            QStringLiteral("UserID"), QStringLiteral("PIN"), QStringLiteral("No."),
+                                            QStringLiteral("ID"), QStringLiteral("Code"), QStringLiteral("Card"),
+                                            QStringLiteral("کد"), QStringLiteral("شماره")});
+        c.date = headerColumn(file.header, {QStringLiteral("Date"), QStringLiteral("DateTime"),
+                                            QStringLiteral("Date/Time"), QStringLiteral("Check Time"),
+                                            QStringLiteral("Time"), QStringLiteral("تاریخ")});
+        c.time = headerColumn(file.header, {QStringLiteral("Time"), QStringLiteral("DateTime"),
+                                            QStringLiteral("Date/Time"), QStringLiteral("Check Time"),
+                                            QStringLiteral("ساعت"), QStringLiteral("زمان")});
+        c.direction = headerColumn(file.header, {QStringLiteral("State"), QStringLiteral("In/Out"),
+                                                 QStringLiteral("InOut"), QStringLiteral("Direction"),
+                                                 QStringLiteral("Status"), QStringLiteral("Type"),
+                                                 QStringLiteral("وضعیت"), QStringLiteral("ورود/خروج")});
+    }
+    // By the values of the first rows for whatever the titles left open.
+    const int sample = std::min(int(file.rows.size()), 20);
+    // A column "holds" a kind of value when three rows in four of the sample do: a damaged
+    // line does not hide the column.
+    auto all = [&](int column, auto test) {
+        if (sample == 0)
+            return false;
+        int good = 0;
+        for (int r = 0; r < sample; ++r)
+            if (column < file.rows[r].size() && test(file.rows[r][column]))
+                ++good;
+        return good * 4 >= sample * 3;
+    };
+    DateParts p;
+    int s = 0;
+    const int fields = file.fieldCount();
+    if (c.date < 0 || !all(c.date, [&](const QString &v) { return parseDateParts(v, &p); })) {
+        c.date = -1;
+        for (int i = 0; i < fields && c.date < 0; ++i)
+            if (all(i, [&](const QString &v) { return parseDateParts(v, &p); }))
+                c.date = i;
+    }
+    auto isTime = [&](const QString &v) { return parseTimeSeconds(v, &s); };
+    if (c.time < 0 || !all(c.time, isTime)) {
+        c.time = -1;
+        if (c.date >= 0 && all(c.date, isTime))
+            c.time = c.date;
+        for (int i = c.date + 1; i < fields && c.time < 0; ++i)
+            if (all(i, isTime))
+                c.time = i;
+    }
+    if (c.code < 0) {
+        for (int i = 0; i < fields && c.code < 0; ++i)
+            if (i != c.date && i != c.time && all(i, [](const QString &v) { return !v.isEmpty(); }))
+                c.code = i;
+    }
+    // A direction column holds in and out values both; a status column of one value is no
+    // direction (it would leave every punch unpaired).
+    auto isDirection = [&](int column) {
+        bool in = false, out = false;
+        int other = 0;
+        for (int r = 0; r < file.rows.size(); ++r) {
+            const TPunchDirection d = column < file.rows[r].size() ? ParseDirection(file.rows[r][column])
+                                                                   : TPunchDirection::None;
+            if (d == TPunchDirection::None)
+                ++other;
+            else
+                (d == TPunchDirection::In ? in : out) = true;
+        }
+        return in && out && other * 4 <= file.rows.size();
+    };
+    if (c.direction >= 0 && (c.direction == c.code || c.direction == c.date || !isDirection(c.direction)))
+        c.direction = -1;
+    if (c.direction < 0 && !file.hasHeader) {
+        // In a device log the first status column after the time is the in/out state.
+        const int candidate = std::max(c.date, c.time) + 1;
+        if (c.date >= 0 && candidate < fields && candidate != c.code && isDirection(candidate))
+            c.direction = candidate;
+    }
+    return c;
+}
+
+TDateSystem GuessDateSystem(const TPunchFile &file, const TPunchColumns &columns)
+{
+    DateParts p;
+    for (const QStringList &row : file.rows)
+        if (columns.date >= 0 && columns.date < row.size() && parseDateParts(row[columns.date], &p))
+            return p.year >= 1700 ? TDateSystem::Gregorian : TDateSystem::Solar;
+    return TDateSystem::Gregorian;
+}
+
+bool ParseColumnList(const TPunchFile &file, const QString &list, TPunchColumns *columns, QString *error)
+{
+    const QStringList items = list.split(u',');
+    if (items.size() < 3 || items.size() > 4) {
+        *error = QStringLiteral("--columns needs code,date,time[,direction]");
+        return false;
+    }
+    int found[4] = {-1, -1, -1, -1};
+    for (int i = 0; i < items.size(); ++i) {
+        const QString item = items[i].trimmed();
+        bool number = false;
+        const int n = item.toInt(&number);
+        if (number && n >= 1 && n <= std::max(file.fieldCount(), 1))
+            found[i] = n - 1;
+        else
+            found[i] = headerColumn(file.header, {item});
+        if (found[i] < 0) {
+            *error = QStringLiteral("The file has no column %1").arg(item);
+            return false;
+        }
+    }
+    *columns = TPunchColumns{found[0], found[1], found[2], found[3]};
+    return true;
+}
+
+void ReadPunches(const TPunchFile &file, const TPunchColumns &columns, TDateSystem dates, QVector<TPunch> *punches,
+                 QVector<TImportProblem> *badLines)
+{
+    for (int r = 0; r < file.rows.size(); ++r) {
+        const QStringList &row = file.rows[r];
+        TPunch p;
+        p.line = file.lineNumbers[r];
+        DateParts parts;
+        bool ok = columns.complete() && columns.code < row.size() && columns.date < row.size()
+            && columns.time < row.size();
+        if (ok) {
+            p.code = row[columns.code].trimmed();
+            ok = !p.code.isEmpty() && parseDateParts(row[columns.date], &parts)
+                && parseTimeSeconds(row[columns.time], &p.seconds) && toSolar(parts, dates, &p.date, &p.day);
+        }
+        if (ok && columns.direction >= 0 && columns.direction < row.size())
+            p.direction = ParseDirection(row[columns.direction]);
+        if (ok)
+            punches->push_back(p);
+        else
+            badLines->push_back({TImportProblem::BadLine, p.line, file.lines[r], 0});
+    }
+}
+
+// -- the code list ------------------------------------------------------------------------
+
+void EnsureDeviceCodeTable(TDM &dm)
+{
+    for (const QString &name : dm.tableNames())
+        if (name.compare(DeviceCodeTable, Qt::CaseInsensitive) == 0)
+            return;
+    dm.exec(CreateTableSql(*FindTable(DeviceCodeTable)));
+}
+
+QHash<QString, int> LoadDeviceCodes(TDM &dm)
+{
+    EnsureDeviceCodeTable(dm);
+    QHash<QString, int> codes;
+    auto q = dm.borrowQry1();
+    q->setSql(QStringLiteral("SELECT Code, PersonalCode FROM DeviceCode_tbl"));
+    q->open();
+    for (q->first(); !q->eof(); q->next())
+        codes.insert(q->asString(QStringLiteral("Code")), int(q->asInteger(QStringLiteral("PersonalCode"))));
+    return codes;
+}
+
+void SaveDeviceCodes(TDM &dm, const QVector<QPair<QString, int>> &codes)
+{
+    for (const auto &[code, person] : codes)
+        if (code.trimmed().size() > DeviceCodeLength || code.trimmed().isEmpty())
+            throw EConvertError(QStringLiteral("'%1' is not a device code of 1 to %2 characters")
+                                    .arg(code)
+                                    .arg(DeviceCodeLength));
+    EnsureDeviceCodeTable(dm);
+    dm.transaction([&] {
+        for (const auto &[code, person] : codes) {
+            dm.exec(QStringLiteral("DELETE FROM DeviceCode_tbl WHERE Code = ?"), {code.trimmed()});
+            if (person != 0)
+                dm.exec(QStringLiteral("INSERT INTO DeviceCode_tbl (Code, PersonalCode) VALUES (?, ?)"),
+                        {code.trimmed(), person});
+        }
+    });
+}
+
+// -- planning -----------------------------------------------------------------------------
+
+namespace {
+
+struct Person {
+    QString name;
+    int workingTimeId = 0;
+    int workingShiftId = 0;
+};
+
+struct Shift {
+    int entry = -1, exit = -1; // minutes
+    QString timeDiff, timeDiffSpecific;
+    bool night() const { return entry >= 0 && exit >= 0 && exit < entry; }
+    // Punches before this minute of the day belong to the day before (night shifts only):
+    // the middle of the hours between the shift's exit and its next entry.
+    int cutoff() const { return exit + (entry - exit) / 2; }
+};
+
+struct DailyRange {
+    int person, period, shift, from, to;
+};
+
+// Everything the checks look up, read once for the dates of the file.
+struct Lookups {
+    QHash<int, Person> persons;
+    QHash<int, Shift> shifts;
+    QSet<QString> recorded;        // person|day|period|shift
+    QSet<QString> holidays;        // period|shift|day
+    QVector<DailyRange> leaves, missions;
+
+    static QString key(int a, int b, int c, int d = 0)
+    {
+        return QStringLiteral("%1|%2|%3|%4").arg(a).arg(b).arg(c).arg(d);
+    }
+    static bool covers(const QVector<DailyRange> &ranges, int person, int day, int period, int shift)
+    {
+        return std::any_of(ranges.begin(), ranges.end(), [&](const DailyRange &r) {
+            return r.person == person && r.period == period && r.shift == shift && r.from <= day && r.to >= day;
+        });
+    }
+};
+
+Lookups readLookups(TDM &dm, int fromDay, int toDay)
+{
+    Lookups l;
+    TQuery q(dm);
+    q.setSql(QStringLiteral("SELECT PersonalCode, Name, LastName, WorkingTimeID, WorkingShiftID FROM PersonalInfo_tbl"));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        l.persons.insert(int(q.asInteger(QStringLiteral("PersonalCode"))),
+                         {(q.asString(QStringLiteral("Name")) + u' ' + q.asString(QStringLiteral("LastName"))).trimmed(),
+                          int(q.asInteger(QStringLiteral("WorkingTimeID"))),
+                          int(q.asInteger(QStringLiteral("WorkingShiftID")))});
+    q.setSql(QStringLiteral("SELECT WorkingShiftID, EntryTime, ExitTime, TimeDiff, TimeDiffSpecific FROM WorkingShift_tbl"));
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        Shift s;
+        try {
+            s.entry = TimeOfDayMinutes(q.asString(QStringLiteral("EntryTime")));
+            s.exit = TimeOfDayMinutes(q.asString(QStringLiteral("ExitTime")));
+        } catch (const EConvertError &) {
+            s.entry = s.exit = -1;
+        }
+        s.timeDiff = q.asString(QStringLiteral("TimeDiff"));
+        s.timeDiffSpecific = q.asString(QStringLiteral("TimeDiffSpecific"));
+        l.shifts.insert(int(q.asInteger(QStringLiteral("WorkingShiftID"))), s);
+    }
+    q.setSql(QStringLiteral("SELECT PersonalCode, intDate, WorkingTimeID, WorkingShiftID FROM Attendance_tbl "
+                            "WHERE intDate BETWEEN ? AND ?"));
+    q.addBindValue(fromDay);
+    q.addBindValue(toDay);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        l.recorded.insert(Lookups::key(int(q.asInteger(QStringLiteral("PersonalCode"))),
+                                       int(q.asInteger(QStringLiteral("intDate"))),
+                                       int(q.asInteger(QStringLiteral("WorkingTimeID"))),
+                                       int(q.asInteger(QStringLiteral("WorkingShiftID")))));
+    q.setSql(QStringLiteral("SELECT WorkingTimeID, WorkingShiftID, intDateHoliday FROM AHoliDay "
+                            "WHERE intDateHoliday BETWEEN ? AND ?"));
+    q.addBindValue(fromDay);
+    q.addBindValue(toDay);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        l.holidays.insert(Lookups::key(int(q.asInteger(QStringLiteral("WorkingTimeID"))),
+                                       int(q.asInteger(QStringLiteral("WorkingShiftID"))),
+                                       int(q.asInteger(QStringLiteral("intDateHoliday")))));
+    for (auto [table, typeColumn, target] : {std::tuple{QStringLiteral("Leave_tbl"), QStringLiteral("LeaveType"), &l.leaves},
+                                             std::tuple{QStringLiteral("Mission_tbl"), QStringLiteral("MissionType"),
+                                                        &l.missions}}) {
+        q.setSql(QStringLiteral("SELECT PersonalCode, WorkingTimeID, WorkingShiftID, intFromDate, intToDate FROM %1 "
+                                "WHERE %2 = 2 AND intFromDate <= ? AND intToDate >= ?")
+                     .arg(table, typeColumn));
+        q.addBindValue(toDay);
+        q.addBindValue(fromDay);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            target->push_back({int(q.asInteger(QStringLiteral("PersonalCode"))),
+                               int(q.asInteger(QStringLiteral("WorkingTimeID"))),
+                               int(q.asInteger(QStringLiteral("WorkingShiftID"))),
+                               int(q.asInteger(QStringLiteral("intFromDate"))),
+                               int(q.asInteger(QStringLiteral("intToDate")))});
+    }
+    return l;
+}
+
+QString solarOfJulian(qint64 day)
+{
+    return Date_GregorianToSolar(QDate::fromJulianDay(day).toString(QStringLiteral("yyyy/MM/dd")));
+}
+
+// Pairs of one work day's punches (already in order, repeats dropped).
+void pairDay(const QVector<TPunch> &punches, bool byDirection, TImportDay *day)
+{
+    struct Pair { int in, out; };
+    QVector<Pair> pairs;
+    int open = -1; // seconds of the open arrival
+    for (const TPunch &p : punches) {
+        TPunchDirection d = byDirection ? p.direction : TPunchDirection::None;
+        if (d == TPunchDirection::None)
+            d = open < 0 ? TPunchDirection::In : TPunchDirection::Out;
+        if (d == TPunchDirection::In) {
+            if (open >= 0)
+                day->oddPunches << hhmm(open);
+            open = p.seconds;
+        } else if (open >= 0) {
+            pairs.push_back({open, p.seconds});
+            open = -1;
+        } else {
+            day->oddPunches << hhmm(p.seconds);
+        }
+    }
+    if (open >= 0)
+        day->oddPunches << hhmm(open);
+    for (int k = 0; k < pairs.size(); ++k) {
+        if (k < 3) {
+            day->arrival[k] = hhmm(pairs[k].in);
+            day->exit[k] = hhmm(pairs[k].out);
+        } else {
+            day->extraPairs << hhmm(pairs[k].in) + u'-' + hhmm(pairs[k].out);
+        }
+    }
+    day->pairs = std::min(int(pairs.size()), 3);
+}
+
+} // namespace
+
+int TImportPlan::toWrite() const
+{
+    return int(std::count_if(days.begin(), days.end(),
+                             [](const TImportDay &d) { return d.outcome == TImportOutcome::Write; }));
+}
+
+TImportPlan PlanImport(TDM &dm, const TPunchFile &file, const TImportOptions &options)
+{
+    TImportPlan plan;
+    QVector<TPunch> punches;
+    ReadPunches(file, options.columns, options.dates, &punches, &plan.problems);
+    plan.punches = int(punches.size());
+    if (punches.isEmpty())
+        return plan;
+
+    // The days the file spans, one day wider for night shifts.
+    qint64 firstDay = punches.front().day, lastDay = firstDay;
+    for (const TPunch &p : punches) {
+        firstDay = std::min(firstDay, p.day);
+        lastDay = std::max(lastDay, p.day);
+    }
+    const int fromInt = intDate(solarOfJulian(firstDay - 1)).toInt();
+    const int toInt = intDate(solarOfJulian(lastDay)).toInt();
+    const Lookups l = readLookups(dm, fromInt, toInt);
+
+    QHash<QString, int> codes = LoadDeviceCodes(dm);
+    for (auto it = options.codes.begin(); it != options.codes.end(); ++it)
+        codes.insert(it.key(), it.value());
+    auto personOf = [&](const QString &code) {
+        const auto it = codes.find(code);
+        if (it != codes.end())
+            return l.persons.contains(it.value()) ? it.value() : 0;
+        bool number = false;
+        const int n = code.toInt(&number);
+        return number && n != 0 && l.persons.contains(n) ? n : 0;
+    };
+
+    // Punches by person, in time order; unknown codes become problems.
+    std::map<int, QVector<TPunch>> byPerson;
+    QHash<int, QString> codeOfPerson;
+    QHash<QString, int> unknownIndex;
+    for (const TPunch &p : punches) {
+        const int person = personOf(p.code);
+        if (person == 0) {
+            auto it = unknownIndex.find(p.code);
+            if (it == unknownIndex.end()) {
+                unknownIndex.insert(p.code, int(plan.problems.size()));
+                plan.problems.push_back({TImportProblem::UnknownCode, p.line, p.code, 1});
+            } else {
+                ++plan.problems[it.value()].punches;
+            }
+            continue;
+        }
+        byPerson[person].push_back(p);
+        if (!codeOfPerson.contains(person))
+            codeOfPerson.insert(person, p.code);
+    }
+
+    QHash<qint64, QString> solarOf;
+    auto solarDay = [&](qint64 day) -> QString {
+        auto it = solarOf.find(day);
+        if (it == solarOf.end())
+            it = solarOf.insert(day, solarOfJulian(day));
+        return it.value();
+    };
+
+    const bool chosen = options.workingTimeId != 0 && options.workingShiftId != 0;
+    const bool byDirection = options.columns.direction >= 0;
+    for (auto &[person, list] : byPerson) {
+        std::stable_sort(list.begin(), list.end(), [](const TPunch &a, const TPunch &b) {
+            return a.day != b.day ? a.day < b.day : a.seconds < b.seconds;
+        });
+        const Person &who = l.persons[person];
+        const int period = chosen ? options.workingTimeId : who.workingTimeId;
+        const int shiftId = chosen ? options.workingShiftId : who.workingShiftId;
+        const Shift shift = l.shifts.value(shiftId);
+
+        // Work days: a night shift files early-morning punches on the day before.
+        std::map<qint64, QVector<TPunch>> days;
+        qint64 lastKept = std::numeric_limits<qint64>::min() / 2;
+        for (const TPunch &p : list) {
+            const qint64 at = p.day * 86400 + p.seconds;
+            if (at - lastKept <= RepeatSeconds) {
+                ++plan.repeats;
+                continue;
+            }
+            lastKept = at;
+            const bool early = shift.night() && p.seconds / 60 < shift.cutoff();
+            days[early ? p.day - 1 : p.day].push_back(p);
+        }
+
+        for (auto &[dayNumber, dayPunches] : days) {
+            TImportDay day;
+            day.code = codeOfPerson.value(person);
+            day.personalCode = person;
+            day.name = who.name;
+            day.date = solarDay(dayNumber);
+            day.intDate = intDate(day.date).toInt();
+            day.workingTimeId = period;
+            day.workingShiftId = shiftId;
+            pairDay(dayPunches, byDirection, &day);
+            if (day.pairs == 0)
+                day.outcome = TImportOutcome::NoPair;
+            else if (period == 0 || shiftId == 0)
+                day.outcome = TImportOutcome::NoPeriodShift;
+            else if (l.recorded.contains(Lookups::key(person, day.intDate, period, shiftId)))
+                day.outcome = TImportOutcome::AlreadyRecorded;
+            else if (Lookups::covers(l.leaves, person, day.intDate, period, shiftId))
+                day.outcome = TImportOutcome::DailyLeave;
+            else if (Lookups::covers(l.missions, person, day.intDate, period, shiftId))
+                day.outcome = TImportOutcome::DailyMission;
+            plan.days.push_back(day);
+        }
+    }
+    return plan;
+}
+
+TImportSummary SummarizePlan(const TImportPlan &plan)
+{
+    TImportSummary s;
+    for (const TImportDay &d : plan.days) {
+        switch (d.outcome) {
+        case TImportOutcome::Write: ++s.written; break;
+        case TImportOutcome::AlreadyRecorded: ++s.alreadyRecorded; break;
+        case TImportOutcome::DailyLeave: ++s.dailyLeave; break;
+        case TImportOutcome::DailyMission: ++s.dailyMission; break;
+        case TImportOutcome::NoPeriodShift: ++s.noPeriodShift; break;
+        case TImportOutcome::NoPair: ++s.noPair; break;
+        }
+        s.oddPunches += int(d.oddPunches.size());
+        s.extraPairs += int(d.extraPairs.size());
+    }
+    for (const TImportProblem &p : plan.problems) {
+        if (p.kind == TImportProblem::BadLine) {
+            ++s.badLines;
+        } else {
+            ++s.unknownCodes;
+            s.unknownPunches += p.punches;
+        }
+    }
+    s.repeats = plan.repeats;
+    return s;
+}
+
+TImportSummary WriteImport(TDM &dm, const TImportPlan &plan)
+{
+    TImportSummary summary = SummarizePlan(plan);
+    summary.written = 0;
+    if (plan.toWrite() == 0)
+        return summary;
+
+    int fromInt = std::numeric_limits<int>::max(), toInt = 0;
+    for (const TImportDay &d : plan.days)
+        if (d.outcome == TImportOutcome::Write) {
+            fromInt = std::min(fromInt, d.intDate);
+            toInt = std::max(toInt, d.intDate);
+        }
+
+    dm.transaction([&] {
+        // Read inside the transaction, so a row written meanwhile is seen.
+        Lookups l = readLookups(dm, fromInt, toInt);
+        for (const TImportDay &d : plan.days) {
+            if (d.outcome != TImportOutcome::Write)
+                continue;
+            // The entry window's rules, in its order.
+            const QString key = Lookups::key(d.personalCode, d.intDate, d.workingTimeId, d.workingShiftId);
+            if (l.recorded.contains(key)) {
+                ++summary.alreadyRecorded;
+                continue;
+            }
+            if (Lookups::covers(l.leaves, d.personalCode, d.intDate, d.workingTimeId, d.workingShiftId)) {
+                ++summary.dailyLeave;
+                continue;
+            }
+            if (Lookups::covers(l.missions, d.personalCode, d.intDate, d.workingTimeId, d.workingShiftId)) {
+                ++summary.dailyMission;
+                continue;
+            }
+            const Shift shift = l.shifts.value(d.workingShiftId);
+            TAttendanceInput in;
+            in.PersonalCode = d.personalCode;
+            in.WorkingTimeID = d.workingTimeId;
+            in.WorkingShiftID = d.workingShiftId;
+            in.Date = d.date;
+            for (int k = 0; k < 3; ++k) {
+                in.PairTicked[k] = k < d.pairs;
+                in.Arrival[k] = d.arrival[k];
+                in.Exit[k] = d.exit[k];
+            }
+            in.strTime = shift.timeDiff;
+            in.strTimeKhas = shift.timeDiffSpecific;
+            const TAttendanceFigures figures = ComputeAttendance(in);
+            in.strTime = figures.strTime;
+            if (!ValidationAttendanceValues(in).passed()) {
+                ++summary.noPair; // cannot happen for pairs of distinct punches; never written
+                continue;
+            }
+            const int status = StatusOfDay(false, l.holidays.contains(Lookups::key(d.workingTimeId, d.workingShiftId,
+                                                                                    d.intDate)));
+            const TAttendanceMaper m = MakeAttendanceMaper(in, figures, status);
+            dm.exec(QStringLiteral("INSERT INTO Attendance_tbl (PersonalCode, Date, intDate, WeekDay, WorkingTimeID, "
+                                   "WorkingShiftID, ArrivalTime1, ExitTime1, TimeDiff1, ArrivalTime2, ExitTime2, "
+                                   "TimeDiff2, ArrivalTime3, ExitTime3, TimeDiff3, TimeAttendance, TotalEzafeKar, "
+                                   "TotalKasrKar, Status, StatusSpecificTime) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {m.PersonalNameID, m.Date, m.intDate, m.WeekDay, m.WorkingTimeID, m.WorkingShiftID,
+                     m.ArrivalTime1, m.ExitTime1, m.TimeDiff1, m.ArrivalTime2, m.ExitTime2, m.TimeDiff2,
+                     m.ArrivalTime3, m.ExitTime3, m.TimeDiff3, m.TimeAttendance, m.EzafeKar, m.KasreKar, m.Status,
+                     false});
+            l.recorded.insert(key);
+            ++summary.written;
+        }
+    });
+    return summary;
+}
+
+// -- texts --------------------------------------------------------------------------------
+
+QString OutcomeText(TImportOutcome outcome)
+{
+    switch (outcome) {
+    case TImportOutcome::Write: return {};
+    case TImportOutcome::AlreadyRecorded: return QStringLiteral("day already recorded");
+    case TImportOutcome::DailyLeave: return QStringLiteral("daily leave");
+    case TImportOutcome::DailyMission: return QStringLiteral("daily mission");
+    case TImportOutcome::NoPeriodShift: return QStringLiteral("no work period and shift");
+    case TImportOutcome::NoPair: return QStringLiteral("single punch, no pair");
+    }
+    return {};
+}
+
+QString OutcomeTextFa(TImportOutcome outcome)
+{
+    switch (outcome) {
+    case TImportOutcome::Write: return {};
+    case TImportOutcome::AlreadyRecorded: return QStringLiteral("این روز قبلا ثبت شده است");
+    case TImportOutcome::DailyLeave: return QStringLiteral("مرخصی روزانه");
+    case TImportOutcome::DailyMission: return QStringLiteral("ماموریت روزانه");
+    case TImportOutcome::NoPeriodShift: return QStringLiteral("دوره و شیفت کاری تعیین نشده است");
+    case TImportOutcome::NoPair: return QStringLiteral("تردد تک، بدون جفت");
+    }
+    return {};
+}
+
+QStringList SummaryLines(const TImportSummary &s, bool dryRun)
+{
+    QStringList lines;
+    lines << (dryRun ? QStringLiteral("Rows to write: %1 (dry run, nothing written)").arg(s.written)
+                     : QStringLiteral("Rows written: %1").arg(s.written));
+    auto add = [&](int n, const QString &what) {
+        if (n > 0)
+            lines << QStringLiteral("%1: %2").arg(what).arg(n);
+    };
+    add(s.alreadyRecorded, QStringLiteral("Days skipped, already recorded"));
+    add(s.dailyLeave, QStringLiteral("Days skipped, daily leave"));
+    add(s.dailyMission, QStringLiteral("Days skipped, daily mission"));
+    add(s.noPeriodShift, QStringLiteral("Days skipped, no work period and shift"));
+    add(s.noPair, QStringLiteral("Days skipped, a single punch"));
+    add(s.oddPunches, QStringLiteral("Punches left without partner"));
+    add(s.extraPairs, QStringLiteral("Pairs beyond the third, not written"));
+    add(s.repeats, QStringLiteral("Repeated punches dropped"));
+    add(s.badLines, QStringLiteral("Lines that could not be read"));
+    if (s.unknownCodes > 0)
+        lines << QStringLiteral("Unknown device codes: %1 (%2 punches)").arg(s.unknownCodes).arg(s.unknownPunches);
+    return lines;
+}
+
+QStringList SummaryLinesFa(const TImportSummary &s)
+{
+    QStringList lines;
+    lines << QStringLiteral("ردیف های ثبت شده: %1").arg(s.written);
+    auto add = [&](int n, const QString &what) {
+        if (n > 0)
+            lines << QStringLiteral("%1: %2").arg(what).arg(n);
+    };
+    add(s.alreadyRecorded, QStringLiteral("روزهای ثبت شده از قبل"));
+    add(s.dailyLeave, QStringLiteral("روزهای مرخصی روزانه"));
+    add(s.dailyMission, QStringLiteral("روزهای ماموریت روزانه"));
+    add(s.noPeriodShift, QStringLiteral("روزهای بدون دوره و شیفت"));
+    add(s.noPair, QStringLiteral("روزهای با تردد تک"));
+    add(s.oddPunches, QStringLiteral("ترددهای بدون جفت"));
+    add(s.extraPairs, QStringLiteral("جفت های بیش از سه"));
+    add(s.repeats, QStringLiteral("ترددهای تکراری"));
+    add(s.badLines, QStringLiteral("سطرهای نا خوانا"));
+    add(s.unknownCodes, QStringLiteral("کدهای ناشناخته"));
+    return lines;
+}

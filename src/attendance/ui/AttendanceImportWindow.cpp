@@ -1,0 +1,432 @@
+#include "attendance/ui/AttendanceImportWindow.h"
+
+#include "app/ui/Ports.h"
+#include "app/ui/UGeneral.h"
+#include "attendance/core/AttendanceTexts.h"
+#include "attendance/ui/AttendanceUi.h"
+#include "schedule/ui/ScheduleUi.h"
+
+#include <QBrush>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QSet>
+#include <QTableWidget>
+
+using namespace AttendanceText;
+
+namespace {
+
+// The window's own texts.
+const QString kTitle = QStringLiteral("ورود اطلاعات از دستگاه حضور و غیاب");
+const QString kFile = QStringLiteral("فایل :");
+const QString kChooseFile = QStringLiteral("انتخاب فایل");
+const QString kColCode = QStringLiteral("کد دستگاه :");
+const QString kColDate = QStringLiteral("تاریخ :");
+const QString kColTime = QStringLiteral("ساعت :");
+const QString kColDirection = QStringLiteral("ورود / خروج :");
+const QString kNoDirection = QStringLiteral("(یکی در میان)");
+const QString kDates = QStringLiteral("تقویم تاریخ ها :");
+const QString kGregorian = QStringLiteral("میلادی");
+const QString kSolar = QStringLiteral("شمسی");
+const QString kPeriodShift = QStringLiteral("دوره و شیفت :");
+const QString kOwnPeriod = QStringLiteral("دوره خود کارمند");
+const QString kOwnShift = QStringLiteral("شیفت خود کارمند");
+const QString kTabLines = QStringLiteral("سطرهای فایل");
+const QString kTabCodes = QStringLiteral("کدهای دستگاه");
+const QString kTabPreview = QStringLiteral("پیش نمایش");
+const QString kTabProblems = QStringLiteral("خطاها");
+const QString kCode = QStringLiteral("Code");
+const QString kPerson = QStringLiteral("کارمند");
+const QString kLine = QStringLiteral("سطر");
+const QString kWillWrite = QStringLiteral("ثبت می شود");
+const QString kOutcome = QStringLiteral("نتیجه");
+const QString kNote = QStringLiteral("توضیحات");
+const QString kOdd = QStringLiteral("بدون جفت: ");
+const QString kExtra = QStringLiteral("بیش از سه جفت: ");
+const QString kBadLine = QStringLiteral("سطر نا خوانا");
+const QString kUnknownCode = QStringLiteral("کد ناشناخته (%1 تردد)");
+const QString kNothingToWrite = QStringLiteral("اطلاعاتی برای ثبت وجود ندارد");
+const QString kPreviewCount = QStringLiteral("ترددها: %1   روزهایی که ثبت می شوند: %2   روزهای ثبت نشده: %3   خطاها: %4");
+
+QTableWidget *newTable(const QString &name, const QStringList &titles, QWidget *parent)
+{
+    auto *t = new QTableWidget(0, int(titles.size()), parent);
+    t->setObjectName(name);
+    t->setHorizontalHeaderLabels(titles);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setAlternatingRowColors(true);
+    t->verticalHeader()->setVisible(false);
+    t->horizontalHeader()->setStretchLastSection(true);
+    return t;
+}
+
+QTableWidgetItem *cell(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+} // namespace
+
+TfrmAttendanceImport::TfrmAttendanceImport(TDM &dm, QWidget *parent)
+    : TfrmBaseInsert(parent)
+    , qryWorkingTime(dm)
+    , qryWorkingShift(dm)
+    , m_dm(dm)
+{
+    setObjectName(QStringLiteral("frmAttendanceImport"));
+    setWindowTitle(kTitle);
+    resize(1100, 680);
+
+    auto *pnlFile = NewAttendancePanel(QStringLiteral("pnlFile"), Content);
+    auto *grid = new QGridLayout(pnlFile);
+    edtFileName = new QLineEdit(pnlFile);
+    edtFileName->setObjectName(QStringLiteral("edtFileName"));
+    edtFileName->setReadOnly(true);
+    btnOpenFile = NewAttendanceToolButton(QStringLiteral("btnOpenFile"), QStringLiteral(":/icons/attendance/import.svg"),
+                                          kChooseFile, pnlFile);
+    grid->addWidget(new QLabel(kFile, pnlFile), 0, 0);
+    grid->addWidget(edtFileName, 0, 1, 1, 6);
+    grid->addWidget(btnOpenFile, 0, 7);
+
+    auto combo = [&](const char *name) {
+        auto *c = new QComboBox(pnlFile);
+        c->setObjectName(QLatin1String(name));
+        c->setMinimumWidth(110);
+        return c;
+    };
+    cmbColCode = combo("cmbColCode");
+    cmbColDate = combo("cmbColDate");
+    cmbColTime = combo("cmbColTime");
+    cmbColDirection = combo("cmbColDirection");
+    cmbDates = combo("cmbDates");
+    cmbDates->addItems({kGregorian, kSolar});
+    grid->addWidget(new QLabel(kColCode, pnlFile), 1, 0);
+    grid->addWidget(cmbColCode, 1, 1);
+    grid->addWidget(new QLabel(kColDate, pnlFile), 1, 2);
+    grid->addWidget(cmbColDate, 1, 3);
+    grid->addWidget(new QLabel(kColTime, pnlFile), 1, 4);
+    grid->addWidget(cmbColTime, 1, 5);
+    grid->addWidget(new QLabel(kColDirection, pnlFile), 2, 0);
+    grid->addWidget(cmbColDirection, 2, 1);
+    grid->addWidget(new QLabel(kDates, pnlFile), 2, 2);
+    grid->addWidget(cmbDates, 2, 3);
+    cmbWorkingTime = combo("cmbWorkingTime");
+    cmbWorkingShift = combo("cmbWorkingShift");
+    auto *periodShift = new QHBoxLayout;
+    periodShift->addWidget(cmbWorkingTime);
+    periodShift->addWidget(cmbWorkingShift);
+    grid->addWidget(new QLabel(kPeriodShift, pnlFile), 2, 4);
+    grid->addLayout(periodShift, 2, 5, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(5, 1);
+    ContentLayout->addWidget(pnlFile);
+
+    tabs = new QTabWidget(Content);
+    tabs->setObjectName(QStringLiteral("tabs"));
+    dbgLines = newTable(QStringLiteral("dbgLines"), {kLine}, tabs);
+    auto *codesPage = new QWidget(tabs);
+    auto *codesLayout = new QVBoxLayout(codesPage);
+    dbgCodes = newTable(QStringLiteral("dbgCodes"), {kCode, kPerson}, codesPage);
+    btnSaveCodes = new QPushButton(BtnImportSave, codesPage);
+    btnSaveCodes->setObjectName(QStringLiteral("btnSaveCodes"));
+    btnSaveCodes->setAutoDefault(false);
+    codesLayout->addWidget(dbgCodes, 1);
+    codesLayout->addWidget(btnSaveCodes, 0, Qt::AlignLeading);
+    dbgPreview = newTable(QStringLiteral("dbgPreview"),
+                          {kColCode.chopped(2), ColPersonalCode, ColName, ColDate, ColArrival1, ColExit1, ColArrival2,
+                           ColExit2, ColArrival3, ColExit3, kOutcome, kNote},
+                          tabs);
+    dbgProblems = newTable(QStringLiteral("dbgProblems"), {kLine, kOutcome, kNote}, tabs);
+    tabs->addTab(dbgPreview, kTabPreview);
+    tabs->addTab(codesPage, kTabCodes);
+    tabs->addTab(dbgLines, kTabLines);
+    tabs->addTab(dbgProblems, kTabProblems);
+    ContentLayout->addWidget(tabs, 1);
+    lblSummary = new QLabel(Content);
+    lblSummary->setObjectName(QStringLiteral("lblSummary"));
+    ContentLayout->addWidget(lblSummary);
+
+    btnOk->setToolTip(TipSave);
+    btnCancel->setToolTip(TipBack);
+
+    connect(btnOpenFile, &QToolButton::clicked, this, [this] {
+        const QString path = Ports::files().openFileName(this, kTitle, QStringLiteral("dat (*.dat);;txt (*.txt);;csv (*.csv)"));
+        if (!path.isEmpty())
+            openFile(path);
+    });
+    for (QComboBox *c : {cmbColCode, cmbColDate, cmbColTime, cmbColDirection, cmbDates, cmbWorkingTime, cmbWorkingShift})
+        connect(c, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
+            if (!m_filling)
+                refreshPreview();
+        });
+    connect(cmbColCode, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
+        if (m_filling)
+            return;
+        fillCodes();
+        refreshPreview();
+    });
+    connect(btnSaveCodes, &QPushButton::clicked, this, &TfrmAttendanceImport::saveCodes);
+}
+
+void TfrmAttendanceImport::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        m_filling = true;
+        FillDualComboBox(qryWorkingTime, cmbWorkingTime, QStringLiteral("WorkingTime_tbl"), QStringLiteral("Title"),
+                         QStringLiteral("WorkingTimeID"));
+        FillDualComboBox(qryWorkingShift, cmbWorkingShift, QStringLiteral("WorkingShift_tbl"), QStringLiteral("Title"),
+                         QStringLiteral("WorkingShiftID"));
+        cmbWorkingTime->insertItem(0, kOwnPeriod, 0);
+        cmbWorkingShift->insertItem(0, kOwnShift, 0);
+        cmbWorkingTime->setCurrentIndex(0);
+        cmbWorkingShift->setCurrentIndex(0);
+        m_filling = false;
+        if (!m_file.path.isEmpty()) {
+            fillCodes();
+            refreshPreview();
+        }
+    }
+    TfrmBaseInsert::showEvent(event);
+}
+
+void TfrmAttendanceImport::openFile(const QString &path)
+{
+    m_file = ReadPunchFile(path);
+    edtFileName->setText(QFileInfo(path).absoluteFilePath());
+    fillColumnBoxes();
+    fillLines();
+    fillCodes();
+    refreshPreview();
+    tabs->setCurrentWidget(dbgPreview);
+}
+
+void TfrmAttendanceImport::fillColumnBoxes()
+{
+    m_filling = true;
+    const TPunchColumns guess = GuessPunchColumns(m_file);
+    QStringList titles;
+    for (int i = 0; i < m_file.fieldCount(); ++i) {
+        const QString title = i < m_file.header.size() ? m_file.header[i] : QString::number(i + 1);
+        titles << (m_file.hasHeader ? QStringLiteral("%1 (%2)").arg(title).arg(i + 1) : title);
+    }
+    for (QComboBox *c : {cmbColCode, cmbColDate, cmbColTime, cmbColDirection}) {
+        c->clear();
+        if (c == cmbColDirection)
+            c->addItem(kNoDirection, -1);
+        for (int i = 0; i < titles.size(); ++i)
+            c->addItem(titles[i], i);
+    }
+    cmbColCode->setCurrentIndex(cmbColCode->findData(guess.code));
+    cmbColDate->setCurrentIndex(cmbColDate->findData(guess.date));
+    cmbColTime->setCurrentIndex(cmbColTime->findData(guess.time));
+    cmbColDirection->setCurrentIndex(cmbColDirection->findData(guess.direction));
+    cmbDates->setCurrentIndex(GuessDateSystem(m_file, guess) == TDateSystem::Solar ? 1 : 0);
+    m_filling = false;
+}
+
+void TfrmAttendanceImport::fillLines()
+{
+    dbgLines->clear();
+    const int fields = m_file.fieldCount();
+    QStringList titles{kLine};
+    titles << m_file.header;
+    while (titles.size() < fields + 1)
+        titles << QString::number(titles.size());
+    dbgLines->setColumnCount(int(titles.size()));
+    dbgLines->setHorizontalHeaderLabels(titles);
+    // A screenful is what a user reads; the preview covers every line.
+    const int shown = std::min(int(m_file.rows.size()), 5000);
+    dbgLines->setRowCount(shown);
+    for (int r = 0; r < shown; ++r) {
+        dbgLines->setItem(r, 0, cell(QString::number(m_file.lineNumbers[r])));
+        for (int c = 0; c < m_file.rows[r].size(); ++c)
+            dbgLines->setItem(r, c + 1, cell(m_file.rows[r][c]));
+    }
+}
+
+QComboBox *TfrmAttendanceImport::personBox(int row) const
+{
+    return qobject_cast<QComboBox *>(dbgCodes->cellWidget(row, 1));
+}
+
+void TfrmAttendanceImport::fillCodes()
+{
+    m_filling = true;
+    // Every code of the file, in the order first met.
+    QStringList codes;
+    {
+        QSet<QString> seen;
+        const int column = cmbColCode->currentData().toInt();
+        for (const QStringList &row : m_file.rows)
+            if (column >= 0 && column < row.size() && !row[column].trimmed().isEmpty()
+                && !seen.contains(row[column].trimmed())) {
+                seen.insert(row[column].trimmed());
+                codes << row[column].trimmed();
+            }
+    }
+    m_persons.clear();
+    {
+        auto q = m_dm.borrowQry1();
+        q->setSql(QStringLiteral("SELECT PersonalCode, Name, LastName FROM PersonalInfo_tbl ORDER BY LastName, Name"));
+        q->open();
+        for (q->first(); !q->eof(); q->next())
+            m_persons.push_back({int(q->asInteger(QStringLiteral("PersonalCode"))),
+                                 q->asString(QStringLiteral("LastName")) + u' ' + q->asString(QStringLiteral("Name"))
+                                     + QStringLiteral(" - ") + QString::number(q->asInteger(QStringLiteral("PersonalCode")))});
+    }
+    const QHash<QString, int> stored = LoadDeviceCodes(m_dm);
+    QSet<int> persons;
+    for (const auto &p : m_persons)
+        persons.insert(p.first);
+    dbgCodes->setRowCount(int(codes.size()));
+    for (int r = 0; r < codes.size(); ++r) {
+        auto *code = cell(codes[r].left(DeviceCodeLength));
+        dbgCodes->setItem(r, 0, code);
+        auto *box = new QComboBox(dbgCodes);
+        box->setObjectName(QStringLiteral("cmbCodePerson%1").arg(r + 1));
+        box->addItem(QString(), 0);
+        for (const auto &[personalCode, name] : m_persons)
+            box->addItem(name, personalCode);
+        int person = 0;
+        bool number = false;
+        const int self = codes[r].toInt(&number);
+        if (stored.contains(codes[r]))
+            person = std::max(stored.value(codes[r]), 0);
+        else if (number && persons.contains(self))
+            person = self;
+        box->setCurrentIndex(std::max(box->findData(person), 0));
+        connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
+            if (!m_filling)
+                refreshPreview();
+        });
+        dbgCodes->setCellWidget(r, 1, box);
+    }
+    dbgCodes->resizeColumnToContents(0);
+    m_filling = false;
+}
+
+void TfrmAttendanceImport::setCodePerson(int row, int personalCode)
+{
+    if (QComboBox *box = personBox(row))
+        box->setCurrentIndex(std::max(box->findData(personalCode), 0));
+}
+
+TImportOptions TfrmAttendanceImport::options() const
+{
+    TImportOptions o;
+    o.columns.code = cmbColCode->currentData().isValid() ? cmbColCode->currentData().toInt() : -1;
+    o.columns.date = cmbColDate->currentData().isValid() ? cmbColDate->currentData().toInt() : -1;
+    o.columns.time = cmbColTime->currentData().isValid() ? cmbColTime->currentData().toInt() : -1;
+    o.columns.direction = cmbColDirection->currentData().isValid() ? cmbColDirection->currentData().toInt() : -1;
+    o.dates = cmbDates->currentIndex() == 1 ? TDateSystem::Solar : TDateSystem::Gregorian;
+    o.workingTimeId = cmbWorkingTime->currentData().toInt();
+    o.workingShiftId = cmbWorkingShift->currentData().toInt();
+    // The code list as it stands, saved or not; no person: the code is left out.
+    for (int r = 0; r < dbgCodes->rowCount(); ++r)
+        if (QComboBox *box = personBox(r)) {
+            const int person = box->currentData().toInt();
+            o.codes.insert(dbgCodes->item(r, 0)->text(), person > 0 ? person : -1);
+        }
+    return o;
+}
+
+void TfrmAttendanceImport::refreshPreview()
+{
+    if (m_file.path.isEmpty())
+        return;
+    m_plan = PlanImport(m_dm, m_file, options());
+
+    dbgPreview->setRowCount(int(m_plan.days.size()));
+    const QBrush skipped(QColor(0xFB, 0xE3, 0xE1));
+    for (int r = 0; r < m_plan.days.size(); ++r) {
+        const TImportDay &d = m_plan.days[r];
+        const QStringList values{d.code,          QString::number(d.personalCode),
+                                 d.name,          d.date,
+                                 d.arrival[0],    d.exit[0],
+                                 d.arrival[1],    d.exit[1],
+                                 d.arrival[2],    d.exit[2],
+                                 d.outcome == TImportOutcome::Write ? kWillWrite : OutcomeTextFa(d.outcome)};
+        QStringList notes;
+        if (!d.oddPunches.isEmpty())
+            notes << kOdd + d.oddPunches.join(QStringLiteral("، "));
+        if (!d.extraPairs.isEmpty())
+            notes << kExtra + d.extraPairs.join(QStringLiteral("، "));
+        for (int c = 0; c < values.size(); ++c) {
+            auto *item = cell(values[c]);
+            if (d.outcome != TImportOutcome::Write)
+                item->setBackground(skipped);
+            dbgPreview->setItem(r, c, item);
+        }
+        dbgPreview->setItem(r, int(values.size()), cell(notes.join(QStringLiteral(" / "))));
+    }
+    dbgPreview->resizeColumnsToContents();
+
+    dbgProblems->setRowCount(int(m_plan.problems.size()));
+    for (int r = 0; r < m_plan.problems.size(); ++r) {
+        const TImportProblem &p = m_plan.problems[r];
+        dbgProblems->setItem(r, 0, cell(QString::number(p.line)));
+        dbgProblems->setItem(r, 1, cell(p.kind == TImportProblem::BadLine ? kBadLine : kUnknownCode.arg(p.punches)));
+        auto *text = new QTableWidgetItem(p.text);
+        dbgProblems->setItem(r, 2, text);
+    }
+    const int toWrite = m_plan.toWrite();
+    lblSummary->setText(kPreviewCount.arg(m_plan.punches)
+                            .arg(toWrite)
+                            .arg(m_plan.days.size() - toWrite)
+                            .arg(m_plan.problems.size()));
+}
+
+void TfrmAttendanceImport::saveCodes()
+{
+    QSet<int> persons;
+    for (const auto &p : m_persons)
+        persons.insert(p.first);
+    const QHash<QString, int> stored = LoadDeviceCodes(m_dm);
+    QVector<QPair<QString, int>> changes;
+    for (int r = 0; r < dbgCodes->rowCount(); ++r) {
+        QComboBox *box = personBox(r);
+        if (!box)
+            continue;
+        const QString code = dbgCodes->item(r, 0)->text();
+        const int chosen = box->currentData().toInt();
+        bool number = false;
+        const int self = code.toInt(&number);
+        const int implicit = number && persons.contains(self) ? self : 0;
+        if (chosen == implicit) {
+            // The code stands for itself (or for nobody) without a row.
+            if (stored.contains(code))
+                changes.push_back({code, 0});
+        } else {
+            // No person for a code that would map itself: kept as "left out" (-1).
+            changes.push_back({code, chosen > 0 ? chosen : -1});
+        }
+    }
+    SaveDeviceCodes(m_dm, changes);
+    ShowMessage(MsgInserted, mtOk);
+    refreshPreview();
+}
+
+void TfrmAttendanceImport::onOk()
+{
+    if (m_file.path.isEmpty() || m_plan.toWrite() == 0) {
+        ShowMessage(kNothingToWrite, mtWarning);
+        return;
+    }
+    const TImportSummary summary = WriteImport(m_dm, m_plan);
+    ShowMessage(SummaryLinesFa(summary).join(u'\n'), mtOk);
+    Q_EMIT written();
+    refreshPreview();
+    close();
+}

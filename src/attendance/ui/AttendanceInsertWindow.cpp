@@ -1,0 +1,364 @@
+#include "attendance/ui/AttendanceInsertWindow.h"
+
+#include "app/ui/Ports.h"
+#include "app/ui/UGeneral.h"
+#include "attendance/core/Attendance.h"
+#include "attendance/core/AttendanceTexts.h"
+#include "attendance/ui/AttendanceUi.h"
+#include "calendar/ui/SolarCalendarWidget.h"
+#include "calendar/ui/SolarDateEdit.h"
+#include "personnel/core/PersonPicker.h"
+#include "personnel/core/PersonnelCheck.h"
+#include "personnel/ui/SearchPersonalWindow.h"
+#include "schedule/ui/ScheduleUi.h"
+#include "schedule/ui/WorkingShiftWindows.h"
+#include "users/ui/JpegPicture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+using namespace AttendanceText;
+
+TfrmAttendanceInsert::TfrmAttendanceInsert(TDM &dm, QWidget *parent)
+    : TfrmBaseInsert(parent)
+    , qryPersonal(dm)
+    , qryWorkingTime(dm)
+    , qryWorkingShift(dm)
+    , m_dm(dm)
+{
+    setObjectName(QStringLiteral("frmAttendanceInsert"));
+    setWindowTitle(EntryTitle);
+
+    // -- upper panel: person, period and shift -------------------------------------------
+    auto *pnlTop = NewAttendancePanel(QStringLiteral("pnlTop"), Content);
+    auto *top = new QGridLayout(pnlTop);
+    top->setHorizontalSpacing(10);
+    cmbPersonalName = new QComboBox(pnlTop);
+    cmbPersonalName->setObjectName(QStringLiteral("cmbPersonalName"));
+    cmbPersonalName->setMinimumWidth(220);
+    edtPersonalCode = new QLineEdit(pnlTop);
+    edtPersonalCode->setObjectName(QStringLiteral("edtPersonalCode"));
+    edtPersonalCode->setReadOnly(true);
+    edtPersonalCode->setFixedWidth(90);
+    btnSearchPersonal = NewAttendanceToolButton(QStringLiteral("btnSearchPersonal"),
+                                                QStringLiteral(":/icons/reports/person-search.svg"), QString(), pnlTop);
+    top->addWidget(new QLabel(LblPerson, pnlTop), 0, 0);
+    top->addWidget(cmbPersonalName, 0, 1);
+    top->addWidget(edtPersonalCode, 0, 2);
+    top->addWidget(btnSearchPersonal, 0, 3);
+
+    cmbWorkingTime = new QComboBox(pnlTop);
+    cmbWorkingTime->setObjectName(QStringLiteral("cmbWorkingTime"));
+    cmbWorkingShift = new QComboBox(pnlTop);
+    cmbWorkingShift->setObjectName(QStringLiteral("cmbWorkingShift"));
+    top->addWidget(new QLabel(LblPeriodShift, pnlTop), 1, 0);
+    top->addWidget(cmbWorkingTime, 1, 1);
+    top->addWidget(cmbWorkingShift, 1, 2, 1, 2);
+    lblWorkingTime = new QLabel(pnlTop);
+    lblWorkingTime->setObjectName(QStringLiteral("lblWorkingTime"));
+    lblWorkingShift = new QLabel(pnlTop);
+    lblWorkingShift->setObjectName(QStringLiteral("lblWorkingShift"));
+    for (QLabel *line : {lblWorkingTime, lblWorkingShift}) {
+        line->setStyleSheet(QStringLiteral("color: #1F5F6C;"));
+        line->setWordWrap(true);
+    }
+    top->addWidget(lblWorkingTime, 2, 0, 1, 4);
+    top->addWidget(lblWorkingShift, 3, 0, 1, 4);
+    top->setColumnStretch(1, 1);
+
+    // -- middle panel: date, special day, three pairs ------------------------------------
+    auto *middleRow = new QHBoxLayout;
+    auto *pnlMiddle = NewAttendancePanel(QStringLiteral("pnlMiddle"), Content);
+    auto *middle = new QGridLayout(pnlMiddle);
+    middle->setHorizontalSpacing(8);
+    edtDate = new SolarDateEdit(pnlMiddle);
+    edtDate->setObjectName(QStringLiteral("dtpDate"));
+    edtDate->lineEdit()->setObjectName(QStringLiteral("edtDate"));
+    chbSpecificTime = new QCheckBox(LblSpecialDay, pnlMiddle);
+    chbSpecificTime->setObjectName(QStringLiteral("chbSpecificTime"));
+    chbSpecificTime->setLayoutDirection(Qt::RightToLeft);
+    middle->addWidget(new QLabel(LblDate, pnlMiddle), 0, 0);
+    middle->addWidget(edtDate, 0, 1, 1, 2);
+    middle->addWidget(chbSpecificTime, 0, 3, 1, 3);
+
+    const QString pairCaptions[3] = {LblPair1, LblPair2, LblPair3};
+    const QString inCaptions[3] = {BtnIn1, BtnIn2, BtnIn3};
+    const QString outCaptions[3] = {BtnOut1, BtnOut2, BtnOut3};
+    for (int k = 0; k < 3; ++k) {
+        const int row = 1 + k;
+        chbPair[k] = new QCheckBox(pairCaptions[k], pnlMiddle);
+        chbPair[k]->setObjectName(QStringLiteral("chbPair%1").arg(k + 1));
+        edtArrivalTime[k] = NewTimeBox(QStringLiteral("edtArrivalTime%1").arg(k + 1), pnlMiddle);
+        edtExitTime[k] = NewTimeBox(QStringLiteral("edtExitTime%1").arg(k + 1), pnlMiddle);
+        btnIn[k] = new QPushButton(inCaptions[k], pnlMiddle);
+        btnIn[k]->setObjectName(QStringLiteral("btnIn%1").arg(k + 1));
+        btnOut[k] = new QPushButton(outCaptions[k], pnlMiddle);
+        btnOut[k]->setObjectName(QStringLiteral("btnOut%1").arg(k + 1));
+        for (QPushButton *b : {btnIn[k], btnOut[k]}) {
+            b->setAutoDefault(false);
+            b->setFocusPolicy(Qt::TabFocus);
+        }
+        middle->addWidget(chbPair[k], row, 0, 1, 2);
+        middle->addWidget(new QLabel(LblFromHour, pnlMiddle), row, 2);
+        middle->addWidget(edtArrivalTime[k], row, 3);
+        middle->addWidget(btnIn[k], row, 4);
+        middle->addWidget(new QLabel(LblToHour, pnlMiddle), row, 5);
+        middle->addWidget(edtExitTime[k], row, 6);
+        middle->addWidget(btnOut[k], row, 7);
+
+        connect(chbPair[k], &QCheckBox::toggled, this, [this, k] { pairToggled(k); });
+        connect(btnIn[k], &QPushButton::clicked, this,
+                [this, k] { edtArrivalTime[k]->setText(now().toString(QStringLiteral("HH:mm"))); });
+        connect(btnOut[k], &QPushButton::clicked, this,
+                [this, k] { edtExitTime[k]->setText(now().toString(QStringLiteral("HH:mm"))); });
+    }
+    middleRow->addWidget(pnlMiddle, 1);
+
+    // -- person panel ----------------------------------------------------------------------
+    auto *pnlPerson = new QGroupBox(LblPersonPanel, Content);
+    pnlPerson->setObjectName(QStringLiteral("pnlPerson"));
+    auto *personLayout = new QVBoxLayout(pnlPerson);
+    imgPersonal = new QLabel(pnlPerson);
+    imgPersonal->setObjectName(QStringLiteral("imgPersonal"));
+    imgPersonal->setFixedSize(110, 130);
+    imgPersonal->setAlignment(Qt::AlignCenter);
+    imgPersonal->setFrameShape(QFrame::StyledPanel);
+    personLayout->addWidget(imgPersonal, 0, Qt::AlignHCenter);
+    auto *details = new QFormLayout;
+    auto detail = [&](const QString &name, const QString &caption) {
+        auto *value = new QLabel(pnlPerson);
+        value->setObjectName(name);
+        details->addRow(caption, value);
+        return value;
+    };
+    lblNationalCode = detail(QStringLiteral("lblNationalCode"), LblNationalCode);
+    lblUnit = detail(QStringLiteral("lblUnit"), LblUnit);
+    lblDateStart = detail(QStringLiteral("lblDateStart"), LblDateStart);
+    lblPost = detail(QStringLiteral("lblPost"), LblPost);
+    personLayout->addLayout(details);
+    personLayout->addStretch(1);
+    middleRow->addWidget(pnlPerson);
+
+    ContentLayout->addWidget(pnlTop);
+    ContentLayout->addLayout(middleRow, 1);
+
+    btnOk->setToolTip(TipSave);
+    btnCancel->setToolTip(TipBack);
+
+    // A click on the panels hides the calendar.
+    for (QWidget *w : {static_cast<QWidget *>(pnlTop), static_cast<QWidget *>(pnlMiddle),
+                       static_cast<QWidget *>(pnlPerson)})
+        HideCalendarOnClick(w, edtDate);
+
+    connect(cmbPersonalName, QOverload<int>::of(&QComboBox::activated), this, [this] { FillData(); });
+    connect(cmbWorkingShift, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { shiftChosen(); });
+    connect(cmbWorkingTime, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { periodChosen(); });
+    connect(btnSearchPersonal, &QToolButton::clicked, this,
+            [this] { TfrmSearchPersonal::open(PersonPicker::svAttendanceInsert, this); });
+    PersonPicker::registerWindow(PersonPicker::svAttendanceInsert, [this](int code) { setPerson(code); });
+
+    setMinimumWidth(860);
+}
+
+TfrmAttendanceInsert::~TfrmAttendanceInsert()
+{
+    PersonPicker::unregisterWindow(PersonPicker::svAttendanceInsert);
+}
+
+void TfrmAttendanceInsert::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        // The lists first, so Load can choose in them.
+        FillDualComboBox(qryPersonal, cmbPersonalName, QStringLiteral("PersonalInfo_tbl"), QStringLiteral("LastName"),
+                         QStringLiteral("PersonalCode"));
+        FillDualComboBox(qryWorkingTime, cmbWorkingTime, QStringLiteral("WorkingTime_tbl"), QStringLiteral("Title"),
+                         QStringLiteral("WorkingTimeID"));
+        FillDualComboBox(qryWorkingShift, cmbWorkingShift, QStringLiteral("WorkingShift_tbl"), QStringLiteral("Title"),
+                         QStringLiteral("WorkingShiftID"));
+        applyManualEntry();
+        Load();
+        edtDate->hideCalendar();
+        edtDate->calendar()->setSelectedDate(TodaySolar());
+        MakeRoomForCalendar(this, edtDate);
+        cmbPersonalName->setFocus(Qt::OtherFocusReason);
+    }
+    TfrmBaseInsert::showEvent(event);
+}
+
+void TfrmAttendanceInsert::applyManualEntry()
+{
+    // The settings' "typed times" option: off, the times can only be stamped.
+    const bool typed = m_dm.scalar(QStringLiteral("SELECT IsFullScreen FROM Setting")).toBool();
+    for (int k = 0; k < 3; ++k) {
+        edtArrivalTime[k]->setReadOnly(!typed);
+        edtExitTime[k]->setReadOnly(!typed);
+    }
+}
+
+void TfrmAttendanceInsert::Load()
+{
+    if (FormMode == fmEdit) {
+        SetComboKey(cmbWorkingTime, intWorkingTimeID);
+        SetComboKey(cmbPersonalName, intPersonalCode);
+        SetComboKey(cmbWorkingShift, intWorkingShiftID);
+        shiftChosen();
+        periodChosen();
+        for (int k = 0; k < 3; ++k)
+            pairToggled(k);
+        FillData();
+        return;
+    }
+    edtPersonalCode->clear();
+    SetComboKey(cmbPersonalName, 0);
+    SetComboKey(cmbWorkingTime, 0);
+    SetComboKey(cmbWorkingShift, 0);
+    for (int k = 0; k < 3; ++k) {
+        edtArrivalTime[k]->setText(EmptyAttendanceTime);
+        edtExitTime[k]->setText(EmptyAttendanceTime);
+        chbPair[k]->setChecked(false);
+        pairToggled(k);
+    }
+    edtDate->setText(TodaySolar());
+    chbSpecificTime->setChecked(false);
+    lblWorkingTime->clear();
+    lblWorkingShift->clear();
+    strTime.clear();
+    strTimeKhas.clear();
+    for (QLabel *line : {lblNationalCode, lblUnit, lblDateStart, lblPost})
+        line->clear();
+    showPhoto({});
+}
+
+void TfrmAttendanceInsert::pairToggled(int k)
+{
+    const bool on = chbPair[k]->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(edtArrivalTime[k]), static_cast<QWidget *>(edtExitTime[k]),
+                       static_cast<QWidget *>(btnIn[k]), static_cast<QWidget *>(btnOut[k])})
+        w->setEnabled(on);
+    if (!on) {
+        edtArrivalTime[k]->setText(EmptyAttendanceTime);
+        edtExitTime[k]->setText(EmptyAttendanceTime);
+    }
+}
+
+void TfrmAttendanceInsert::periodChosen()
+{
+    const int key = ComboKeyOrZero(cmbWorkingTime);
+    if (key == 0) {
+        lblWorkingTime->clear();
+        return;
+    }
+    auto q = m_dm.borrowQry1();
+    q->setSql(QStringLiteral("SELECT Title, StartDate, EndDate FROM WorkingTime_tbl WHERE WorkingTimeID = %1").arg(key));
+    q->open();
+    if (q->isEmpty())
+        return;
+    lblWorkingTime->setText(q->asString(QStringLiteral("Title")) + PeriodFromDate + QStringLiteral(" ( ")
+                            + q->asString(QStringLiteral("StartDate")) + QStringLiteral(" ) ") + PeriodToDate
+                            + QStringLiteral(" ( ") + q->asString(QStringLiteral("EndDate")) + QStringLiteral(" ) "));
+}
+
+void TfrmAttendanceInsert::shiftChosen()
+{
+    const int key = ComboKeyOrZero(cmbWorkingShift);
+    if (key == 0) {
+        lblWorkingShift->clear();
+        strTime.clear();
+        strTimeKhas.clear();
+        return;
+    }
+    auto q = m_dm.borrowQry1();
+    q->setSql(QStringLiteral("SELECT * FROM WorkingShift_tbl WHERE WorkingShiftID = %1").arg(key));
+    q->open();
+    if (q->isEmpty())
+        return;
+    auto v = [&](const char *f) { return q->asString(QLatin1String(f)); };
+    lblWorkingShift->setText(v("Title") + ShiftFromHour + QStringLiteral(" ( ") + v("EntryTime") + QStringLiteral(" ) ")
+                             + ShiftToHour + QStringLiteral(" ( ") + v("ExitTime") + QStringLiteral(" ) ")
+                             + ShiftSpecialFrom + v("EntryTimeSpecific") + ShiftSpecialTo + v("ExitTimeSpecific")
+                             + QStringLiteral(")"));
+    strTime = v("TimeDiff");
+    strTimeKhas = v("TimeDiffSpecific");
+}
+
+void TfrmAttendanceInsert::setPerson(int personalCode)
+{
+    SetComboKey(cmbPersonalName, personalCode);
+    FillData();
+}
+
+void TfrmAttendanceInsert::FillData()
+{
+    if (cmbPersonalName->count() == 0)
+        return;
+    const int code = ComboKeyOrZero(cmbPersonalName);
+    if (code == 0)
+        return;
+    QByteArray photo;
+    {
+        auto q = m_dm.borrowQry1();
+        q->setSql(QStringLiteral("SELECT NationalCode, Unit, DatePickerStart, Post, Image FROM PersonalInfo_tbl "
+                                 "WHERE PersonalCode = %1")
+                      .arg(code));
+        q->open();
+        if (q->isEmpty())
+            return;
+        lblNationalCode->setText(q->asString(QStringLiteral("NationalCode")));
+        lblUnit->setText(q->asString(QStringLiteral("Unit")));
+        lblDateStart->setText(q->asString(QStringLiteral("DatePickerStart")));
+        lblPost->setText(q->asString(QStringLiteral("Post")));
+        photo = q->asBytes(QStringLiteral("Image"));
+    }
+    edtPersonalCode->setText(QString::number(code));
+    showPhoto(photo);
+}
+
+void TfrmAttendanceInsert::showPhoto(const QByteArray &jpeg)
+{
+    if (!jpeg.isEmpty() && IsJpegPicture(jpeg)) {
+        ShowJpegPicture(imgPersonal, jpeg);
+        return;
+    }
+    // No photo: the placeholder picture beside the program (nothing when it is missing).
+    const QPixmap placeholder(PlaceholderPhotoPath(QCoreApplication::applicationDirPath()));
+    imgPersonal->setPixmap(placeholder.isNull() ? QPixmap()
+                                                : placeholder.scaled(imgPersonal->size(), Qt::KeepAspectRatio,
+                                                                     Qt::SmoothTransformation));
+}
+
+void TfrmAttendanceInsert::onOk()
+{
+    TAttendanceInput in;
+    in.PersonalCode = ComboKeyOrZero(cmbPersonalName);
+    in.WorkingTimeID = ComboKeyOrZero(cmbWorkingTime);
+    in.WorkingShiftID = ComboKeyOrZero(cmbWorkingShift);
+    in.Date = edtDate->text();
+    for (int k = 0; k < 3; ++k) {
+        in.Arrival[k] = TimeBoxText(edtArrivalTime[k]);
+        in.Exit[k] = TimeBoxText(edtExitTime[k]);
+        in.PairTicked[k] = chbPair[k]->isChecked();
+    }
+    in.SpecialDay = chbSpecificTime->isChecked();
+    in.strTime = strTime;
+    in.strTimeKhas = strTimeKhas;
+
+    // A time or date that is no value raises here, before any message: the error box reports it.
+    const TAttendanceSave saved = SaveAttendance(m_dm, FormMode, in, intAttendanceID);
+    if (!saved.check.passed()) {
+        ShowMessage(saved.check.message, mtWarning);
+        FocusControl(this, saved.check.control);
+        return;
+    }
+    ShowMessage(FormMode == fmEdit ? MsgEdited : MsgInserted, mtOk);
+    Q_EMIT written(saved.id);
+    close();
+}

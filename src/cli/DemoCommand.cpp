@@ -1,0 +1,102 @@
+#include "cli/DemoCommand.h"
+
+#include "app/core/DataModule.h"
+#include "app/core/Home.h"
+#include "demo/core/DemoCompany.h"
+#include "users/core/Users.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+const char *const kDemoUsage =
+    "  demo [--people N] [--months M] [--seed S]\n"
+    "                Fill a new home with a demonstration company: company details,\n"
+    "                reference lists, N employees (25) with pay figures, a day shift and a\n"
+    "                night shift across midnight in two work periods, Fridays and official\n"
+    "                holidays, and M solar months (3, up to today) of attendance, hourly and\n"
+    "                daily leave and missions. The same seed S (1) gives the same company.\n"
+    "                Creates the administrator admin (password admin) when there is none.\n";
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+} // namespace
+
+int commandDemo(const AppHome &home, const QStringList &arguments)
+{
+    DemoOptions options;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &opt = arguments.at(i);
+        int *into = nullptr;
+        int low = 1, high = 5000;
+        if (opt == u"--people")
+            into = &options.people;
+        else if (opt == u"--months") {
+            into = &options.months;
+            high = 24;
+        } else if (opt != u"--seed") {
+            err() << "Unknown option of demo: " << opt << "\n\nUsage:\n" << kDemoUsage;
+            return 2;
+        }
+        bool ok = false;
+        const QString value = i + 1 < arguments.size() ? arguments.at(++i) : QString();
+        if (opt == u"--seed") {
+            options.seed = value.toUInt(&ok);
+        } else {
+            *into = value.toInt(&ok);
+            ok = ok && *into >= low && *into <= high;
+        }
+        if (!ok) {
+            err() << opt << " takes a whole number"
+                  << (into ? QStringLiteral(" from %1 to %2").arg(low).arg(high) : QString()) << "\n";
+            return 2;
+        }
+    }
+
+    if (!home.ensureIni()) {
+        err() << "Cannot write " << home.iniPath() << "\n";
+        return 1;
+    }
+    try {
+        if (!QFileInfo::exists(home.databasePath()))
+            TDM::createDatabase(home.databasePath(), home.databasePassword());
+        TDM dm(home.databasePath(), home.databasePassword());
+        if (!dm.DataModuleCreate()) {
+            err() << "Cannot open the database: " << dm.lastError() << "\n";
+            return 1;
+        }
+        const DemoSummary s = FillDemoCompany(dm, options);
+        const bool newAdmin = UserCount(dm) == 0;
+        if (newAdmin)
+            CreateAdministrator(dm, kDemoAdminUser, QStringLiteral("مدیر سیستم"), kDemoAdminPassword);
+        out() << "Filled " << QDir::toNativeSeparators(home.dir()) << " with a demonstration company:\n"
+              << "  " << (s.dayPeople.size() + s.nightPeople.size()) << " employees ("
+              << s.dayPeople.size() << " on the day shift, " << s.nightPeople.size() << " on the night shift)\n"
+              << "  days " << s.fromDate << " to " << s.toDate << ": " << s.attendanceRows << " attendance rows, "
+              << s.leaveRows << " leave and " << s.missionRows << " mission records, " << s.holidays << " holidays\n"
+              << "  day shift: period " << s.dayPeriodId << ", shift " << s.dayShiftId
+              << "; night shift: period " << s.nightPeriodId << ", shift " << s.nightShiftId << "\n";
+        if (newAdmin)
+            out() << "  log in as " << kDemoAdminUser << " with the password " << kDemoAdminPassword << "\n";
+        if (!s.dayPeople.isEmpty())
+            out() << "Try: rostival-cli --home " << QDir::toNativeSeparators(home.dir()) << " evaluate --person "
+                  << s.dayPeople.first() << " --period " << s.dayPeriodId << " --shift " << s.dayShiftId
+                  << " --from " << s.fromDate << " --to " << s.toDate << " --explain\n";
+        return 0;
+    } catch (const RostivalError &e) {
+        err() << "The demonstration company was not made: " << e.message() << "\n";
+        return 1;
+    }
+}

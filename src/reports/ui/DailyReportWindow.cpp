@@ -1,0 +1,500 @@
+#include "reports/ui/DailyReportWindow.h"
+
+#include "app/ui/Ports.h"
+#include "app/ui/UGeneral.h"
+#include "calendar/core/SolarDate.h"
+#include "calendar/ui/SolarDateEdit.h"
+#include "personnel/core/PersonPicker.h"
+#include "reports/engine/core/BuiltinTemplates.h"
+#include "reports/ui/DailyReportTexts.h"
+#include "reports/ui/ReportFilters.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QSortFilterProxyModel>
+#include <QTextDocument>
+#include <QTextOption>
+
+namespace {
+
+const QString kDataset = QStringLiteral("frxDBDataset1");
+const QString kZero = QStringLiteral("00:00");
+
+// Names of the summary fields of the daily template, in the order of the summary captions
+// (four rows of three, right to left).
+const QStringList kSummaryFields = {
+    QStringLiteral("memoTatil"), QStringLiteral("memoGheybat"), QStringLiteral("memoDayLeave"),
+    QStringLiteral("memoHolidayOverTime"), QStringLiteral("memoLowTime"), QStringLiteral("memoDayMission"),
+    QStringLiteral("memoTimeAttendance"), QStringLiteral("memoLeaveHour"), QStringLiteral("memoMissionHour"),
+    QStringLiteral("memoTotalDay"), QStringLiteral("memoTatilBa"), QStringLiteral("memoOverTime"),
+};
+
+rpt::ReportObject textObject(const QString &name, const QRectF &geometry, const QString &content,
+                             rpt::HAlign align = rpt::HAlign::Start, bool bold = false)
+{
+    rpt::ReportObject o;
+    o.kind = rpt::ObjectKind::Text;
+    o.name = name;
+    o.geometry = geometry;
+    o.text = content;
+    o.hAlign = align;
+    o.font.bold = bold;
+    o.wordWrap = false;
+    return o;
+}
+
+QString field(const char *name)
+{
+    return QStringLiteral("[%1.\"%2\"]").arg(kDataset, QLatin1String(name));
+}
+
+// The column heads of a list template made by the common builder, replaced by this report's
+// own captions (right to left, the row number first).
+// Heads get room for two lines; data rows are `rowMm` high (a long status still grows its row).
+void setHeads(rpt::ReportTemplate &t, const QStringList &heads, double rowMm)
+{
+    if (rpt::Band *header = t.findBand(QStringLiteral("ColumnHeader1"))) {
+        header->heightMm = 13.5;
+        for (int i = 0; i < header->objects.size(); ++i) {
+            if (i < heads.size())
+                header->objects[i].text = heads[i];
+            header->objects[i].geometry.setHeight(13.5);
+            header->objects[i].font.sizePt = 7.5;
+        }
+    }
+    if (rpt::Band *data = t.findBand(QStringLiteral("MasterData1"))) {
+        data->heightMm = rowMm;
+        for (rpt::ReportObject &o : data->objects) {
+            o.geometry.setHeight(rowMm);
+            o.font.sizePt = 8;
+        }
+    }
+}
+
+} // namespace
+
+rpt::ReportTemplate DailyReportTemplate()
+{
+    using namespace DailyReportTexts;
+    rpt::FrameOptions options;
+    options.name = QStringLiteral("rpt") + TfrmReportDayliNew::kReportName;
+    options.title = kReportTitle;
+    options.page = rpt::pageOf(QStringLiteral("A4"), false, 5);
+    const QVector<rpt::ListColumn> columns = {
+        {kReportHeads[1], field("RegisterDate"), 20, rpt::HAlign::Center, {}, {}},
+        {kReportHeads[2], field("WeekDay"), 18, rpt::HAlign::Center, {}, {}},
+        {kReportHeads[3], field("Status"), 46, rpt::HAlign::Start, {}, {}},
+        {kReportHeads[4], field("TimeAttendance"), 16, rpt::HAlign::Center, {}, {}},
+        {kReportHeads[5], field("EmpTotalLeave"), 15, rpt::HAlign::Center, {}, {}},
+        {kReportHeads[6], field("EmpTotalMission"), 15, rpt::HAlign::Center, {}, {}},
+        {kReportHeads[7], field("OverTimeHoliday"), 17, rpt::HAlign::Center, {}, {}},
+        {kReportHeads[8], field("OverTime"), 17, rpt::HAlign::Center, {}, {}},
+        {kReportHeads[9], field("LowTime"), 15, rpt::HAlign::Center, {}, {}},
+    };
+    rpt::ReportTemplate t = rpt::buildListTemplate(options, columns);
+    setHeads(t, kReportHeads, 6.3);
+    const double w = t.page.bodyWidth();
+
+    // The person line under the frame's header: the first row's code and name.
+    if (rpt::Band *header = t.findBand(QStringLiteral("PageHeader1"))) {
+        header->heightMm = 31;
+        header->objects << textObject(QString(), QRectF(w - 30, 24, 30, 6), kReportPersonCaption, rpt::HAlign::Start, true);
+        header->objects << textObject(QStringLiteral("MemoPersonal"), QRectF(w - 110, 24, 80, 6),
+                                      field("PersonalCode") + QStringLiteral("  ") + field("PersonalName"));
+    }
+
+    // The summary: four rows of three caption and value pairs, right to left.
+    rpt::Band summary;
+    summary.kind = rpt::BandKind::ReportSummary;
+    summary.name = QStringLiteral("ReportSummary1");
+    summary.heightMm = 4 * 7 + 4;
+    const double pairW = w / 3, valueW = 20, rowH = 7;
+    for (int i = 0; i < kSummaryCaptions.size(); ++i) {
+        const int row = i / 3, col = i % 3;
+        const double right = w - col * pairW;
+        const double y = 3 + row * rowH;
+        rpt::ReportObject caption = textObject(QString(), QRectF(right - (pairW - valueW), y, pairW - valueW, rowH),
+                                               kSummaryCaptions[i], rpt::HAlign::Start, true);
+        rpt::ReportObject value = textObject(kSummaryFields[i], QRectF(right - pairW, y, valueW, rowH), QString(),
+                                             rpt::HAlign::Start);
+        summary.objects << caption << value;
+    }
+    rpt::ReportObject rule;
+    rule.kind = rpt::ObjectKind::Line;
+    rule.geometry = QRectF(0, 1.5, w, 0);
+    summary.objects.prepend(rule);
+    // Before the page footer.
+    t.bands.insert(t.bands.size() - 1, summary);
+    return t;
+}
+
+rpt::ReportTemplate DailyListTemplate()
+{
+    using namespace DailyReportTexts;
+    rpt::FrameOptions options;
+    options.name = QStringLiteral("rpt") + TfrmReportDayliNew::kListReportName;
+    options.title = kListTitle;
+    options.page = rpt::pageOf(QStringLiteral("A4"), true, 5);
+    options.fontSizePt = 8;
+    const char *fields[] = {"RegisterDate", "WeekDay", "Status", "PersonalCode", "PersonalName",
+                            "ArrivalTime1", "ExitTime1", "TimeDiff1", "ArrivalTime2", "ExitTime2", "TimeDiff2",
+                            "ArrivalTime3", "ExitTime3", "TimeDiff3", "TimeAttendance"};
+    const double widths[] = {19, 16, 44, 14, 24, 12, 12, 12, 12, 12, 12, 12, 12, 12, 16};
+    QVector<rpt::ListColumn> columns;
+    for (int i = 0; i < 15; ++i)
+        columns << rpt::ListColumn{kListHeads[i + 1], field(fields[i]), widths[i],
+                                   i == 2 || i == 4 ? rpt::HAlign::Start : rpt::HAlign::Center, {}, {}};
+    rpt::ReportTemplate t = rpt::buildListTemplate(options, columns);
+    setHeads(t, kListHeads, 6.3);
+    return t;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TDailyRowsModel::TDailyRowsModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void TDailyRowsModel::setRows(const QVector<DailyStatusRow> &rows, const QString &personalName)
+{
+    beginResetModel();
+    m_rows = rows;
+    m_name = personalName;
+    endResetModel();
+}
+
+int TDailyRowsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int TDailyRowsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(DailyReportTexts::kGridColumns.size());
+}
+
+QVariant TDailyRowsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= columnCount())
+        return {};
+    const DailyStatusRow &r = m_rows.at(index.row());
+    const QString column = DailyReportTexts::kGridColumns.at(index.column());
+    if (role == Qt::DisplayRole)
+        return column == u"PersonalName" ? QVariant(m_name) : r.value(column);
+    if (role == Qt::ToolTipRole)
+        return r.Explanation;
+    if (role == Qt::TextAlignmentRole && column != u"Status" && column != u"PersonalName")
+        return int(Qt::AlignCenter);
+    return {};
+}
+
+QVariant TDailyRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0
+        && section < DailyReportTexts::kGridTitles.size())
+        return DailyReportTexts::kGridTitles.at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TfrmReportDayliNew::TfrmReportDayliNew(TDM &dm, QWidget *parent)
+    : TfrmReportWindow(dm, {kReportName, 24, true, PersonPicker::svReportDayli, QStringLiteral("Search")}, parent)
+    , m_lookup(dm)
+{
+    setObjectName(QStringLiteral("frmReportDayliNew"));
+    setWindowTitle(DailyReportTexts::kTitle);
+    setLayoutDirection(Qt::RightToLeft);
+    btnSearch->setToolTip(DailyReportTexts::kTipSearch);
+    btnOk->setToolTip(DailyReportTexts::kTipPrint);
+    btnPrintList = addBarButton(QStringLiteral("btnPrintList"), BaseIcon(QStringLiteral("print")),
+                                DailyReportTexts::kTipPrintList, BarSide::Start);
+    connect(btnPrintList, &QToolButton::clicked, this, &TfrmReportDayliNew::printList);
+
+    // Filter panel.
+    pnlFilter = new QWidget(Content);
+    pnlFilter->setObjectName(QStringLiteral("pnlFilter"));
+    pnlFilter->installEventFilter(this);
+    auto *filters = new QGridLayout(pnlFilter);
+    filters->setContentsMargins(4, 4, 4, 4);
+    auto *lblFrom = new QLabel(DailyReportTexts::kDateFrom, pnlFilter);
+    lblFrom->setObjectName(QStringLiteral("lblFromDate"));
+    edtFromDate = new SolarDateEdit(pnlFilter);
+    edtFromDate->setObjectName(QStringLiteral("edtFromDatePicker"));
+    edtFromDate->lineEdit()->setObjectName(QStringLiteral("edtFromDate"));
+    auto *lblTo = new QLabel(DailyReportTexts::kDateTo, pnlFilter);
+    lblTo->setObjectName(QStringLiteral("lblToDate"));
+    edtToDate = new SolarDateEdit(pnlFilter);
+    edtToDate->setObjectName(QStringLiteral("edtToDatePicker"));
+    edtToDate->lineEdit()->setObjectName(QStringLiteral("edtToDate"));
+    auto *dates = new QHBoxLayout;
+    dates->addWidget(lblFrom);
+    dates->addWidget(edtFromDate);
+    dates->addSpacing(12);
+    dates->addWidget(lblTo);
+    dates->addWidget(edtToDate);
+    dates->addStretch(1);
+    filters->addLayout(dates, 0, 0, 1, 2);
+
+    picker = new TEmployeePicker(dm, PersonPicker::svReportDayli, pnlFilter);
+    picker->lblPersonal->setText(DailyReportTexts::kPersonLabel);
+    filters->addWidget(picker, 1, 0, 1, 2);
+
+    auto *lblPeriod = new QLabel(DailyReportTexts::kPeriodShiftLabel, pnlFilter);
+    lblPeriod->setObjectName(QStringLiteral("lblWorkingTime"));
+    cmbWorkingTime = new QComboBox(pnlFilter);
+    cmbWorkingTime->setObjectName(QStringLiteral("cmbWorkingTime"));
+    cmbWorkingTime->setMinimumWidth(160);
+    cmbWorkingShift = new QComboBox(pnlFilter);
+    cmbWorkingShift->setObjectName(QStringLiteral("cmbWorkingShift"));
+    cmbWorkingShift->setMinimumWidth(160);
+    auto *periods = new QHBoxLayout;
+    periods->addWidget(lblPeriod);
+    periods->addWidget(cmbWorkingTime, 1);
+    periods->addWidget(cmbWorkingShift, 1);
+    periods->addStretch(1);
+    filters->addLayout(periods, 2, 0, 1, 2);
+    ContentLayout->insertWidget(0, pnlFilter);
+
+    // Grid with its search box; even rows in the information-background colour.
+    edtGridSearch = new QLineEdit(Content);
+    edtGridSearch->setObjectName(QStringLiteral("edtGridSearch"));
+    edtGridSearch->setClearButtonEnabled(true);
+    edtGridSearch->setPlaceholderText(DailyReportTexts::kTipSearch);
+    ContentLayout->insertWidget(1, edtGridSearch);
+    m_model = new TDailyRowsModel(this);
+    m_proxy = new QSortFilterProxyModel(this);
+    m_proxy->setSourceModel(m_model);
+    m_proxy->setFilterKeyColumn(-1);
+    m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    connect(edtGridSearch, &QLineEdit::textChanged, m_proxy, &QSortFilterProxyModel::setFilterFixedString);
+    DBGrid1->setModel(m_proxy);
+    DBGrid1->setObjectName(QStringLiteral("dbgReportDayli"));
+    QPalette grid = DBGrid1->palette();
+    grid.setColor(QPalette::AlternateBase, grid.color(QPalette::ToolTipBase));
+    DBGrid1->setPalette(grid);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    DBGrid1->horizontalHeader()->setStretchLastSection(false);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TfrmReportDayliNew::showExplanation);
+
+    // The selected day's explanation.
+    memoExplanation = new QPlainTextEdit(Content);
+    memoExplanation->setObjectName(QStringLiteral("memoExplanation"));
+    memoExplanation->setReadOnly(true);
+    QTextOption rightToLeft;
+    rightToLeft.setTextDirection(Qt::RightToLeft);
+    rightToLeft.setAlignment(Qt::AlignRight);
+    memoExplanation->document()->setDefaultTextOption(rightToLeft);
+    memoExplanation->setMaximumHeight(memoExplanation->fontMetrics().height() * 6 + 14);
+    ContentLayout->addWidget(memoExplanation);
+
+    // Totals panel: three rows of four caption and value pairs.
+    auto *pnlTotals = new QWidget(Content);
+    pnlTotals->setObjectName(QStringLiteral("pnlTotals"));
+    auto *totals = new QGridLayout(pnlTotals);
+    totals->setContentsMargins(4, 2, 4, 2);
+    totals->setHorizontalSpacing(24);
+    const char *names[] = {"lblTotalDay", "lblTatilBa", "lblTatil", "lblGheybat",
+                           "lblDayLeave", "lblDayMission", "lblLeaveHour", "lblMissionHour",
+                           "lblTimeAttendance", "lblOverTime", "lblHolidayOverTime", "lblLowTime"};
+    QLabel **targets[] = {&lblTotalDay, &lblTatilBa, &lblTatil, &lblGheybat,
+                          &lblDayLeave, &lblDayMission, &lblLeaveHour, &lblMissionHour,
+                          &lblTimeAttendance, &lblOverTime, &lblHolidayOverTime, &lblLowTime};
+    for (int i = 0; i < 12; ++i) {
+        auto *caption = new QLabel(DailyReportTexts::kTotalCaptions[i], pnlTotals);
+        auto *value = new QLabel(pnlTotals);
+        value->setObjectName(QLatin1String(names[i]));
+        value->setMinimumWidth(50);
+        QFont bold = value->font();
+        bold.setBold(true);
+        value->setFont(bold);
+        // Caption and value side by side, the value right after its caption.
+        auto *pair = new QHBoxLayout;
+        pair->addWidget(caption);
+        pair->addWidget(value);
+        pair->addStretch(1);
+        totals->addLayout(pair, i / 4, i % 4);
+        *targets[i] = value;
+    }
+    ContentLayout->addWidget(pnlTotals);
+
+    // The design menu: the daily report (the frame's entry) and the list.
+    actDesignList = frame()->designMenu()->addAction(DailyReportTexts::kListTitle);
+    actDesignList->setObjectName(QStringLiteral("actDesignList"));
+    connect(frame()->designMenu(), &QMenu::aboutToShow, this, [this] { frame()->setReportName(kReportName); });
+    connect(actDesignList, &QAction::triggered, this, [this] {
+        frame()->setReportName(kListReportName);
+        frame()->design();
+        frame()->setReportName(kReportName);
+    });
+
+    resize(1100, 680);
+    clearResult();
+}
+
+QVector<QLabel *> TfrmReportDayliNew::totalLabels() const
+{
+    return {lblTotalDay, lblTatilBa, lblTatil, lblGheybat, lblDayLeave, lblDayMission,
+            lblLeaveHour, lblMissionHour, lblTimeAttendance, lblOverTime, lblHolidayOverTime, lblLowTime};
+}
+
+void TfrmReportDayliNew::clearResult()
+{
+    m_model->setRows({}, QString());
+    memoExplanation->clear();
+    const QVector<QLabel *> labels = totalLabels();
+    for (int i = 0; i < labels.size(); ++i)
+        labels[i]->setText(i < 6 ? QStringLiteral("0") : kZero);
+}
+
+void TfrmReportDayliNew::showTotals(const DailyTotals &t)
+{
+    const int counts[] = {t.daysWorked, t.holidaysWorked, t.holidays, t.absences, t.leaveDays, t.missionDays};
+    const int minutes[] = {t.leaveMinutes, t.missionMinutes, t.presenceMinutes,
+                           t.overtimeMinutes, t.holidayOvertimeMinutes, t.deficitMinutes};
+    const QVector<QLabel *> labels = totalLabels();
+    for (int i = 0; i < 6; ++i)
+        labels[i]->setText(QString::number(counts[i]));
+    for (int i = 0; i < 6; ++i)
+        labels[6 + i]->setText(TDailyStatusEngine::GetHour(minutes[i]));
+}
+
+void TfrmReportDayliNew::showExplanation()
+{
+    const QModelIndex current = m_proxy->mapToSource(DBGrid1->currentIndex());
+    if (!current.isValid() || current.row() >= m_model->rows().size()) {
+        memoExplanation->clear();
+        return;
+    }
+    const DailyStatusRow &r = m_model->rows().at(current.row());
+    // One part of the explanation a line.
+    memoExplanation->setPlainText(r.RegisterDate + u'\n' + QString(r.Explanation).replace(QStringLiteral("؛ "), QStringLiteral("\n")));
+}
+
+void TfrmReportDayliNew::showEvent(QShowEvent *event)
+{
+    TfrmReportWindow::showEvent(event); // rights
+    if (event->spontaneous())
+        return;
+    picker->reload();
+    const QString today = Date_CurrentDate(dbSolar);
+    edtFromDate->setText(today);
+    edtToDate->setText(today);
+    FillDualComboBox(m_lookup, cmbWorkingTime, QStringLiteral("WorkingTime_tbl"), QStringLiteral("Title"),
+                     QStringLiteral("WorkingTimeID"));
+    FillDualComboBox(m_lookup, cmbWorkingShift, QStringLiteral("WorkingShift_tbl"), QStringLiteral("Title"),
+                     QStringLiteral("WorkingShiftID"));
+    cmbWorkingTime->setCurrentIndex(-1);
+    cmbWorkingShift->setCurrentIndex(-1);
+    edtGridSearch->clear();
+    clearResult();
+}
+
+bool TfrmReportDayliNew::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == pnlFilter && event->type() == QEvent::MouseButtonPress) {
+        edtFromDate->hideCalendar();
+        edtToDate->hideCalendar();
+    }
+    return TfrmReportWindow::eventFilter(watched, event);
+}
+
+void TfrmReportDayliNew::search()
+{
+    if (!picker->requireEmployee())
+        return;
+    if (ComboKey(cmbWorkingTime) <= 0) {
+        ShowMessage(DailyReportTexts::kMsgChoosePeriod, mtWarning);
+        cmbWorkingTime->setFocus();
+        return;
+    }
+    if (ComboKey(cmbWorkingShift) <= 0) {
+        ShowMessage(DailyReportTexts::kMsgChooseShift, mtWarning);
+        cmbWorkingShift->setFocus();
+        return;
+    }
+    clearResult();
+    for (SolarDateEdit *edit : {edtFromDate, edtToDate}) {
+        if (!Date_IsValidDate(edit->text(), dbSolar)) {
+            ShowMessage(QStringLiteral("تاریخ وارد شده معتبر نیست"), mtWarning);
+            edit->lineEdit()->setFocus();
+            return;
+        }
+    }
+
+    const qint64 code = picker->personalCode();
+    DailyStatusRun run;
+    try {
+        run = TDailyStatusEngine(frame()->dm())
+                  .Run({code, ComboKey(cmbWorkingTime), ComboKey(cmbWorkingShift), edtFromDate->text(),
+                        edtToDate->text()});
+    } catch (const RostivalError &e) {
+        Ports::errors().showError(e.message());
+        return;
+    }
+    const QString name = frame()->dm()
+                             .scalar(QStringLiteral("SELECT LastName FROM PersonalInfo_tbl WHERE PersonalCode = ?"), {code})
+                             .toString();
+    m_model->setRows(run.rows, name);
+    showTotals(run.totals);
+    if (!run.rows.isEmpty())
+        DBGrid1->setCurrentIndex(m_proxy->index(0, 0));
+}
+
+QVector<rpt::DatasetPtr> TfrmReportDayliNew::reportDatasets()
+{
+    QStringList fields = DailyStatusRow::columnNames();
+    fields << QStringLiteral("PersonalName") << QStringLiteral("Explanation");
+    auto ds = std::make_shared<rpt::MemoryDataset>(kDataset, fields);
+    for (const DailyStatusRow &r : m_model->rows()) {
+        QVector<QVariant> values;
+        for (const QString &f : fields)
+            values << (f == u"PersonalName" ? QVariant(m_model->personalName()) : r.value(f));
+        ds->appendRow(values);
+    }
+    return {ds};
+}
+
+void TfrmReportDayliNew::fillReport(rpt::Report &report)
+{
+    // The summary shows exactly what the totals panel shows.
+    const QVector<QLabel *> labels = totalLabels();
+    const QStringList panelOrder = {QStringLiteral("memoTotalDay"), QStringLiteral("memoTatilBa"),
+                                    QStringLiteral("memoTatil"), QStringLiteral("memoGheybat"),
+                                    QStringLiteral("memoDayLeave"), QStringLiteral("memoDayMission"),
+                                    QStringLiteral("memoLeaveHour"), QStringLiteral("memoMissionHour"),
+                                    QStringLiteral("memoTimeAttendance"), QStringLiteral("memoOverTime"),
+                                    QStringLiteral("memoHolidayOverTime"), QStringLiteral("memoLowTime")};
+    for (int i = 0; i < labels.size(); ++i)
+        report.setField(panelOrder[i], labels[i]->text());
+    if (!m_model->rows().isEmpty())
+        report.setField(QStringLiteral("MemoPersonal"),
+                        QString::number(m_model->rows().first().PersonalCode) + QStringLiteral("  ")
+                            + m_model->personalName());
+}
+
+std::optional<rpt::ReportTemplate> TfrmReportDayliNew::ownTemplate() const
+{
+    return frame()->reportName() == kListReportName ? DailyListTemplate() : DailyReportTemplate();
+}
+
+void TfrmReportDayliNew::onPrint()
+{
+    frame()->setReportName(kReportName);
+    frame()->print();
+}
+
+void TfrmReportDayliNew::printList()
+{
+    frame()->setReportName(kListReportName);
+    frame()->print();
+    frame()->setReportName(kReportName);
+}
