@@ -1,6 +1,7 @@
 // rostival-cli payslip: compute (printed and saved), run with a skipped employee, list,
 // delete and print, on a demonstration company in a temporary home.
 #include "payroll/PayrollFixture.h"
+#include "payroll/PdfText.h"
 #include "support/TestHome.h"
 
 #include <QJsonArray>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void computeRefusesWhatItCannotDo_data();
     void computeRefusesWhatItCannotDo();
     void runListDeleteAndPrint();
+    void demonstrationCompanyPrintsEveryPrint();
 };
 
 void TestPayslipCli::computePrintsEveryColumnAndSaves()
@@ -146,6 +148,52 @@ void TestPayslipCli::runListDeleteAndPrint()
     QCOMPARE(r.code, 1);
     QVERIFY(r.err.contains(QStringLiteral("اطلاعاتی برای چاپ وجود ندارد")));
     QVERIFY(!QFileInfo::exists(dir.filePath("none.pdf")));
+}
+
+void TestPayslipCli::demonstrationCompanyPrintsEveryPrint()
+{
+    // The demonstration company of the command line (this month up to today), its first shift
+    // paid over the days it has records.
+    QTemporaryDir home;
+    QCOMPARE(cli(home.path(), {"init"}).code, 0);
+    Result r = cli(home.path(), {"demo", "--people", "6", "--months", "1"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QString period, shift, from, to;
+    {
+        TDM dm(home.path() + QStringLiteral("/Data/RostivalDB.db"), QStringLiteral("864plokmn"));
+        QVERIFY(dm.DataModuleCreate());
+        shift = dm.scalar(QStringLiteral("SELECT MIN(WorkingShiftID) FROM Attendance_tbl")).toString();
+        period = dm.scalar(QStringLiteral("SELECT MIN(WorkingTimeID) FROM Attendance_tbl WHERE WorkingShiftID = ?"),
+                           {shift}).toString();
+        from = dm.scalar(QStringLiteral("SELECT MIN(Date) FROM Attendance_tbl WHERE WorkingShiftID = ?"), {shift}).toString();
+        to = dm.scalar(QStringLiteral("SELECT MAX(Date) FROM Attendance_tbl WHERE WorkingShiftID = ?"), {shift}).toString();
+    }
+    r = cli(home.path(), {"payslip", "run", "--period", period, "--shift", shift, "--from", from, "--to", to, "--json"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const int paid = QJsonDocument::fromJson(r.out.toUtf8()).object().value(QStringLiteral("saved")).toArray().size();
+    QVERIFY(paid > 0);
+
+    QTemporaryDir out;
+    const struct { const char *kind; QStringList texts; } prints[] = {
+        {"mali", {"((گزارش اطلاعات مالی))", "جمع حقوق و مزایا", ": جمع کل", "(تومان)", "شماره صفحه :"}},
+        {"wage-list", {"((لیست حقوق و دستمزد کارکنان))", "حقوق و مزایا", "کسورات", "بیمه", "غیبت"}},
+        {"payslip", {"((فیش حقوقی))", "مشخصات پرسنلی", "وضعیت کارکرد", "شرح پرداختی ها", "شرح کسورات",
+                     "خالص حقوق دریافتی :"}},
+        {"run", {"((فیش حقوقی))", "شرح کسورات", ": حقوق و مزایا", ": کسورات"}},
+    };
+    for (const auto &p : prints) {
+        const QString pdf = out.filePath(QLatin1String(p.kind) + QStringLiteral(".pdf"));
+        r = cli(home.path(), {"payslip", "print", "--kind", QLatin1String(p.kind), "--pdf", pdf});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const QString text = pdfText(pdf);
+        for (const QString &t : p.texts)
+            QVERIFY2(holds(text, t), qPrintable(QStringLiteral("%1: %2 is not in the PDF").arg(QLatin1String(p.kind), t)));
+    }
+    // One page of payslips per employee paid.
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {out.filePath(QStringLiteral("run.pdf"))});
+    info.waitForFinished(60000);
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(paid))));
 }
 
 QTEST_GUILESS_MAIN(TestPayslipCli)

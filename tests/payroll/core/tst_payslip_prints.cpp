@@ -1,6 +1,7 @@
 // The four payslip prints of a demonstration company rendered to PDF: their fixed texts
 // extracted from the file, their page sizes, and the wage list's sums against its rows.
 #include "payroll/PayrollFixture.h"
+#include "payroll/PdfText.h"
 #include "payroll/core/PayrollRun.h"
 #include "calendar/core/SolarDate.h"
 #include "payroll/core/PayslipPrints.h"
@@ -17,42 +18,6 @@ using namespace payroll_test;
 using PayslipPrints::Kind;
 
 namespace {
-
-// The text of a PDF with presentation forms folded, bidi controls and blanks dropped.
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    static const QRegularExpression drop(QStringLiteral("[\\s\\x{200C}\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
-    return text.remove(drop);
-}
-
-// A text as extraction may give it: in reading order, reversed, or with mirrored brackets.
-bool holds(const QString &text, QString word)
-{
-    word.remove(QRegularExpression(QStringLiteral("[\\s\\x{200C}]")));
-    QString reversed, mirrored;
-    for (int i = word.size() - 1; i >= 0; --i)
-        reversed += word.at(i);
-    for (QChar c : word)
-        mirrored += c == u'(' ? QChar(u')') : c == u')' ? QChar(u'(') : c;
-    QString reversedMirrored;
-    for (int i = mirrored.size() - 1; i >= 0; --i)
-        reversedMirrored += mirrored.at(i);
-    // A caption written colon first (": کد ملی") reads with the colon at its end.
-    if (word.startsWith(u':') && text.contains(word.mid(1) + u':'))
-        return true;
-    // The same with the value that follows on its line read in between.
-    if (word.startsWith(u':')) {
-        static const QRegularExpression value(QStringLiteral("[0-9:/,-]*:"));
-        const int at = text.indexOf(word.mid(1));
-        if (at >= 0 && value.match(text.mid(at + word.size() - 1)).capturedStart() == 0)
-            return true;
-    }
-    return text.contains(word) || text.contains(reversed) || text.contains(mirrored) || text.contains(reversedMirrored);
-}
 
 QString itemText(const rpt::Page &page, const QString &name)
 {
