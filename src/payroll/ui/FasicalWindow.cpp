@@ -43,9 +43,12 @@ public:
     }
     QVector<rpt::DatasetPtr> reportDatasets() override
     {
+        // The designer asks before the list was ever shown: the rows as last searched.
         TQuery &list = m_window.qryFasical;
-        if (!list.isOpen())
-            PrepareFasicalList(list, m_window.m_filter), list.open();
+        if (!list.isOpen()) {
+            PrepareFasicalList(list, m_window.m_filter);
+            list.open();
+        }
         return {PayslipPrints::ListDataset(m_kind, list, list.recNo())};
     }
     std::optional<rpt::ReportTemplate> ownTemplate() const override { return PayslipPrints::Template(m_kind); }
