@@ -11,6 +11,7 @@
 #include "app/core/HomeCheck.h"
 #include "cli/ImportCommand.h"
 #include "cli/LeaveCommands.h"
+#include "cli/PayslipCommand.h"
 #include "cli/ReportCommand.h"
 #include "cli/UserCommands.h"
 
@@ -41,6 +42,7 @@ const char *const kUsage =
     "%EVALUATE%"
     "%LEAVE%"
     "%DEMO%"
+    "%PAYSLIP%"
     "\n"
     "Options:\n"
     "  --home DIR    Work on the home folder DIR.\n"
@@ -105,6 +107,7 @@ QString usageText()
         {"%LEAVE%", kLeaveUsage},
         {"%EVALUATE%", kEvaluateUsage},
         {"%DEMO%", kDemoUsage},
+        {"%PAYSLIP%", kPayslipUsage},
     };
     QString text = QString::fromLatin1(kUsage);
     for (const auto &[marker, part] : parts)
@@ -188,6 +191,8 @@ int runCli(const QStringList &arguments, const QString &programDir)
         return commandLeave(home, rest);
     if (command == QLatin1String("mission"))
         return commandMission(home, rest);
+    if (command == QLatin1String("payslip"))
+        return commandPayslip(home, rest);
 
     err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n"
           << usageText();

@@ -27,9 +27,10 @@ QString commandWord(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    // Reports lay out text with fonts and paint pages: that needs Qt Gui, without a screen.
+    // Reports (and the payslip prints) lay out text with fonts and paint pages: that needs Qt
+    // Gui, without a screen.
     std::unique_ptr<QCoreApplication> app;
-    if (commandWord(argc, argv) == QLatin1String("report")) {
+    if (commandWord(argc, argv) == QLatin1String("report") || commandWord(argc, argv) == QLatin1String("payslip")) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);

@@ -11,4 +11,5 @@ void RegisterProgramWindows(RostivalSession &session)
     RegisterLeaveWindows(session);
     RegisterMaintenanceWindows(session);
     RegisterReportsWindows(session);
+    RegisterPayrollWindows(session);
 }

@@ -10,3 +10,4 @@ void RegisterAttendanceWindows(RostivalSession &session);
 void RegisterLeaveWindows(RostivalSession &session);
 void RegisterMaintenanceWindows(RostivalSession &session);
 void RegisterReportsWindows(RostivalSession &session);
+void RegisterPayrollWindows(RostivalSession &session);
