@@ -12,13 +12,14 @@
 #include <QTextStream>
 
 const char *const kDemoUsage =
-    "  demo [--people N] [--months M] [--seed S]\n"
+    "  demo [--people N] [--months M] [--seed S] [--admin-password P]\n"
     "                Fill a new home with a demonstration company: company details,\n"
     "                reference lists, N employees (25) with pay figures, a day shift and a\n"
     "                night shift across midnight in two work periods, Fridays and official\n"
     "                holidays, and M solar months (3, up to today) of attendance, hourly and\n"
     "                daily leave and missions. The same seed S (1) gives the same company.\n"
-    "                Creates the administrator admin (password admin) when there is none.\n";
+    "                Creates the administrator admin when there is none, with the password P\n"
+    "                (\"admin\" when not given: a demonstration home, not an office's).\n";
 
 namespace {
 
@@ -27,8 +28,17 @@ namespace {
 int commandDemo(const AppHome &home, const QStringList &arguments)
 {
     DemoOptions options;
+    QString adminPassword = kDemoAdminPassword;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &opt = arguments.at(i);
+        if (opt == u"--admin-password") {
+            adminPassword = i + 1 < arguments.size() ? arguments.at(++i) : QString();
+            if (adminPassword.isEmpty()) {
+                err() << "--admin-password needs a password\n";
+                return 2;
+            }
+            continue;
+        }
         int *into = nullptr;
         int low = 1, high = 5000;
         if (opt == u"--people")
@@ -60,7 +70,7 @@ int commandDemo(const AppHome &home, const QStringList &arguments)
         return 1;
     }
     try {
-        if (!QFileInfo::exists(home.databasePath()))
+        if (!TDM::databaseExists(home.databaseSettings()))
             TDM::createDatabase(home.databaseSettings());
         TDM dm(home.databaseSettings());
         if (!dm.DataModuleCreate()) {
@@ -70,7 +80,7 @@ int commandDemo(const AppHome &home, const QStringList &arguments)
         const DemoSummary s = FillDemoCompany(dm, options);
         const bool newAdmin = UserCount(dm) == 0;
         if (newAdmin)
-            CreateAdministrator(dm, kDemoAdminUser, QStringLiteral("مدیر سیستم"), kDemoAdminPassword);
+            CreateAdministrator(dm, kDemoAdminUser, QStringLiteral("مدیر سیستم"), adminPassword);
         out() << "Filled " << QDir::toNativeSeparators(home.dir()) << " with a demonstration company:\n"
               << "  " << (s.dayPeople.size() + s.nightPeople.size()) << " employees ("
               << s.dayPeople.size() << " on the day shift, " << s.nightPeople.size() << " on the night shift)\n"
@@ -78,8 +88,11 @@ int commandDemo(const AppHome &home, const QStringList &arguments)
               << s.leaveRows << " leave and " << s.missionRows << " mission records, " << s.holidays << " holidays\n"
               << "  day shift: period " << s.dayPeriodId << ", shift " << s.dayShiftId
               << "; night shift: period " << s.nightPeriodId << ", shift " << s.nightShiftId << "\n";
-        if (newAdmin)
+        // A password the user chose is never echoed; the published demonstration one is.
+        if (newAdmin && adminPassword == kDemoAdminPassword)
             out() << "  log in as " << kDemoAdminUser << " with the password " << kDemoAdminPassword << "\n";
+        else if (newAdmin)
+            out() << "  log in as " << kDemoAdminUser << " with the password you gave\n";
         if (!s.dayPeople.isEmpty())
             out() << "Try: rostival-cli --home " << QDir::toNativeSeparators(home.dir()) << " evaluate --person "
                   << s.dayPeople.first() << " --period " << s.dayPeriodId << " --shift " << s.dayShiftId

@@ -40,16 +40,16 @@ std::unique_ptr<RostivalSession> StartRostival(const QStringList &arguments, con
             Ports::errors().showError(FolderIsWritable(home.dataDir()) ? e.message() : HomeNotWritableText(home));
             told = true;
         }
+        // The first "design" of a report opens it as it prints, not an empty page.
+        QString error;
+        if (!told && !rpt::installDefaultTemplates(home.reportDir(), nullptr, &error))
+            Ports::errors().showError(error);
     } else if (!told) {
         const THomeProblem problem = CheckHome(home);
         if (problem != THomeProblem::None) {
             Ports::errors().showError(HomeProblemText(home, problem));
             told = problem != THomeProblem::DatabaseNotWritable; // a read-only file still opens
         }
-        // The first "design" of a report opens it as it prints, not an empty page.
-        QString error;
-        if (!rpt::installDefaultTemplates(home.reportDir(), nullptr, &error))
-            Ports::errors().showError(error);
     }
 
     session->dm = std::make_unique<TDM>(home.databaseSettings());

@@ -90,8 +90,8 @@ class TestPayrollWindows : public QObject {
         }
         void chooseHeader(qint64 person, const QString &from, const QString &to)
         {
-            PersonnelUi::SetComboKey(entry->cmbWorkingTime, int(demo.period));
-            PersonnelUi::SetComboKey(entry->cmbWorkingShift, int(demo.shift));
+            SetComboKey(entry->cmbWorkingTime, int(demo.period));
+            SetComboKey(entry->cmbWorkingShift, int(demo.shift));
             entry->choosePerson(int(person));
             entry->edtStartDate->setText(from);
             entry->edtFinishDate->setText(to);
@@ -164,9 +164,9 @@ void TestPayrollWindows::computeChecksItsChoices()
     QVERIFY(f.openNew());
     f.chooseHeader(person ? 101 : 0, f.demo.from, f.demo.to);
     if (!period)
-        PersonnelUi::SetComboKey(f.entry->cmbWorkingTime, 0);
+        SetComboKey(f.entry->cmbWorkingTime, 0);
     if (!shift)
-        PersonnelUi::SetComboKey(f.entry->cmbWorkingShift, 0);
+        SetComboKey(f.entry->cmbWorkingShift, 0);
     QTest::keyClick(f.entry, Qt::Key_J, Qt::ControlModifier);
     QTEST(f.messages.lastText(), "message");
     QCOMPARE(f.messages.lastIcon(), mtWarning);
@@ -653,8 +653,8 @@ void TestPayrollWindows::payrollRunSkipsThePaidAndCanBeUndone()
     QTest::mouseClick(f.list.btnPayrollRun, Qt::LeftButton);
     TfrmPayrollRun *run = f.list.frmPayrollRun;
     QVERIFY(showActive(run));
-    PersonnelUi::SetComboKey(run->cmbWorkingTime, int(f.demo.period));
-    PersonnelUi::SetComboKey(run->cmbWorkingShift, int(f.demo.shift));
+    SetComboKey(run->cmbWorkingTime, int(f.demo.period));
+    SetComboKey(run->cmbWorkingShift, int(f.demo.shift));
     retype(run->edtStartDate->lineEdit(), f.demo.from);
     retype(run->edtFinishDate->lineEdit(), f.demo.to);
     retype(run->edtLeaveHour, QStringLiteral("25:00"));

@@ -158,7 +158,7 @@ void TfrmFasicalInsert::buildHeader()
     Band->installEventFilter(this);
 
     auto fillCode = [this] {
-        const int code = PersonnelUi::ComboKeyOrZero(cmbPersonalName);
+        const int code = ComboKeyOrZero(cmbPersonalName);
         edtPersonalCode->setText(code > 0 ? QString::number(code) : QString());
     };
     connect(cmbPersonalName, &QComboBox::activated, this, fillCode);
@@ -168,7 +168,7 @@ void TfrmFasicalInsert::buildHeader()
         bool ok = false;
         const int code = edtPersonalCode->text().trimmed().toInt(&ok);
         if (ok && code > 0)
-            PersonnelUi::SetComboKey(cmbPersonalName, code);
+            SetComboKey(cmbPersonalName, code);
     });
     connect(btnSearchPersonal, &QToolButton::clicked, this,
             [this] { TfrmSearchPersonal::open(PersonPicker::svFasicalInsert, this); });
@@ -549,9 +549,9 @@ void TfrmFasicalInsert::Load()
     FormMode = fmNew;
     FiscalID = 0;
     clearFields();
-    PersonnelUi::SetComboKey(cmbWorkingTime, 0);
-    PersonnelUi::SetComboKey(cmbWorkingShift, 0);
-    PersonnelUi::SetComboKey(cmbPersonalName, 0);
+    SetComboKey(cmbWorkingTime, 0);
+    SetComboKey(cmbWorkingShift, 0);
+    SetComboKey(cmbPersonalName, 0);
     edtPersonalCode->clear();
     const QString today = Date_CurrentDate(dbSolar);
     edtStartDate->setText(today);
@@ -561,9 +561,9 @@ void TfrmFasicalInsert::Load()
 void TfrmFasicalInsert::fill(const TFasicalMaper &m)
 {
     m_loading = true;
-    PersonnelUi::SetComboKey(cmbWorkingTime, int(m.WorkingTimeID));
-    PersonnelUi::SetComboKey(cmbWorkingShift, int(m.WorkingShiftID));
-    PersonnelUi::SetComboKey(cmbPersonalName, int(m.PersonalCode));
+    SetComboKey(cmbWorkingTime, int(m.WorkingTimeID));
+    SetComboKey(cmbWorkingShift, int(m.WorkingShiftID));
+    SetComboKey(cmbPersonalName, int(m.PersonalCode));
     edtPersonalCode->setText(m.PersonalCode > 0 ? QString::number(m.PersonalCode) : QString());
     edtStartDate->setText(m.StartDate);
     edtFinishDate->setText(m.FinishDate);
@@ -622,9 +622,9 @@ void TfrmFasicalInsert::fill(const TFasicalMaper &m)
 TFasicalMaper TfrmFasicalInsert::ReadMaper() const
 {
     TFasicalMaper m;
-    m.PersonalCode = PersonnelUi::ComboKeyOrZero(cmbPersonalName);
-    m.WorkingTimeID = PersonnelUi::ComboKeyOrZero(cmbWorkingTime);
-    m.WorkingShiftID = PersonnelUi::ComboKeyOrZero(cmbWorkingShift);
+    m.PersonalCode = ComboKeyOrZero(cmbPersonalName);
+    m.WorkingTimeID = ComboKeyOrZero(cmbWorkingTime);
+    m.WorkingShiftID = ComboKeyOrZero(cmbWorkingShift);
     m.StartDate = edtStartDate->text();
     m.FinishDate = edtFinishDate->text();
     m.intStartDate = IsSolarDate(m.StartDate) ? intDate(m.StartDate).toLongLong() : 0;
@@ -682,8 +682,8 @@ TFasicalMaper TfrmFasicalInsert::ReadMaper() const
 
 void TfrmFasicalInsert::choosePerson(int personalCode)
 {
-    PersonnelUi::SetComboKey(cmbPersonalName, personalCode);
-    const int chosen = PersonnelUi::ComboKeyOrZero(cmbPersonalName);
+    SetComboKey(cmbPersonalName, personalCode);
+    const int chosen = ComboKeyOrZero(cmbPersonalName);
     edtPersonalCode->setText(chosen > 0 ? QString::number(chosen) : QString());
 }
 
@@ -691,9 +691,9 @@ void TfrmFasicalInsert::choosePerson(int personalCode)
 
 bool TfrmFasicalInsert::checkHeader()
 {
-    const qint64 person = cmbPersonalName->currentText().isEmpty() ? 0 : PersonnelUi::ComboKeyOrZero(cmbPersonalName);
-    const TPayrollCheck check = ValidationFasical(person, PersonnelUi::ComboKeyOrZero(cmbWorkingTime),
-                                                  PersonnelUi::ComboKeyOrZero(cmbWorkingShift));
+    const qint64 person = cmbPersonalName->currentText().isEmpty() ? 0 : ComboKeyOrZero(cmbPersonalName);
+    const TPayrollCheck check = ValidationFasical(person, ComboKeyOrZero(cmbWorkingTime),
+                                                  ComboKeyOrZero(cmbWorkingShift));
     if (check.passed())
         return true;
     ShowMessage(check.message, mtWarning);
@@ -736,9 +736,9 @@ void TfrmFasicalInsert::ComputePayslip()
     if (!checkHeader() || !checkDates() || !checkAllowedHours())
         return;
     TPayslipRequest request;
-    request.personalCode = PersonnelUi::ComboKeyOrZero(cmbPersonalName);
-    request.workingTimeId = PersonnelUi::ComboKeyOrZero(cmbWorkingTime);
-    request.workingShiftId = PersonnelUi::ComboKeyOrZero(cmbWorkingShift);
+    request.personalCode = ComboKeyOrZero(cmbPersonalName);
+    request.workingTimeId = ComboKeyOrZero(cmbWorkingTime);
+    request.workingShiftId = ComboKeyOrZero(cmbWorkingShift);
     request.fromDate = edtStartDate->text();
     request.toDate = edtFinishDate->text();
     request.allowedLeaveDays = edtLeaveDay->value();
@@ -747,7 +747,7 @@ void TfrmFasicalInsert::ComputePayslip()
 
     // An error of the evaluation reaches the error box; the fields keep what they held.
     TPayslipQuantities quantities;
-    bool evaluated = PersonnelUi::Guarded([&] {
+    bool evaluated = Guarded([&] {
         if (quantitiesSource)
             quantities = quantitiesSource(request.personalCode, request.workingTimeId, request.workingShiftId,
                                           request.fromDate, request.toDate);
@@ -811,7 +811,7 @@ void TfrmFasicalInsert::Save()
         return;
     }
     const bool isNew = FormMode != fmEdit;
-    const bool saved = PersonnelUi::Guarded([&] {
+    const bool saved = Guarded([&] {
         if (isNew)
             key = InsertFasical(m_dm, m);
         else

@@ -248,7 +248,7 @@ void TfrmFasical::buildFilters()
     ContentLayout->addWidget(panel);
 
     auto fillCode = [this] {
-        const int code = PersonnelUi::ComboKeyOrZero(cmbPersonalName);
+        const int code = ComboKeyOrZero(cmbPersonalName);
         edtPersonalCode->setText(code > 0 ? QString::number(code) : QString());
     };
     connect(cmbPersonalName, &QComboBox::activated, this, fillCode);
@@ -261,8 +261,8 @@ void TfrmFasical::buildFilters()
 
 void TfrmFasical::choosePerson(int personalCode)
 {
-    PersonnelUi::SetComboKey(cmbPersonalName, personalCode);
-    const int chosen = PersonnelUi::ComboKeyOrZero(cmbPersonalName);
+    SetComboKey(cmbPersonalName, personalCode);
+    const int chosen = ComboKeyOrZero(cmbPersonalName);
     edtPersonalCode->setText(chosen > 0 ? QString::number(chosen) : QString());
 }
 
@@ -296,7 +296,7 @@ void TfrmFasical::SearchList()
     TFasicalFilter filter;
     if (chbPersonal->isChecked()) {
         filter.byPerson = true;
-        filter.personalCode = PersonnelUi::ComboKeyOrZero(cmbPersonalName);
+        filter.personalCode = ComboKeyOrZero(cmbPersonalName);
     }
     if (chbDate->isChecked()) {
         // The days in the two date fields (a day picked in a calendar is written there).
@@ -390,7 +390,7 @@ void TfrmFasical::UndoRun()
 {
     if (m_lastRun.isEmpty())
         return;
-    const bool undone = PersonnelUi::Guarded([this] { UndoPayrollRun(m_dm, m_lastRun); });
+    const bool undone = Guarded([this] { UndoPayrollRun(m_dm, m_lastRun); });
     if (!undone)
         return;
     m_lastRun.clear();

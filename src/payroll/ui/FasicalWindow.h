@@ -35,7 +35,7 @@ public:
     TDataGrid *dbgFasical = nullptr;
     TfrmFasicalInsert *frmFasicalInsert = nullptr;
     TfrmPayrollRun *frmPayrollRun = nullptr;
-    PersonnelUi::TShowWindow showEntry = PersonnelUi::ModalShow();
+    TShowWindow showEntry = ModalShow();
 
     // Filter panel.
     QCheckBox *chbPersonal = nullptr;

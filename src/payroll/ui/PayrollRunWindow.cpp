@@ -100,8 +100,8 @@ void TfrmPayrollRun::showEvent(QShowEvent *event)
 TPayrollRunRequest TfrmPayrollRun::request() const
 {
     TPayrollRunRequest r;
-    r.workingTimeId = PersonnelUi::ComboKeyOrZero(cmbWorkingTime);
-    r.workingShiftId = PersonnelUi::ComboKeyOrZero(cmbWorkingShift);
+    r.workingTimeId = ComboKeyOrZero(cmbWorkingTime);
+    r.workingShiftId = ComboKeyOrZero(cmbWorkingShift);
     r.fromDate = edtStartDate->text();
     r.toDate = edtFinishDate->text();
     r.allowedLeaveDays = edtLeaveDay->value();
@@ -137,7 +137,7 @@ void TfrmPayrollRun::Run()
     bool cancelled = false;
     QString tooLarge;
     // Engine and database errors go to the error box; the run kept nothing then.
-    const bool ran = PersonnelUi::Guarded([&] {
+    const bool ran = Guarded([&] {
         try {
             result = RunPayroll(m_dm, r, [&](int done, int total) {
                 if (!progress)

@@ -6,6 +6,7 @@
 #include "common/Errors.h"
 #include "schedule/core/WorkingShift.h"
 #include "schedule/core/WorkingTime.h"
+#include "support/TestBackend.h"
 #include "support/TestHome.h"
 
 #include <QtTest>
@@ -309,8 +310,11 @@ private slots:
         QVERIFY(!LoadDeviceCodes(dm()).contains("101"));
         QCOMPARE(LoadDeviceCodes(dm()).size(), 1);
         QVERIFY_THROWS_EXCEPTION(EConvertError, SaveDeviceCodes(dm(), {{QString(21, u'9'), 101}}));
-        // A database made before the code table gets it on first use.
+        // A database made before the code table gets it when it is brought up to date.
         dm().exec("DROP TABLE DeviceCode_tbl");
+        dm().exec(TestBackend::usesServer() ? "UPDATE rostival_schema SET version = 1" : "PRAGMA user_version = 1");
+        dm().closeConnection();
+        QVERIFY(dm().DataModuleCreate());
         QVERIFY(LoadDeviceCodes(dm()).isEmpty());
         SaveDeviceCodes(dm(), {{"B1", 101}});
         QCOMPARE(LoadDeviceCodes(dm()).value("B1"), 101);

@@ -443,10 +443,13 @@ private Q_SLOTS:
         QCOMPARE(runB.rows.at(0).LowTime, QStringLiteral("03:00"));
         QCOMPARE(tempTableRows(dm), 1);
 
+        // Even the literal steps, which empty and fill the shared scratch table, keep their
+        // rows apart now: each connection has a scratch table of its own.
         TDailyStatusReference literalA(dm), literalB(second);
         literalA.Run(7, p, s, kDay, kDay);
         literalB.Run(8, p, s, kDay, kDay);
-        QCOMPARE(literalA.Rows().at(0).PersonalCode, qint64(8));
+        QCOMPARE(literalA.Rows().at(0).PersonalCode, qint64(7));
+        QCOMPARE(literalB.Rows().at(0).PersonalCode, qint64(8));
     }
 
     // Many people, random records, fixed seed: every person's rows and totals equal the
@@ -530,10 +533,10 @@ private Q_SLOTS:
         }
 
         // A malformed source row ends the job with its message and no result.
+        // (the day's good row goes first: a person has one row a day)
+        dm.exec(QStringLiteral("DELETE FROM Attendance_tbl WHERE PersonalCode = ? AND intDate = 14030131"), {g.people[3]});
         const qint64 bad = attendance(dm, g.people[3], g.periodId, g.shiftId, QStringLiteral("1403/01/31"),
                                       {{"08:00", "16:00"}}, false, QStringLiteral("x"));
-        dm.exec(QStringLiteral("DELETE FROM Attendance_tbl WHERE PersonalCode = ? AND intDate = 14030131 AND ID <> ?"),
-                {g.people[3], bad});
         job.start(dm, g.people, g.periodId, g.shiftId, QStringLiteral("1403/01/01"), QStringLiteral("1403/01/31"));
         QVERIFY(finished.wait(60000));
         QVERIFY2(job.error().contains(QStringLiteral("Attendance_tbl")) && job.error().contains(QString::number(bad)),

@@ -160,7 +160,7 @@ void TestPayslipCli::demonstrationCompanyPrintsEveryPrint()
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QString period, shift, from, to;
     {
-        TDM dm(home.path() + QStringLiteral("/Data/RostivalDB.db"), QStringLiteral("864plokmn"));
+        TDM dm(AppHome(home.path()).databaseSettings());
         QVERIFY(dm.DataModuleCreate());
         shift = dm.scalar(QStringLiteral("SELECT MIN(WorkingShiftID) FROM Attendance_tbl")).toString();
         period = dm.scalar(QStringLiteral("SELECT MIN(WorkingTimeID) FROM Attendance_tbl WHERE WorkingShiftID = ?"),
