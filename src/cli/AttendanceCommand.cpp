@@ -34,7 +34,7 @@ bool openDm(const AppHome &home, TDM &dm)
 {
     if (dm.DataModuleCreate())
         return true;
-    err() << "Cannot open " << home.databasePath() << ": " << dm.lastError() << "\n";
+    err() << "Cannot open " << home.databaseSettings().describe() << ": " << dm.lastError() << "\n";
     return false;
 }
 

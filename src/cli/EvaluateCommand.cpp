@@ -176,8 +176,13 @@ int commandEvaluate(const AppHome &home, const QStringList &arguments)
         err() << "--format takes table, csv or json, not " << format << "\n";
         return 2;
     }
-    if (!QFileInfo::exists(home.databasePath())) {
-        err() << "No database at " << home.databasePath() << " (run init first)\n";
+    bool present = false;
+    try {
+        present = TDM::databaseExists(home.databaseSettings());
+    } catch (const RostivalError &) {
+    }
+    if (!present) {
+        err() << "No database at " << home.databaseSettings().describe() << " (run init first)\n";
         return 1;
     }
 

@@ -130,7 +130,7 @@ int commandImportXls(const AppHome &home, const QStringList &arguments)
 
     TDM dm(home.databaseSettings());
     if (!dm.DataModuleCreate()) {
-        err() << "Cannot open " << home.databasePath() << ": " << dm.lastError() << "\n";
+        err() << "Cannot open " << home.databaseSettings().describe() << ": " << dm.lastError() << "\n";
         return 1;
     }
     TExcelImport result;

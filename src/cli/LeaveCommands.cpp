@@ -32,7 +32,7 @@ namespace {
 bool openDatabase(const AppHome &home, TDM &dm)
 {
     if (!dm.DataModuleCreate()) {
-        err() << "Cannot open " << home.databasePath() << ": " << dm.lastError() << "\n";
+        err() << "Cannot open " << home.databaseSettings().describe() << ": " << dm.lastError() << "\n";
         return false;
     }
     return true;

@@ -400,7 +400,7 @@ int commandPayslip(const AppHome &home, const QStringList &arguments)
     const QString sub = rest.takeFirst();
     TDM dm(home.databaseSettings());
     if (!dm.DataModuleCreate()) {
-        err() << "Cannot open the database " << home.databasePath() << ": " << dm.lastError() << "\n";
+        err() << "Cannot open the database " << home.databaseSettings().describe() << ": " << dm.lastError() << "\n";
         return 1;
     }
     try {

@@ -46,7 +46,7 @@ QString readPassword()
 bool openDatabase(const AppHome &home, TDM &dm)
 {
     if (!dm.DataModuleCreate()) {
-        err() << "Cannot open " << home.databasePath() << ": " << dm.lastError() << "\n";
+        err() << "Cannot open " << home.databaseSettings().describe() << ": " << dm.lastError() << "\n";
         return false;
     }
     return true;

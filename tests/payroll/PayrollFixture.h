@@ -59,8 +59,8 @@ inline void addAttendance(TDM &dm, qint64 code, qint64 period, qint64 shift, con
                            "ArrivalTime1, ExitTime1, TimeDiff1, ArrivalTime2, ExitTime2, TimeDiff2, ArrivalTime3, "
                            "ExitTime3, TimeDiff3, TimeAttendance, StatusSpecificTime) "
                            "VALUES (?, ?, ?, ?, ?, '08:00', '16:00', ?, '00:00', '00:00', '00:00', '00:00', '00:00', "
-                           "'00:00', ?, 0)"),
-            {code, date, digits.toLongLong(), period, shift, presence, presence});
+                           "'00:00', ?, ?)"),
+            {code, date, digits.toLongLong(), period, shift, presence, presence, false});
 }
 
 // A payslip of `code` for the range with the given sums (the other amounts follow from them).

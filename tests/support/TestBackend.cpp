@@ -65,17 +65,23 @@ void TestBackend::dropServerDatabase(const QString &name)
 
 void TestBackend::refuseInsertWhen(TDM &dm, const QString &table, const QString &column, qint64 value)
 {
+    refuseWhen(dm, QStringLiteral("INSERT"), table, column, value);
+}
+
+void TestBackend::refuseWhen(TDM &dm, const QString &statement, const QString &table, const QString &column,
+                             qint64 value)
+{
     const QString name = QStringLiteral("refuse_%1_%2").arg(table, QString::number(value)).toLower();
     if (usesServer()) {
         dm.exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $body$ BEGIN IF NEW.%2 = %3 THEN "
                                "RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $body$ LANGUAGE plpgsql")
                     .arg(name, column.toLower()).arg(value));
-        dm.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %1()")
-                    .arg(name, table));
+        dm.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %3 ON %2 FOR EACH ROW EXECUTE FUNCTION %1()")
+                    .arg(name, table, statement));
     } else {
-        dm.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 WHEN NEW.%3 = %4 "
+        dm.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %5 ON %2 WHEN NEW.%3 = %4 "
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                    .arg(name, table, column).arg(value));
+                    .arg(name, table, column).arg(value).arg(statement));
     }
 }
 

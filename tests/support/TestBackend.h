@@ -22,6 +22,8 @@ void dropServerDatabase(const QString &name);
 // Makes the database refuse (raise on) an insert into `table` whose `column` holds `value`,
 // so a test can make a write fail half-way on either engine.
 void refuseInsertWhen(TDM &dm, const QString &table, const QString &column, qint64 value);
+// The same for an INSERT or an UPDATE (`statement`) whose new row has `column` = `value`.
+void refuseWhen(TDM &dm, const QString &statement, const QString &table, const QString &column, qint64 value);
 
 // An AutoNumber key column's declaration for a test's own scratch table.
 QString autoNumberColumn(const QString &name);

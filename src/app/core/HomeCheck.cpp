@@ -15,6 +15,10 @@ bool FolderIsWritable(const QString &folder)
 
 THomeProblem CheckHome(const AppHome &home)
 {
+    // A home whose data live on the office server has no file to look after here; the
+    // connection says what is wrong with the server.
+    if (home.usesServer())
+        return THomeProblem::None;
     const QFileInfo data(home.dataDir());
     if (data.exists() && !FolderIsWritable(home.dataDir()))
         return THomeProblem::DataFolderNotWritable;

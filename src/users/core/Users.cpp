@@ -27,7 +27,7 @@ TLoginResult LoginUser(TDM &dm, int usersId, const QString &typed)
     // The flag is trusted only while some administrator is active, who can switch accounts
     // back on; accounts from a table that never kept it (all off) are not locked out.
     if (!q->asBoolean("IsActive")
-        && dm.scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserType = 1 AND IsActive <> 0")).toInt() > 0)
+        && dm.scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserType = 1 AND IsActive = ?"), {true}).toInt() > 0)
         return TLoginResult::Inactive;
     if (PasswordNeedsRehash(stored)) {
         // A value stored as text matched without regard to case: the text the administrator
@@ -50,12 +50,12 @@ bool LeavesNoActiveAdministrator(TDM &dm, int usersId, int type, bool active)
     if (type == kUserTypeAdministrator && active)
         return false;
     const bool isActiveAdministrator =
-        dm.scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UsersID = ? AND UserType = 1 AND IsActive <> 0"), {usersId})
+        dm.scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UsersID = ? AND UserType = 1 AND IsActive = ?"), {usersId, true})
             .toInt()
         > 0;
     if (!isActiveAdministrator)
         return false;
-    return dm.scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UsersID <> ? AND UserType = 1 AND IsActive <> 0"), {usersId})
+    return dm.scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UsersID <> ? AND UserType = 1 AND IsActive = ?"), {usersId, true})
                .toInt()
         == 0;
 }

@@ -238,9 +238,9 @@ private slots:
         QCOMPARE(a.value("Address").toString(), QStringLiteral("تهران خیابان آزادی"));
         QCOMPARE(person(home.dm(), 901).value("Name").toString(), QString(254, QLatin1Char('a')));
         QCOMPARE(home.dm().scalar(QStringLiteral("SELECT MAX(LENGTH(Name)) FROM PersonalInfo_tbl")).toInt(), 255);
-        QCOMPARE(home.dm().scalar(QStringLiteral("SELECT COUNT(*) FROM PersonalInfo_tbl WHERE INSTR(LastName, char(0)) > 0"))
-                     .toInt(),
-                 0);
+        home.dm().forEachRow(QStringLiteral("SELECT LastName FROM PersonalInfo_tbl"), {}, [](const TRow &row) {
+            QVERIFY(!row.asString(QStringLiteral("LastName")).contains(QChar(0)));
+        });
     }
 
     // A workbook with cells far beyond any personnel sheet is a damaged workbook: the import

@@ -1,4 +1,5 @@
 // Accounts, passwords and the rights rows and tables behind the windows.
+#include "support/TestBackend.h"
 #include "support/TestHome.h"
 #include "users/core/AccessRights.h"
 #include "users/core/PasswordHash.h"
@@ -133,7 +134,8 @@ private slots:
     void legacyPasswordKeepsItsSpelling()
     {
         TestHome t;
-        t.dm().exec("INSERT INTO Users (UserName, Password, FullName, UserType, IsActive) VALUES ('u', 'Secret', 'U', 0, 1)");
+        t.dm().exec("INSERT INTO Users (UserName, Password, FullName, UserType, IsActive) VALUES ('u', 'Secret', 'U', 0, ?)",
+                    {true});
         const int id = t.dm().scalar("SELECT UsersID FROM Users").toInt();
         QVERIFY(CheckLogin(t.dm(), id, "SECRET"));
         QVERIFY(IsHashedPassword(storedPassword(t.dm(), id)));
@@ -197,7 +199,7 @@ private slots:
     void noActiveAdministratorTrustsNoFlag()
     {
         TestHome t;
-        t.dm().exec("INSERT INTO Users (UserName, Password, FullName, UserType, IsActive) VALUES ('a', 'pw', 'A', 1, 0)");
+        t.dm().exec("INSERT INTO Users (UserName, Password, FullName, UserType, IsActive) VALUES ('a', 'pw', 'A', 1, ?)", {false});
         const int id = t.dm().scalar("SELECT UsersID FROM Users").toInt();
         QCOMPARE(LoginUser(t.dm(), id, "pw"), TLoginResult::Ok);
     }
@@ -207,8 +209,7 @@ private slots:
     {
         TestHome t;
         const int id = addUser(t.dm(), "a", "pw");
-        t.dm().exec("CREATE TRIGGER refuse20 BEFORE UPDATE ON UserAccess WHEN NEW.FormID = 20 "
-                    "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        TestBackend::refuseWhen(t.dm(), "UPDATE", "UserAccess", "FormID", 20);
         QVector<UserAccessRow> rows;
         for (int formId = 1; formId <= 35; ++formId) {
             UserAccessRow row;
