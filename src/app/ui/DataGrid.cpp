@@ -382,7 +382,10 @@ void TDataGrid::hideEvent(QHideEvent *event)
 
 bool TDataGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::Hide && !event->spontaneous()) {
+    // A window shown again starts unfiltered. (Cleared on showing, not on hiding: a window
+    // is hidden again while it is destroyed, when the rows the search would move over are
+    // gone already.)
+    if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous()) {
         m_search->clear();
         return false;
     }
