@@ -1,5 +1,7 @@
 #include "cli/CliOutput.h"
 
+#include "app/core/DataModule.h"
+
 QTextStream &out()
 {
     static QTextStream stream(stdout);
@@ -19,4 +21,16 @@ int usageError(const QString &usage)
         err() << "\n";
     err().flush();
     return 2;
+}
+
+bool requireDatabase(const AppHome &home)
+{
+    bool present = false;
+    try {
+        present = TDM::databaseExists(home.databaseSettings());
+    } catch (const RostivalError &) {
+    }
+    if (!present)
+        err() << "No database at " << home.databaseSettings().describe() << " (run init first)\n";
+    return present;
 }

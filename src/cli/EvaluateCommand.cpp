@@ -176,15 +176,8 @@ int commandEvaluate(const AppHome &home, const QStringList &arguments)
         err() << "--format takes table, csv or json, not " << format << "\n";
         return 2;
     }
-    bool present = false;
-    try {
-        present = TDM::databaseExists(home.databaseSettings());
-    } catch (const RostivalError &) {
-    }
-    if (!present) {
-        err() << "No database at " << home.databaseSettings().describe() << " (run init first)\n";
+    if (!requireDatabase(home))
         return 1;
-    }
 
     try {
         TDM dm(home.databaseSettings());

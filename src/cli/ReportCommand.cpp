@@ -144,15 +144,8 @@ int render(const AppHome &home, QStringList args)
         report.addDataset(ds);
     }
 
-    bool present = false;
-    try {
-        present = TDM::databaseExists(home.databaseSettings());
-    } catch (const RostivalError &) {
-    }
-    if (!present) {
-        err() << "No database at " << home.databaseSettings().describe() << " (run init first)\n";
+    if (!requireDatabase(home))
         return 1;
-    }
     try {
         TDM dm(home.databaseSettings());
         report.addDataset(rpt::settingsDataset(dm));

@@ -551,7 +551,8 @@ public:
         PQclear(result);
     }
 
-    QVariant scalarText(const QString &sql, const QStringList &params = {})
+    // Runs a statement of the data module's own with text parameters; the caller clears it.
+    PGresult *runText(const QString &sql, const QStringList &params)
     {
         QVector<QByteArray> storage;
         QVector<const char *> values;
@@ -563,6 +564,12 @@ public:
                                         values.constData(), nullptr, nullptr, 0);
         if (!succeeded(result))
             raiseResult(result, m_conn);
+        return result;
+    }
+
+    QVariant scalarText(const QString &sql, const QStringList &params = {})
+    {
+        PGresult *result = runText(sql, params);
         QVariant v = PQntuples(result) > 0 && PQnfields(result) > 0 ? decode(result, 0, 0) : QVariant();
         PQclear(result);
         return v;
@@ -570,16 +577,7 @@ public:
 
     QStringList column(const QString &sql, const QStringList &params = {})
     {
-        QVector<QByteArray> storage;
-        QVector<const char *> values;
-        for (const QString &p : params)
-            storage << p.toUtf8();
-        for (const QByteArray &b : storage)
-            values << b.constData();
-        PGresult *result = PQexecParams(m_conn, sql.toUtf8().constData(), int(values.size()), nullptr,
-                                        values.constData(), nullptr, nullptr, 0);
-        if (!succeeded(result))
-            raiseResult(result, m_conn);
+        PGresult *result = runText(sql, params);
         QStringList out;
         for (int r = 0; r < PQntuples(result); ++r)
             out << QString::fromUtf8(PQgetvalue(result, r, 0));
