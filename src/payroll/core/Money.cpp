@@ -1,5 +1,7 @@
 #include "payroll/core/Money.h"
 
+#include "common/NumberText.h"
+
 #include "payroll/core/PayrollTexts.h"
 
 EAmountTooLarge::EAmountTooLarge(const QString &line)
@@ -53,33 +55,11 @@ qint64 mulDiv(qint64 a, qint64 b, qint64 d, const QString &line)
 
 qint64 parse(const QString &text, bool *ok)
 {
+    // The program's one reading of typed amounts, up to what a payslip keeps.
+    const TNumberRead read = ReadMoney(text, false, MaxAmount);
     if (ok)
-        *ok = false;
-    qint64 value = 0;
-    int digits = 0;
-    const QString t = text.trimmed();
-    for (const QChar c : t) {
-        const char16_t u = c.unicode();
-        int d = -1;
-        if (u >= u'0' && u <= u'9')
-            d = u - u'0';
-        else if (u >= 0x06F0 && u <= 0x06F9) // Persian digits
-            d = u - 0x06F0;
-        else if (u >= 0x0660 && u <= 0x0669) // Arabic-Indic digits
-            d = u - 0x0660;
-        else if (u == u',' || u == 0x066C) // thousands separators
-            continue;
-        else
-            return 0;
-        if (++digits > 15)
-            return 0;
-        value = value * 10 + d;
-    }
-    if (digits == 0)
-        return 0;
-    if (ok)
-        *ok = true;
-    return value;
+        *ok = read.ok();
+    return read.ok() ? read.value : 0;
 }
 
 qint64 parseOrZero(const QString &text)
@@ -94,10 +74,7 @@ QString text(qint64 amount)
 
 QString grouped(qint64 amount)
 {
-    QString digits = QString::number(amount < 0 ? -amount : amount);
-    for (int i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, u',');
-    return amount < 0 ? QStringLiteral("-") + digits : digits;
+    return FormatMoney(amount);
 }
 
 } // namespace Money
