@@ -6,6 +6,10 @@
 #include <QtGlobal>
 #include <limits>
 
+// The largest amount of money the program keeps: 15 digits, which spreadsheets and the
+// printed reports carry exactly.
+constexpr qint64 LargestAmount = 999'999'999'999'999LL;
+
 struct TNumberRead {
     enum Outcome { Ok, Empty, NotANumber, TooLarge };
     Outcome outcome = Empty;

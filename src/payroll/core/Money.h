@@ -1,4 +1,5 @@
 #pragma once
+#include "common/NumberText.h"
 // Money of the payslips: whole amounts in 64-bit integers. Every product and sum goes through
 // the checked routines here, so an amount never wraps: one beyond MaxAmount raises
 // EAmountTooLarge naming the payslip line, and nothing is stored.
@@ -10,7 +11,7 @@
 #include <QString>
 #include <QtGlobal>
 
-constexpr qint64 MaxAmount = 999'999'999'999'999LL;
+constexpr qint64 MaxAmount = LargestAmount;
 
 class EAmountTooLarge : public RostivalError {
 public:

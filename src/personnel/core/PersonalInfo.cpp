@@ -27,6 +27,8 @@ void setColumns(TQuery &q, const TPersonalMaper &m)
         q.setValue(QLatin1String(c.column), m.*(c.member));
     for (const auto &c : PersonalIntColumns())
         q.setValue(QLatin1String(c.column), m.*(c.member));
+    for (const auto &c : PersonalAmountColumns())
+        q.setValue(QLatin1String(c.column), m.*(c.member));
     for (const auto &c : PersonalDateColumns()) {
         q.setValue(QLatin1String(c.column), m.*(c.text));
         q.setValue(QStringLiteral("int") + QLatin1String(c.column), m.*(c.number));
@@ -63,16 +65,23 @@ const QVector<TPersonalIntColumn> &PersonalIntColumns()
         {"EducationID", &M::EducationID}, {"FieldOfStudyID", &M::FieldOfStudyID},
         {"InsuranceID", &M::InsuranceID}, {"EmploymentTypeID", &M::EmploymentTypeID},
         {"UnitID", &M::untID}, {"BankID", &M::BankID},
+        {"RewardRatio", &M::RewardRatio}, {"PremiumPercent", &M::PremiumPercent},
+        {"JobGroup", &M::JobGroup}, {"YearsOld", &M::YearsOld}, {"YearsNew", &M::YearsNew},
+    };
+    return columns;
+}
+
+const QVector<TPersonalAmountColumn> &PersonalAmountColumns()
+{
+    static const QVector<TPersonalAmountColumn> columns = {
         {"BaseSalary", &M::BaseSalary}, {"BaseYears", &M::BaseYears},
         {"RightOfChildren", &M::RightOfChildren}, {"RightOfHome", &M::RightOfHome},
         {"RightOfInsurance", &M::RightOfInsurance}, {"Loan", &M::Loan},
         {"ProductionReward", &M::ProductionReward}, {"Beans", &M::Beans}, {"Help", &M::Help},
         {"Other", &M::Other}, {"Additions", &M::Additions}, {"Bon", &M::Bon},
-        {"RewardRatio", &M::RewardRatio}, {"PremiumPercent", &M::PremiumPercent},
         {"MissingAmount", &M::MissingAmount}, {"MissionAmountDay", &M::MissionAmountDay},
         {"MissionAmountHour", &M::MissionAmountHour}, {"OvertimeAmount", &M::OvertimeAmount},
         {"HolydayOvertimeAmount", &M::HolydayOvertimeAmount}, {"KasreKarAmount", &M::KasreKarAmount},
-        {"JobGroup", &M::JobGroup}, {"YearsOld", &M::YearsOld}, {"YearsNew", &M::YearsNew},
         {"TotalMozd", &M::TotalMozd},
     };
     return columns;
@@ -180,6 +189,8 @@ std::optional<TPersonalMaper> LoadPersonalInfo(TDM &dm, int personalId)
         m.*(c.member) = q->asString(QLatin1String(c.column));
     for (const auto &c : PersonalIntColumns())
         m.*(c.member) = int(q->asInteger(QLatin1String(c.column)));
+    for (const auto &c : PersonalAmountColumns())
+        m.*(c.member) = q->asInteger(QLatin1String(c.column));
     for (const auto &c : PersonalDateColumns()) {
         m.*(c.text) = q->asString(QLatin1String(c.column));
         m.*(c.number) = int(q->asInteger(QStringLiteral("int") + QLatin1String(c.column)));
@@ -203,6 +214,8 @@ QString PersonalListSql(const QString &where)
 {
     QStringList columns{QStringLiteral("ID")};
     for (const auto &c : PersonalIntColumns())
+        columns << QLatin1String(c.column);
+    for (const auto &c : PersonalAmountColumns())
         columns << QLatin1String(c.column);
     for (const auto &c : PersonalTextColumns())
         columns << QLatin1String(c.column);

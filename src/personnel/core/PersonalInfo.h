@@ -41,12 +41,14 @@ struct TPersonalMaper {
     QString NumberNoAddiction, DateNoAddiction, EndDateNoAddiction;
     int intDateNoAddiction = 0, intEndDateNoAddiction = 0;
 
-    // Wage items
-    int BaseSalary = 0, BaseYears = 0, RightOfChildren = 0, RightOfHome = 0, RightOfInsurance = 0;
-    int Loan = 0, ProductionReward = 0, Beans = 0, Help = 0, Other = 0, Additions = 0, Bon = 0;
-    int RewardRatio = 0, PremiumPercent = 0, MissingAmount = 0, MissionAmountDay = 0;
-    int MissionAmountHour = 0, OvertimeAmount = 0, HolydayOvertimeAmount = 0, KasreKarAmount = 0;
-    int JobGroup = 0, YearsOld = 0, YearsNew = 0, TotalMozd = 0;
+    // Wage items: amounts are whole rials in 64 bits; the ratio, percent and years are counts.
+    qint64 BaseSalary = 0, BaseYears = 0, RightOfChildren = 0, RightOfHome = 0, RightOfInsurance = 0;
+    qint64 Loan = 0, ProductionReward = 0, Beans = 0, Help = 0, Other = 0, Additions = 0, Bon = 0;
+    int RewardRatio = 0, PremiumPercent = 0;
+    qint64 MissingAmount = 0, MissionAmountDay = 0;
+    qint64 MissionAmountHour = 0, OvertimeAmount = 0, HolydayOvertimeAmount = 0, KasreKarAmount = 0;
+    int JobGroup = 0, YearsOld = 0, YearsNew = 0;
+    qint64 TotalMozd = 0;
 
     QString TotalLeaveHour;
 };
@@ -54,8 +56,11 @@ struct TPersonalMaper {
 // The columns the record carries, each with its member; the window and the load walk them.
 struct TPersonalTextColumn { const char *column; QString TPersonalMaper::*member; };
 struct TPersonalIntColumn { const char *column; int TPersonalMaper::*member; };
+struct TPersonalAmountColumn { const char *column; qint64 TPersonalMaper::*member; };
 const QVector<TPersonalTextColumn> &PersonalTextColumns();
 const QVector<TPersonalIntColumn> &PersonalIntColumns();
+// The wage items that are amounts of money (64-bit).
+const QVector<TPersonalAmountColumn> &PersonalAmountColumns();
 // The nine dates: text column, its int companion (int + name).
 struct TPersonalDateColumn {
     const char *column;

@@ -424,6 +424,9 @@ void TfrmPersonalInfoInsert::ShowMaper(const TPersonalMaper &m)
     for (const auto &c : PersonalIntColumns())
         if (QLineEdit *box = m_numbers.value(QLatin1String(c.column)))
             box->setText(QString::number(m.*(c.member)));
+    for (const auto &c : PersonalAmountColumns())
+        if (QLineEdit *box = m_numbers.value(QLatin1String(c.column)))
+            box->setText(QString::number(m.*(c.member)));
     for (const auto &c : PersonalDateColumns())
         m_dates.value(QLatin1String(c.column))->setText(m.*(c.text));
     // Each list by the ID kept, so a renamed entry shows its new name; a stored name that no
@@ -503,15 +506,20 @@ TCheck TfrmPersonalInfoInsert::CheckBoxes() const
 {
     // Every number and date box in the order of the tabs: no number, a number too large for
     // its column, or no real date stops the save with a message naming the box.
-    for (const auto &c : PersonalIntColumns()) {
-        const QString column = QLatin1String(c.column);
+    // Counts hold 32 bits, amounts 64 (up to the largest amount a payslip keeps).
+    QVector<QPair<QString, qint64>> boxes;
+    for (const auto &c : PersonalIntColumns())
+        boxes.push_back({QLatin1String(c.column), std::numeric_limits<int>::max()});
+    for (const auto &c : PersonalAmountColumns())
+        boxes.push_back({QLatin1String(c.column), LargestAmount});
+    for (const auto &[column, largest] : boxes) {
         QLineEdit *box = m_numbers.value(column);
         if (!box)
             continue;
-        const TNumberRead read = ReadMoney(box->text(), true, std::numeric_limits<int>::max());
+        const TNumberRead read = ReadMoney(box->text(), true, largest);
         if (read.outcome == TNumberRead::NotANumber)
             return TCheck::fail(InputText::notANumber(labels().value(column)), box->objectName());
-        if (read.outcome == TNumberRead::TooLarge || read.value < -std::numeric_limits<int>::max())
+        if (read.outcome == TNumberRead::TooLarge || read.value < -largest)
             return TCheck::fail(InputText::tooLarge(labels().value(column)), box->objectName());
     }
     for (const auto &c : PersonalDateColumns()) {
@@ -541,6 +549,10 @@ TPersonalMaper TfrmPersonalInfoInsert::FillMaper() const
         const QString column = QLatin1String(c.column);
         if (QLineEdit *box = m_numbers.value(column))
             m.*(c.member) = int(ReadMoney(box->text(), true, std::numeric_limits<int>::max()).value);
+    }
+    for (const auto &c : PersonalAmountColumns()) {
+        if (QLineEdit *box = m_numbers.value(QLatin1String(c.column)))
+            m.*(c.member) = ReadMoney(box->text(), true, LargestAmount).value;
     }
     m.EducationID = ComboKeyOrZero(m_combos.value(QStringLiteral("Education")));
     m.FieldOfStudyID = ComboKeyOrZero(m_combos.value(QStringLiteral("FieldOfStudy")));

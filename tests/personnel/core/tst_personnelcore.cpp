@@ -155,6 +155,7 @@ private slots:
         m.YearsOld = 20;
         m.YearsNew = 3;
         m.TotalMozd = 123;
+        m.BaseSalary = 5'000'000'000LL; // beyond 32 bits: kept whole
         m.Image = QByteArray("\xFF\xD8\xFF\xE0 jpeg", 9);
         m.BirthDate = QStringLiteral("1370/01/31");
         m.intBirthDate = 13700131;
@@ -169,7 +170,8 @@ private slots:
         QCOMPARE(loaded->NumberHealthCard, QStringLiteral("45"));
         QCOMPARE(loaded->unt, QStringLiteral("واحد مالی"));
         QCOMPARE(loaded->untID, unit);
-        QCOMPARE(loaded->TotalMozd, 123);
+        QCOMPARE(loaded->TotalMozd, qint64(123));
+        QCOMPARE(loaded->BaseSalary, qint64(5'000'000'000LL));
         QCOMPARE(loaded->Image, m.Image);
         QCOMPARE(loaded->intBirthDate, 13700131);
         QCOMPARE(dm.scalar("SELECT intBirthDate FROM PersonalInfo_tbl WHERE ID = ?", {id}).toInt(), 13700131);
