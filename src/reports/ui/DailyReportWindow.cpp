@@ -269,6 +269,11 @@ TfrmReportDayliNew::TfrmReportDayliNew(TDM &dm, QWidget *parent)
     edtGridSearch->setClearButtonEnabled(true);
     edtGridSearch->setPlaceholderText(DailyReportTexts::kTipSearch);
     ContentLayout->insertWidget(1, edtGridSearch);
+    // The rows are the run's, in a model of this window's own: the frame grid's search box
+    // and row count, which follow a query, stay out of sight.
+    DBGrid1->searchBox()->hide();
+    if (auto *count = DBGrid1->findChild<QLabel *>(DBGrid1->view()->objectName() + QStringLiteral("Count")))
+        count->hide();
     m_model = new TDailyRowsModel(this);
     m_proxy = new QSortFilterProxyModel(this);
     m_proxy->setSourceModel(m_model);
@@ -293,7 +298,10 @@ TfrmReportDayliNew::TfrmReportDayliNew(TDM &dm, QWidget *parent)
     rightToLeft.setTextDirection(Qt::RightToLeft);
     rightToLeft.setAlignment(Qt::AlignRight);
     memoExplanation->document()->setDefaultTextOption(rightToLeft);
-    memoExplanation->setMaximumHeight(memoExplanation->fontMetrics().height() * 6 + 14);
+    memoExplanation->setMaximumHeight(memoExplanation->fontMetrics().height() * 4 + 14);
+    // A month of days is the grid's work: room for eight rows before it scrolls.
+    DBGrid1->view()->setMinimumHeight(DBGrid1->view()->verticalHeader()->defaultSectionSize() * 8
+                                      + DBGrid1->view()->horizontalHeader()->sizeHint().height());
     ContentLayout->addWidget(memoExplanation);
 
     // Totals panel: three rows of four caption and value pairs.
