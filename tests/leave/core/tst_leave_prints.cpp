@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(r.pages.pageCount(), 1);
         QCOMPARE(r.pages.pages.at(0).widthMm, width);
         QCOMPARE(r.pages.pages.at(0).heightMm, height);
-        // The spec's texts are among the template's fixed texts, and all of those print.
+        // The form's own wording is among the template's fixed texts, and all of those print.
         const QStringList fixed = RequestFixedTexts(layout);
         for (const QString &text : expected)
             QVERIFY2(fixed.contains(text), qPrintable(text));
