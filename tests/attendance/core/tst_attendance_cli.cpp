@@ -4,6 +4,7 @@
 #include "app/core/Home.h"
 #include "schedule/core/WorkingShift.h"
 #include "schedule/core/WorkingTime.h"
+#include "support/CliRun.h"
 
 #include <QFile>
 #include <QProcess>
@@ -13,11 +14,7 @@
 class TestAttendanceCli : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int code;
-        QString out;
-        QString err;
-    };
+    using Run = CliRun;
 
     QTemporaryDir m_dir;
     QString m_home;
@@ -27,11 +24,7 @@ class TestAttendanceCli : public QObject {
 
     static Run cli(const QStringList &args)
     {
-        QProcess p;
-        p.start(QStringLiteral(ROSTIVAL_BIN_DIR "/rostival-cli"), args);
-        if (!p.waitForFinished(120000))
-            return {-1, {}, QStringLiteral("timed out")};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return RunCli(args);
     }
 
     QString writeFile(const QString &name, const QByteArray &text)

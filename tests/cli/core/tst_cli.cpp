@@ -2,33 +2,24 @@
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
 #include "app/core/Schema.h"
+#include "support/CliRun.h"
+#include "support/TestBackend.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-#include "support/TestBackend.h"
 #include <QtTest>
 
 class TestCli : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int code;
-        QString out;
-        QString err;
-    };
+    using Run = CliRun;
 
     static Run cli(const QStringList &args, const QByteArray &input = {})
     {
-        QProcess p;
-        p.start(QStringLiteral(ROSTIVAL_BIN_DIR "/rostival-cli"), args);
-        p.write(input);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(60000))
-            return {-1, {}, QStringLiteral("timed out")};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return RunCli(args, input);
     }
 
     static QByteArray digest(const QString &path)

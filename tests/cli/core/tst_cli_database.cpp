@@ -4,6 +4,7 @@
 #include "app/core/Home.h"
 #include "app/core/Schema.h"
 #include "support/TestBackend.h"
+#include "support/CliRun.h"
 
 #include <QFile>
 #include <QProcess>
@@ -16,21 +17,11 @@
 class TestCliDatabase : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int code;
-        QString out;
-        QString err;
-    };
+    using Run = CliRun;
 
     static Run cli(const QStringList &args, const QByteArray &input = {})
     {
-        QProcess p;
-        p.start(QStringLiteral(ROSTIVAL_BIN_DIR "/rostival-cli"), args);
-        p.write(input);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(120000))
-            return {-1, {}, QStringLiteral("timed out")};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return RunCli(args, input);
     }
 
     // A home on the encrypted file with a little of everything: personnel from a workbook,

@@ -1,6 +1,7 @@
 // rostival-cli evaluate: one person's evaluated days and totals as JSON, CSV or a table.
 #include "attendance/core/DailyFixtures.h"
 #include "support/TestHome.h"
+#include "support/CliRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,19 +15,11 @@ using namespace daily_fixture;
 class TestCliEvaluate : public QObject {
     Q_OBJECT
 
-    struct Result {
-        int code;
-        QString out;
-        QString err;
-    };
+    using Result = CliRun;
 
     Result cli(QStringList args)
     {
-        QProcess p;
-        p.start(QStringLiteral(ROSTIVAL_BIN_DIR "/rostival-cli"), QStringList{"--home", m_home->dir()} + args);
-        if (!p.waitForFinished(60000))
-            return {-1, {}, QStringLiteral("timed out")};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return RunCli(QStringList{"--home", m_home->dir()} + args);
     }
 
     QStringList runArgs(const QString &format) const

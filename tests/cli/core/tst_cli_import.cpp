@@ -2,11 +2,12 @@
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
 #include "fixtures/workbook/PersonnelWorkbooks.h"
+#include "support/CliRun.h"
+#include "support/TestBackend.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include "support/TestBackend.h"
 #include <QtTest>
 
 #include <zip.h>
@@ -14,21 +15,13 @@
 class TestCliImport : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int code;
-        QString out;
-        QString err;
-    };
+    using Run = CliRun;
 
     QTemporaryDir m_files;
 
     static Run cli(const QStringList &args)
     {
-        QProcess p;
-        p.start(QStringLiteral(ROSTIVAL_BIN_DIR "/rostival-cli"), args);
-        if (!p.waitForFinished(120000))
-            return {-1, {}, QStringLiteral("timed out")};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return RunCli(args);
     }
 
     // A fresh home with its database (on the run's test server when it has one; the server

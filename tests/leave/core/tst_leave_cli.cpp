@@ -3,6 +3,7 @@
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
 #include "leave/LeaveTestSupport.h"
+#include "support/CliRun.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,19 +14,11 @@ using namespace leave_test;
 class TestLeaveCli : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int code;
-        QString out;
-        QString err;
-    };
+    using Run = CliRun;
 
     static Run cli(const QStringList &args)
     {
-        QProcess p;
-        p.start(QStringLiteral(ROSTIVAL_BIN_DIR "/rostival-cli"), args);
-        if (!p.waitForFinished(60000))
-            return {-1, {}, QStringLiteral("timed out")};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return RunCli(args);
     }
 
     // A home made by the program itself, seeded through the subsystems' routines.

@@ -3,6 +3,7 @@
 #include "payroll/PayrollFixture.h"
 #include "payroll/PdfText.h"
 #include "support/TestHome.h"
+#include "support/CliRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,22 +15,11 @@ using namespace payroll_test;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    QString out, err;
-};
+using Result = CliRun;
 
 Result cli(const QString &home, const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(ROSTIVAL_BIN_DIR "/rostival-cli"), QStringList{QStringLiteral("--home"), home} + args);
-    Result r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return RunCli(QStringList{QStringLiteral("--home"), home} + args);
 }
 
 } // namespace

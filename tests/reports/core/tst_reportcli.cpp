@@ -4,6 +4,7 @@
 #include "reports/engine/core/FrameTexts.h"
 
 #include "support/TestHome.h"
+#include "support/CliRun.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -12,23 +13,9 @@
 
 namespace {
 
-struct Result {
-    int code = -1;
-    QString out, err;
-};
+using Result = CliRun;
 
-Result runCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(ROSTIVAL_BIN_DIR "/rostival-cli"), args);
-    Result r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+Result runCli(const QStringList &args) { return RunCli(args); }
 
 // Text of one PDF page with presentation forms folded and bidi controls and spaces dropped.
 QString pageText(const QString &pdf, int page)
