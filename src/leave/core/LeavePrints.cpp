@@ -311,34 +311,28 @@ rpt::ReportTemplate layout3(const QString &name, bool blank)
         s.rule(y, in, w - in);
         y += 3;
     };
+    // A person's block: who, the hours or days, what they declare, their fingerprint.
+    auto personBlock = [&](const QString &title, const QString &name, const QString &father, const QString &code,
+                           const QString &unit, const QString &declaration) {
+        heading(title);
+        s.flow(y, {T(L3I), V(name, 40), T(L3Child), V(father, 28), T(L3PersonnelNo), V(code, 18), T(L3Department),
+                   V(unit, 34)},
+               w - in, in);
+        y += 9;
+        hourlyLine(s, y, w - in, in);
+        y += 9;
+        dailyLine(s, y, w - in, in);
+        y += 9;
+        s.text(QRectF(in, y, w - 2 * in, 7), declaration);
+        y += 8;
+        signature(L3Fingerprint);
+        separator();
+    };
     // 1. The applicant.
-    heading(L3Admin);
-    s.flow(y, {T(L3I), V(Key::EmployeeName, 40), T(L3Child), V(Key::FatherName, 28), T(L3PersonnelNo),
-               V(Key::EmployeeCode, 18), T(L3Department), V(Key::Unit, 34)},
-           w - in, in);
-    y += 9;
-    hourlyLine(s, y, w - in, in);
-    y += 9;
-    dailyLine(s, y, w - in, in);
-    y += 9;
-    s.text(QRectF(in, y, w - 2 * in, 7), L3Request);
-    y += 8;
-    signature(L3Fingerprint);
-    separator();
+    personBlock(L3Admin, Key::EmployeeName, Key::FatherName, Key::EmployeeCode, Key::Unit, L3Request);
     // 2. The replacement.
-    heading(L3Replacement);
-    s.flow(y, {T(L3I), V(Key::ReplacementName, 40), T(L3Child), V(Key::ReplacementFatherName, 28),
-               T(L3PersonnelNo), V(Key::ReplacementCode, 18), T(L3Department), V(Key::ReplacementUnit, 34)},
-           w - in, in);
-    y += 9;
-    hourlyLine(s, y, w - in, in);
-    y += 9;
-    dailyLine(s, y, w - in, in);
-    y += 9;
-    s.text(QRectF(in, y, w - 2 * in, 7), L3WillReplace);
-    y += 8;
-    signature(L3Fingerprint);
-    separator();
+    personBlock(L3Replacement, Key::ReplacementName, Key::ReplacementFatherName, Key::ReplacementCode,
+                Key::ReplacementUnit, L3WillReplace);
     // 3. The one responsible.
     heading(L3Responsible);
     hourlyLine(s, y, w - in, in);

@@ -286,12 +286,12 @@ TCheck ValidationAbsence(TDM &dm, const TAbsenceKindInfo &info, const TAbsenceIn
     return TCheck::pass();
 }
 
-TLeaveMaper MakeLeaveMaper(const TAbsenceInput &in)
+namespace {
+
+// The columns a leave and a mission record share, from the stored side values.
+template <class TMaper>
+void fillShared(TMaper &m, const TStored &s, const TAbsenceInput &in)
 {
-    const TStored s = storedOf(in);
-    TLeaveMaper m;
-    m.LeaveDate = s.date;
-    m.intLeaveDate = s.intDate;
     m.FromDate = s.fromDate;
     m.intFromDate = s.intFromDate;
     m.ToDate = s.toDate;
@@ -304,6 +304,17 @@ TLeaveMaper MakeLeaveMaper(const TAbsenceInput &in)
     m.WorkingTimeID = in.WorkingTimeID;
     m.WorkingShiftID = in.WorkingShiftID;
     m.PersonalCode = in.PersonalCode;
+}
+
+} // namespace
+
+TLeaveMaper MakeLeaveMaper(const TAbsenceInput &in)
+{
+    const TStored s = storedOf(in);
+    TLeaveMaper m;
+    fillShared(m, s, in);
+    m.LeaveDate = s.date;
+    m.intLeaveDate = s.intDate;
     m.PersonalCode2 = in.PersonalCode2;
     m.LeaveTypeID = in.KindID;
     m.LeaveType = in.Type;
@@ -314,20 +325,9 @@ TMissionMaper MakeMissionMaper(const TAbsenceInput &in)
 {
     const TStored s = storedOf(in);
     TMissionMaper m;
+    fillShared(m, s, in);
     m.MissionDate = s.date;
     m.intMissionDate = s.intDate;
-    m.FromDate = s.fromDate;
-    m.intFromDate = s.intFromDate;
-    m.ToDate = s.toDate;
-    m.intToDate = s.intToDate;
-    m.FromHour = s.fromHour;
-    m.ToHour = s.toHour;
-    m.THour = s.tHour;
-    m.TDay = QString::number(s.tDay);
-    m.Description = in.Description;
-    m.WorkingTimeID = in.WorkingTimeID;
-    m.WorkingShiftID = in.WorkingShiftID;
-    m.PersonalCode = in.PersonalCode;
     m.MissionTypeID = in.KindID;
     m.MissionType = in.Type;
     return m;
