@@ -23,6 +23,7 @@ public:
 
     // Runs the statement on its first call after binding; true while a row is ready.
     virtual bool step() = 0;
+    // The result's columns, known once the statement has run (after its first step).
     virtual int columnCount() const = 0;
     virtual QString columnName(int column) const = 0;
     virtual QVariant value(int column) const = 0;

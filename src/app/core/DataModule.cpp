@@ -416,7 +416,7 @@ QVariantList TQuery::keyOf(const QVector<QVariant> &row) const
     return key;
 }
 
-QString TQuery::keyWhere(int) const
+QString TQuery::keyWhere() const
 {
     const DbConnection &c = m_dm.connection();
     QStringList parts;
@@ -428,7 +428,7 @@ QString TQuery::keyWhere(int) const
 QVector<QVariant> TQuery::fetchRow(const QVariantList &key)
 {
     DbConnection &c = m_dm.connection();
-    auto stmt = m_dm.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(c.quoteName(m_table), keyWhere(1)), {},
+    auto stmt = m_dm.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(c.quoteName(m_table), keyWhere()), {},
                              QVector<QVariant>(key.begin(), key.end()));
     QVector<QVariant> row;
     if (!stmt->step())
@@ -518,7 +518,7 @@ void TQuery::post()
             for (const QVariant &k : key)
                 params << k;
             params += originals;
-            QString where = keyWhere(1);
+            QString where = keyWhere();
             if (!unchangedSince.isEmpty())
                 where += QStringLiteral(" AND ") + unchangedSince.join(QLatin1String(" AND "));
             auto stmt = m_dm.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
@@ -572,7 +572,7 @@ void TQuery::deleteCurrent()
     cancel();
     DbConnection &c = m_dm.connection();
     const QVariantList key = keyOf(m_rows.at(m_pos));
-    auto stmt = m_dm.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(c.quoteName(m_table), keyWhere(1)), {},
+    auto stmt = m_dm.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(c.quoteName(m_table), keyWhere()), {},
                              QVector<QVariant>(key.begin(), key.end()));
     const qint64 deleted = m_dm.run(*stmt);
     removeCurrentRow();

@@ -136,7 +136,7 @@ private:
     void touch();
     int checkedField(const QString &field) const;
     QVariantList keyOf(const QVector<QVariant> &row) const;
-    QString keyWhere(int firstParameter) const;
+    QString keyWhere() const;
     // The row with that key as the table now holds it; empty when there is none.
     QVector<QVariant> fetchRow(const QVariantList &key);
     void removeCurrentRow();

@@ -231,7 +231,6 @@ public:
     ~PostgresStatement() override
     {
         PQclear(m_result);
-        PQclear(m_description);
         if (m_prepared) {
             // The server keeps a prepared statement until it is released.
             PQclear(PQexec(m_conn, ("DEALLOCATE " + m_name).constData()));
@@ -272,13 +271,13 @@ public:
         return false;
     }
 
-    int columnCount() const override { return m_result ? PQnfields(m_result) : describedColumns(); }
+    // The columns are known once the statement has run (its first step).
+    int columnCount() const override { return m_result ? PQnfields(m_result) : 0; }
     QString columnName(int column) const override
     {
-        const PGresult *r = m_result ? m_result : m_description;
-        if (!r)
+        if (!m_result)
             return QString();
-        const QString name = QString::fromUtf8(PQfname(r, column));
+        const QString name = QString::fromUtf8(PQfname(m_result, column));
         const QString schemaName = canonical(name);
         if (schemaName != name)
             return schemaName;
@@ -420,23 +419,11 @@ protected:
         m_prepared = true;
     }
 
-    int describedColumns() const
-    {
-        if (!m_description) {
-            auto *self = const_cast<PostgresStatement *>(this);
-            if (!m_prepared)
-                self->prepareOnServer();
-            self->m_description = PQdescribePrepared(m_conn, m_name.constData());
-        }
-        return m_description && succeeded(m_description) ? PQnfields(m_description) : 0;
-    }
-
     PGconn *m_conn;
     Translated m_text;
     QByteArray m_name;
     QVector<QVariant> m_values;
     PGresult *m_result = nullptr;
-    PGresult *m_description = nullptr;
     bool m_prepared = false;
     bool m_typed = false;
     bool m_ran = false;
