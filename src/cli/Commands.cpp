@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <exception>
+
 namespace {
 
 const char *const kUsage =
@@ -51,6 +53,10 @@ const char *const kUsage =
 
 int commandInit(const AppHome &home, const QString &admin, const QString &adminFullName)
 {
+    if (home.iniLost()) {
+        err() << IniLostCliText(home) << "\n";
+        return 1;
+    }
     const bool hadIni = QFileInfo::exists(home.iniPath());
     bool hadDatabase = false;
     if (hadIni) {
@@ -115,9 +121,30 @@ QString usageText()
     return text;
 }
 
+int dispatch(const QStringList &arguments, const QString &programDir);
+
 } // namespace
 
 int runCli(const QStringList &arguments, const QString &programDir)
+{
+    // Whatever a command meets that it did not answer itself (a date beyond the calendar, an
+    // engine error) ends here as a message and exit code 1, never as an abort.
+    try {
+        return dispatch(arguments, programDir);
+    } catch (const RostivalError &e) {
+        err() << "Error: " << e.message() << "\n";
+    } catch (const std::exception &e) {
+        err() << "Error: " << e.what() << "\n";
+    } catch (...) {
+        err() << "Error: the command stopped on an unexpected error.\n";
+    }
+    err().flush();
+    return 1;
+}
+
+namespace {
+
+int dispatch(const QStringList &arguments, const QString &programDir)
 {
     QStringList rest;
     for (int i = 1; i < arguments.size(); ++i) {
@@ -198,3 +225,5 @@ int runCli(const QStringList &arguments, const QString &programDir)
           << usageText();
     return 2;
 }
+
+} // namespace

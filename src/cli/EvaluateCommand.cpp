@@ -167,8 +167,9 @@ int commandEvaluate(const AppHome &home, const QStringList &arguments)
         return 2;
     }
     for (const QString &date : {from, to}) {
-        if (!Date_IsValidDate(date, dbSolar)) {
-            err() << "Not a solar date (YYYY/MM/DD): " << date << "\n";
+        if (!IsProgramDate(date)) {
+            err() << "Not a solar date YYYY/MM/DD of the years " << FIRST_PROGRAM_YEAR << "-" << LAST_PROGRAM_YEAR
+                  << ": " << date << "\n";
             return 2;
         }
     }

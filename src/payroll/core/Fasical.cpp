@@ -82,11 +82,7 @@ const QVector<TFasicalTextColumn> &FasicalTextColumns()
 
 bool IsSolarDate(const QString &text)
 {
-    try {
-        return Date_IsValidDate(text, dbSolar);
-    } catch (const RostivalError &) {
-        return false;   // not even digits where the numbers go
-    }
+    return IsProgramDate(text);
 }
 
 TPayrollCheck ValidationFasical(qint64 personalCode, qint64 workingTimeId, qint64 workingShiftId)
