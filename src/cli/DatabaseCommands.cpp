@@ -1,6 +1,7 @@
 #include "cli/DatabaseCommands.h"
 
 #include "cli/CliOutput.h"
+#include "cli/core/CliOptions.h"
 
 #include "app/core/DataModule.h"
 #include "app/core/DatabaseMove.h"
@@ -32,15 +33,8 @@ const char *const kDatabaseUsage =
 
 int commandRekey(const AppHome &home, const QStringList &args)
 {
-    bool fromStdin = false;
-    for (const QString &a : args) {
-        if (a == QLatin1String("--key-stdin")) {
-            fromStdin = true;
-        } else {
-            err() << "Unknown option of rekey: " << a << "\n";
-            return 2;
-        }
-    }
+    CliOptions o(QStringLiteral("rekey"));
+    const bool fromStdin = o.flag("--key-stdin").parse(args).has("--key-stdin");
     if (home.usesServer()) {
         err() << "This home keeps its data on a server; the server's own password is changed there.\n";
         return 1;
@@ -73,11 +67,13 @@ int commandRekey(const AppHome &home, const QStringList &args)
 
 int commandMigrate(const AppHome &home, const QStringList &args)
 {
-    if (args.size() != 1 || (args.first() != QLatin1String("--to-server") && args.first() != QLatin1String("--to-file"))) {
+    CliOptions o(QStringLiteral("migrate"));
+    o.flag("--to-server").flag("--to-file").parse(args);
+    if (o.has("--to-server") == o.has("--to-file")) {
         err() << "migrate takes --to-server or --to-file\n";
         return 2;
     }
-    const bool toServer = args.first() == QLatin1String("--to-server");
+    const bool toServer = o.has("--to-server");
     try {
         const TDatabaseMove move = MoveHomeDatabase(home, toServer, [](const QString &table) {
             out() << "Copying " << table << "...\n";

@@ -1,6 +1,7 @@
 #include "app/core/InputRules.h"
 
 #include "calendar/core/SolarDate.h"
+#include "calendar/core/SolarDay.h"
 #include "common/Errors.h"
 #include "common/NumberText.h"
 #include "common/TextFold.h"

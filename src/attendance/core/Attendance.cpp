@@ -2,6 +2,7 @@
 
 #include "attendance/core/AttendanceTexts.h"
 #include "calendar/core/SolarDate.h"
+#include "calendar/core/SolarDay.h"
 #include "common/Errors.h"
 #include "schedule/core/Durations.h"
 #include "schedule/core/HolyDay.h"

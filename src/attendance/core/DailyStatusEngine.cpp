@@ -1,6 +1,7 @@
 #include "attendance/core/DailyStatusEngine.h"
 
 #include "calendar/core/SolarDate.h"
+#include "calendar/core/SolarDay.h"
 #include "schedule/core/Durations.h"
 
 #include <QStringList>

@@ -3,6 +3,7 @@
 #include "app/core/Schema.h"
 #include "attendance/core/Attendance.h"
 #include "calendar/core/SolarDate.h"
+#include "calendar/core/SolarDay.h"
 #include "common/Errors.h"
 #include "schedule/core/Durations.h"
 
@@ -545,7 +546,7 @@ void ReadPunches(const TPunchFile &file, const TPunchColumns &columns, TDateSyst
             reason = QStringLiteral("no time of day");
         else if (!convert(parts, &p.date, &p.day))
             reason = QStringLiteral("no day of the years %1-%2 of the solar calendar")
-                         .arg(FIRST_PROGRAM_YEAR).arg(LAST_PROGRAM_YEAR);
+                         .arg(TSolarDay::FirstYear).arg(TSolarDay::LastYear);
         if (reason.isEmpty() && columns.direction >= 0 && columns.direction < row.size())
             p.direction = ParseDirection(row[columns.direction]);
         if (reason.isEmpty())

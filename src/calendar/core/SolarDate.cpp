@@ -155,19 +155,6 @@ const std::array<QString, 7> IRDaysOfWeek = {
     QStringLiteral("شنبه"),
 };
 
-bool IsProgramDate(const QString &text)
-{
-    if (text.size() != 10 || text.at(4) != u'/' || text.at(7) != u'/')
-        return false;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (text.at(i) < u'0' || text.at(i) > u'9')
-            return false;
-    const int year = text.left(4).toInt();
-    if (year < FIRST_PROGRAM_YEAR || year > LAST_PROGRAM_YEAR)
-        return false;
-    return Date_IsValidDate(text, dbSolar);
-}
-
 QString FormatDateText(int year, int month, int day)
 {
     if (year >= 0 && year <= 9999 && month >= 0 && month <= 99 && day >= 0 && day <= 99) {

@@ -39,14 +39,6 @@ QString Date_SolarMonthName(int month);
 QString Date_SolarFullName(const QString &solar);
 QString intDate(const QString &date);
 
-// The years of the dates the program accepts and stores: the calendar's arithmetic holds
-// far beyond them, but no date of an office's records lies outside.
-constexpr int FIRST_PROGRAM_YEAR = 1300;
-constexpr int LAST_PROGRAM_YEAR = 1999;
-// A date the program may store: exactly "YYYY/MM/DD" in Latin digits, a real day of the solar
-// calendar, in the years FIRST_PROGRAM_YEAR..LAST_PROGRAM_YEAR. Never raises.
-bool IsProgramDate(const QString &text);
-
 // Weekday name of a solar date (converted to Gregorian first), from IRDaysOfWeek.
 QString SolarWeekdayName(const QString &solar);
 

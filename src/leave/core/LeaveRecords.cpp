@@ -2,6 +2,7 @@
 #include "leave/core/LeaveRecords.h"
 
 #include "calendar/core/SolarDate.h"
+#include "calendar/core/SolarDay.h"
 #include "common/Errors.h"
 #include "leave/core/LeaveTexts.h"
 #include "schedule/core/Durations.h"

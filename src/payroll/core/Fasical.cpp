@@ -2,6 +2,7 @@
 
 #include "app/core/Schema.h"
 #include "calendar/core/SolarDate.h"
+#include "calendar/core/SolarDay.h"
 #include "payroll/core/PayrollTexts.h"
 
 #include <QStringList>

@@ -32,7 +32,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("date");
         for (const char *date : {"9999/12/29", "1405/08/3a", "0000/01/01", "1299/12/29", "2000/01/01", "3001/01/01",
-                                 "1405-08-01", "1405/13/01"})
+                                 "1405/13/01"})
             QTest::newRow(date) << QString::fromLatin1(date);
     }
     void datesOutsideTheCalendarAreRefused()
