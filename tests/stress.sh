@@ -42,10 +42,13 @@ count_leave() { cli leave list --csv 2>/dev/null | tail -n +2 | wc -l; }
 count_payslips() { cli payslip list 2>/dev/null | wc -l; }
 count_attendance() { cli attendance list --csv 2>/dev/null | tail -n +2 | wc -l; }
 
+# One demonstration company made once; every scenario works on a fresh copy of it.
+TEMPLATE=$WORK/template
+"$CLI" --home "$TEMPLATE" demo --people "${STRESS_PEOPLE:-12}" --months 1 >/dev/null 2>&1 || { note "demo failed"; exit 1; }
 new_home() {
   HOME_DIR=$WORK/home-$1
   rm -rf "$HOME_DIR"
-  "$CLI" --home "$HOME_DIR" demo --people ${STRESS_PEOPLE:-12} --months 1 >/dev/null 2>&1 || { note "demo failed"; exit 1; }
+  cp -a "$TEMPLATE" "$HOME_DIR"
 }
 
 PAYROLL=(payslip run --period 1 --shift 1 --from 1404/01/01 --to 1404/01/31)
@@ -64,6 +67,7 @@ cli rekey >/dev/null 2>&1 || { corruptions=$((corruptions + 1)); note "rekey aft
 # -- kills during a payroll run: all of it or none ------------------------------------------------
 new_home payroll
 people=$(cli "${PAYROLL[@]}" --json 2>/dev/null | grep -c '"FiscalID"')
+[ "$people" -gt 0 ] || note "the payroll run pays nobody"
 for ((i = 0; i < ROUNDS; i++)); do
   cli payslip list --json 2>/dev/null | grep '"FiscalID"' | grep -o '[0-9]*' | sed 's/^/--id\n/' | xargs -r "$CLI" --home "$HOME_DIR" payslip delete >/dev/null 2>&1
   kill_during 300 cli "${PAYROLL[@]}"
@@ -108,23 +112,26 @@ LOG=$WORK/device.dat
 : > "$LOG"
 for d in $(seq 1 20); do
   for p in $(seq 1001 1012); do
-    printf '%s\t1397-%02d-%02d 08:0%d:00\t1\n%s\t1397-%02d-%02d 16:0%d:00\t1\n' \
-      $p 3 $d $((p % 10)) $p 3 $d $((p % 10)) >> "$LOG"
+    printf '%s\t2018-03-%02d 08:0%d:00\t1\n%s\t2018-03-%02d 16:0%d:00\t1\n' \
+      $p $d $((p % 10)) $p $d $((p % 10)) >> "$LOG"
   done
 done
-sed -i 's/1397-/2018-/' "$LOG"
+IMPORT=(attendance import "$LOG" --period 1 --shift 1)
 new_home import
 base=$(count_attendance)
-full=$(( base + $(cli attendance import "$LOG" --dry-run 2>/dev/null | grep -c '^  [0-9].*\(08\|07\)') ))
+full=$(( base + $(cli "${IMPORT[@]}" --dry-run 2>/dev/null | sed -n 's/^Rows to write: \([0-9]*\).*/\1/p') ))
+[ "$full" -gt "$base" ] || note "the device log would write nothing"
 for ((i = 0; i < ROUNDS; i++)); do
-  kill_during 300 cli attendance import "$LOG"
+  new_home import
+  kill_during 300 cli "${IMPORT[@]}"
   check_sound || continue
   n=$(count_attendance)
-  if [ "$n" -ne "$base" ]; then
+  if [ "$n" -ne "$base" ] && [ "$n" -ne "$full" ]; then
     [ "$n" -lt "$full" ] && { lost=$((lost + full - n)); note "import left $n rows (none: $base, all: $full)"; }
     [ "$n" -gt "$full" ] && { doubled=$((doubled + n - full)); note "import left $n rows (all: $full)"; }
-    break
   fi
+  cli "${IMPORT[@]}" >/dev/null 2>&1
+  [ "$(count_attendance)" -eq "$full" ] || { lost=$((lost + 1)); note "import after the kill: $(count_attendance) rows, not $full"; }
 done
 
 # -- moves between the file and the server (only with a test server) --------------------------------

@@ -1,5 +1,7 @@
 #include "attendance/core/DeviceImport.h"
 
+#include "common/CrashPoint.h"
+
 #include "app/core/Schema.h"
 #include "attendance/core/Attendance.h"
 #include "calendar/core/SolarDate.h"
@@ -892,6 +894,16 @@ TImportSummary WriteImport(TDM &dm, const TImportPlan &plan)
         }
 
     dm.transaction([&] {
+        // The days of everyone imported are this transaction's (in code order, so two imports
+        // never wait for each other in a circle), so a leave or mission saved meanwhile on
+        // another computer is either read below or sees these rows.
+        QVector<int> people;
+        for (const TImportDay &d : plan.days)
+            if (d.outcome == TImportOutcome::Write && !people.contains(d.personalCode))
+                people << d.personalCode;
+        std::sort(people.begin(), people.end());
+        for (int code : people)
+            dm.lockPersonDays(code);
         // Read inside the transaction, so a row written meanwhile is seen.
         Lookups l = readLookups(dm, fromInt, toInt);
         for (const TImportDay &d : plan.days) {
@@ -944,6 +956,8 @@ TImportSummary WriteImport(TDM &dm, const TImportPlan &plan)
                      false});
             l.recorded.insert(key);
             ++summary.written;
+            if (summary.written == 2)
+                CrashPoint("import:half-written");
         }
     });
     return summary;

@@ -7,7 +7,9 @@
 #include "support/TestBackend.h"
 #include "support/TestHome.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QProcessEnvironment>
 #include <QtTest>
 
@@ -170,6 +172,27 @@ private Q_SLOTS:
         QCOMPARE(c.count("SELECT COUNT(*) FROM Fasical_tbl"), 0);
         const CliRun run = RunCli(c.payrollRun());
         QVERIFY2(run.code == 0 && run.out.startsWith("Saved 5 payslips, skipped 0"), qPrintable(run.out + run.err));
+    }
+
+    // A killed import leaves no row behind; the next one writes them all.
+    void aKilledImportLeavesNothingHalfWritten()
+    {
+        Company c(4);
+        QTemporaryDir dir;
+        QFile log(dir.filePath("punches.dat"));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        for (int code = 1001; code <= 1004; ++code)
+            log.write(QStringLiteral("%1\t2024-04-25 08:00:00\t1\n%1\t2024-04-25 16:00:00\t1\n").arg(code).toUtf8());
+        log.close();
+        const QStringList import = c.cli({"attendance", "import", log.fileName(), "--period", QString::number(c.period),
+                                          "--shift", QString::number(c.shift)});
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ROSTIVAL_CRASH_AT", "import:half-written");
+        QCOMPARE(runTogether({import}, env)[0].code, -2);
+        QCOMPARE(c.count("SELECT COUNT(*) FROM Attendance_tbl"), 4);
+        const CliRun run = RunCli(import);
+        QVERIFY2(run.code == 0 && run.out.contains("Rows written: 4\n"), qPrintable(run.out + run.err));
+        QCOMPARE(c.count("SELECT COUNT(*) FROM Attendance_tbl WHERE Date = '1403/02/06'"), 4);
     }
 };
 
