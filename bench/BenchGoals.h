@@ -24,6 +24,11 @@ public:
     {
         m_goals.push_back({Kind::Ratio, std::move(fast), std::move(slow), times});
     }
+    // `name` takes at most `times` the CPU time of `reference`.
+    void withinTimesOf(std::string name, std::string reference, double times)
+    {
+        m_goals.push_back({Kind::Within, std::move(name), std::move(reference), times});
+    }
     // `name` takes at most `milliseconds` of CPU time per iteration.
     void cpuAtMost(std::string name, double milliseconds)
     {
@@ -46,7 +51,7 @@ public:
     }
 
 private:
-    enum class Kind { Ratio, Bound, Counter };
+    enum class Kind { Ratio, Within, Bound, Counter };
     struct Goal {
         Kind kind;
         std::string name;
@@ -102,6 +107,17 @@ private:
                 const double ratio = b->cpuSeconds / a->cpuSeconds;
                 std::printf("  %s at least %.0fx faster than %s: %.1fx, %s\n", g.name.c_str(), g.value,
                             g.other.c_str(), ratio, ratio >= g.value ? "met" : "NOT MET");
+                break;
+            }
+            case Kind::Within: {
+                const Figures *b = find(g.other);
+                if (!a || !b || b->cpuSeconds <= 0) {
+                    std::printf("  %s within %.1fx of %s: not run\n", g.name.c_str(), g.value, g.other.c_str());
+                    break;
+                }
+                const double ratio = a->cpuSeconds / b->cpuSeconds;
+                std::printf("  %s within %.1fx of %s: %.2fx, %s\n", g.name.c_str(), g.value, g.other.c_str(), ratio,
+                            ratio <= g.value ? "met" : "NOT MET");
                 break;
             }
             case Kind::Bound: {

@@ -247,6 +247,47 @@ void BM_ImportWrite(benchmark::State &state, bool server)
     state.counters["rows"] = written;
 }
 
+// The rows the import writes, written straight through the prepared bulk insert in one
+// transaction: the pace the import's own writing is measured against.
+void BM_BulkInsertImportedRows(benchmark::State &state, bool server)
+{
+    static const QStringList columns = {"PersonalCode", "Date", "intDate", "WeekDay", "WorkingTimeID",
+                                        "WorkingShiftID", "ArrivalTime1", "ExitTime1", "TimeDiff1", "ArrivalTime2",
+                                        "ExitTime2", "TimeDiff2", "ArrivalTime3", "ExitTime3", "TimeDiff3",
+                                        "TimeAttendance", "TotalEzafeKar", "TotalKasrKar", "Status",
+                                        "StatusSpecificTime"};
+    QVector<QVariantList> rows;
+    {
+        Db db(server);
+        const TPunchFile file = ReadPunchFile(importFixture().log);
+        TImportOptions o;
+        o.columns = GuessPunchColumns(file);
+        o.dates = GuessDateSystem(file, o.columns);
+        WriteImport(*db.dm, PlanImport(*db.dm, file, o));
+        db.dm->forEachRow("SELECT " + columns.join(", ") + " FROM Attendance_tbl ORDER BY ID", {},
+                          [&](const TRow &row) {
+                              QVariantList values;
+                              for (int c = 0; c < columns.size(); ++c)
+                                  values << row.value(c);
+                              rows << values;
+                          });
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<Db>(server);
+        state.ResumeTiming();
+        db->dm->transaction([&] {
+            TBulkInsert insert(*db->dm, "Attendance_tbl", columns);
+            for (const QVariantList &values : std::as_const(rows))
+                insert.add(values);
+        });
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows.size();
+}
+
 // The same file again over the rows it wrote: every day found recorded, nothing written.
 void BM_ImportSecondRun(benchmark::State &state, bool server)
 {
@@ -280,6 +321,9 @@ int main(int argc, char **argv)
             ->Arg(0)->Arg(1)->ArgNames({"further"})->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("BM_ImportWrite") + on).c_str(), BM_ImportWrite, server)
             ->Unit(benchmark::kMillisecond)->Iterations(2);
+        benchmark::RegisterBenchmark((std::string("BM_BulkInsertImportedRows") + on).c_str(),
+                                     BM_BulkInsertImportedRows, server)
+            ->Unit(benchmark::kMillisecond)->Iterations(2);
         benchmark::RegisterBenchmark((std::string("BM_ImportSecondRun") + on).c_str(), BM_ImportSecondRun, server)
             ->Unit(benchmark::kMillisecond)->Iterations(2);
     });
@@ -289,6 +333,8 @@ int main(int argc, char **argv)
         goals.cpuAtMost("BM_ListOpen" + on, 100);
         goals.cpuAtMost("BM_ListSearchKeystroke" + on + "/further:0", 50);
         goals.cpuAtMost("BM_ListSearchKeystroke" + on + "/further:1", 25);
+        // Reading, planning and writing a log: within twice the bare writing of its rows.
+        goals.withinTimesOf("BM_ImportWrite" + on + "/iterations:2", "BM_BulkInsertImportedRows" + on + "/iterations:2", 2);
     });
     return goals.run(argc, argv);
 }
