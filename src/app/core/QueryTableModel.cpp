@@ -1,8 +1,6 @@
 #include "app/core/QueryTableModel.h"
 
 #include <QCollator>
-#include <QCollatorSortKey>
-#include <QHash>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -549,17 +547,17 @@ void TQueryFilterModel::ensureSortKeys(int column) const
     const TColumnKind kind = m_source->column(column).kind;
     const bool numeric = isNumericKind(kind);
     m_numberKeys.clear();
-    m_textRanks.clear();
+    m_textKeys.clear();
     m_nullKeys.assign(size_t(rows), 1);
+
+    QCollator collator(QLocale(QLocale::Persian, QLocale::Iran));
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
     if (numeric)
         m_numberKeys.assign(size_t(rows), 0.0);
     else
-        m_textRanks.assign(size_t(rows), 0);
+        m_textKeys.reserve(size_t(rows));
 
-    // Text columns repeat their values (names, units, dates): each distinct folded text is
-    // ranked once in Persian alphabetical order, and rows compare by rank.
-    QHash<QString, int> distinct;
-    QStringList texts;
     m_source->visitRows(0, rows - 1, [&](int row, const TQuery &q, const QVector<int> &fieldIndex) {
         const int f = fieldIndex.at(column);
         const QVariant v = f >= 0 ? q.value(f) : QVariant();
@@ -575,34 +573,13 @@ void TQueryFilterModel::ensureSortKeys(int column) const
         } else {
             const QString text = FormatGridValue(v, kind);
             m_nullKeys[size_t(row)] = text.isEmpty();
-            const auto [it, added] = distinct.tryEmplace(SearchFold(text), int(texts.size()));
-            if (added)
-                texts.push_back(it.key());
-            m_textRanks[size_t(row)] = *it;
+            m_textKeys.push_back(collator.sortKey(SearchFold(text)));
         }
         return true;
     });
     if (!numeric) {
-        QCollator collator(QLocale(QLocale::Persian, QLocale::Iran));
-        collator.setNumericMode(true);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(size_t(texts.size()));
-        for (const QString &t : std::as_const(texts))
-            keys.push_back(collator.sortKey(t));
-        std::vector<int> order(keys.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = int(i);
-        std::sort(order.begin(), order.end(), [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
-        std::vector<int> rank(keys.size(), 0);
-        for (size_t i = 0, r = 0; i < order.size(); ++i) {
-            // Texts the collation holds equal share a rank.
-            if (i > 0 && keys[size_t(order[i - 1])].compare(keys[size_t(order[i])]) != 0)
-                ++r;
-            rank[size_t(order[i])] = int(r);
-        }
-        for (int &r : m_textRanks)
-            r = rank.empty() ? 0 : rank[size_t(r)];
+        while (m_textKeys.size() < size_t(rows))
+            m_textKeys.push_back(collator.sortKey(QString()));
     }
     m_keyColumn = column;
     m_keysValid = true;
@@ -623,5 +600,5 @@ bool TQueryFilterModel::lessThan(const QModelIndex &left, const QModelIndex &rig
         return m_nullKeys[l] && !m_nullKeys[r];
     if (!m_numberKeys.empty())
         return m_numberKeys[l] < m_numberKeys[r];
-    return m_textRanks[l] < m_textRanks[r];
+    return m_textKeys[l].compare(m_textKeys[r]) < 0;
 }

@@ -11,6 +11,7 @@
 #include "common/TextFold.h"
 
 #include <QAbstractTableModel>
+#include <QCollatorSortKey>
 #include <QSortFilterProxyModel>
 #include <QStringList>
 #include <QVector>
@@ -166,6 +167,6 @@ private:
     mutable int m_keyColumn = -1;
     mutable bool m_keysValid = false;
     mutable std::vector<double> m_numberKeys;
-    mutable std::vector<int> m_textRanks; // place of the row's text in alphabetical order
+    mutable std::vector<QCollatorSortKey> m_textKeys;
     mutable std::vector<char> m_nullKeys;
 };
