@@ -1,6 +1,7 @@
 // The data module over the encrypted file: opening and its failures, static result sets,
 // row editing, bound parameters and the scratch query's borrow.
 #include "app/core/DataModule.h"
+#include "app/core/Schema.h"
 #include "common/Convert.h"
 #include "support/TestBackend.h"
 #include "support/TestHome.h"
@@ -667,7 +668,7 @@ private slots:
     void newDatabaseCarriesTheLatestVersion()
     {
         TestHome t;
-        QCOMPARE(t.dm().schemaVersion(), 2);
+        QCOMPARE(t.dm().schemaVersion(), CurrentSchemaVersion);
     }
 
     void databaseOfVersionOneIsUpgraded()
@@ -681,11 +682,13 @@ private slots:
         // The first builds wrote the default key into every Rostival.ini.
         TDM dm(t.home().databasePath(), "864plokmn");
         QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
-        QCOMPARE(dm.schemaVersion(), 2);
+        QCOMPARE(dm.schemaVersion(), CurrentSchemaVersion);
         // Its rows are all there ...
         QCOMPARE(dm.scalar("SELECT count(*) FROM PersonalInfo_tbl").toInt(), 3);
         QCOMPARE(dm.scalar("SELECT count(*) FROM Users").toInt(), 1);
         QCOMPARE(dm.scalar("SELECT count(*) FROM UserAccess").toInt(), 35);
+        // ... the tables added since are there ...
+        QCOMPARE(dm.scalar("SELECT count(*) FROM LoanPayment_tbl").toInt(), 0);
         // ... and the one-row rules of the new version hold for it.
         const QVariant code = dm.scalar("SELECT PersonalCode FROM PersonalInfo_tbl ORDER BY ID");
         QVERIFY_THROWS_EXCEPTION(EDuplicateRow,
@@ -693,7 +696,7 @@ private slots:
         // Opening it again finds nothing more to do.
         dm.closeConnection();
         QVERIFY(dm.DataModuleCreate());
-        QCOMPARE(dm.schemaVersion(), 2);
+        QCOMPARE(dm.schemaVersion(), CurrentSchemaVersion);
     }
 
     void databaseOfANewerVersionIsRefused()
