@@ -398,6 +398,7 @@ private Q_SLOTS:
         QVERIFY(PersonPicker::handBack(FinanceUi::pnFinancialInfoInsert, 102));
         QCOMPARE(FinanceUi::chosenPerson(list.entry->cmbPersonalName), 102);
         TfrmLoan loan(f.dm());
+        QVERIFY(showActive(&loan));
         QVERIFY(PersonPicker::handBack(FinanceUi::pnLoanEntry, 101));
         QCOMPARE(loan.edtPersonalCode->text(), QStringLiteral("101"));
         QVERIFY(PersonPicker::handBack(FinanceUi::pnLoanPayment, 102));
