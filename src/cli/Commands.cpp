@@ -10,6 +10,7 @@
 #include "cli/EvaluateCommand.h"
 #include "app/core/HomeCheck.h"
 #include "cli/ImportCommand.h"
+#include "cli/FinanceCommands.h"
 #include "cli/LeaveCommands.h"
 #include "cli/PayslipCommand.h"
 #include "cli/ReportCommand.h"
@@ -44,6 +45,7 @@ const char *const kUsage =
     "%LEAVE%"
     "%DEMO%"
     "%PAYSLIP%"
+    "%FINANCE%"
     "\n"
     "Options:\n"
     "  --home DIR    Work on the home folder DIR.\n"
@@ -113,6 +115,7 @@ QString usageText()
         {"%EVALUATE%", kEvaluateUsage},
         {"%DEMO%", kDemoUsage},
         {"%PAYSLIP%", kPayslipUsage},
+        {"%FINANCE%", kFinanceUsage},
     };
     QString text = QString::fromLatin1(kUsage);
     for (const auto &[marker, part] : parts)
@@ -160,6 +163,12 @@ int runCommand(const AppHome &home, const QString &command, const QStringList &r
         return commandMission(home, rest);
     if (command == QLatin1String("payslip"))
         return commandPayslip(home, rest);
+    if (command == QLatin1String("loan"))
+        return commandLoan(home, rest);
+    if (command == QLatin1String("finance"))
+        return commandFinance(home, rest);
+    if (command == QLatin1String("warning"))
+        return commandWarning(home, rest);
 
     err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n"
           << usageText();
