@@ -187,13 +187,13 @@ TLoanResult PayInstalment(TDM &dm, int loanId, const QString &date, const QStrin
         int day = 0;
         TCheck check = CheckDateBox(date, LblPaymentDate, PaymentDate, &day);
         if (!check.passed()) {
-            result = refused(check.message, check.control);
+            result.check = check;
             return;
         }
         qint64 amount = 0;
         check = CheckMoneyBox(amountText, LblPaymentAmount, PaymentAmount, &amount, LargestAmount);
         if (!check.passed()) {
-            result = refused(check.message, check.control);
+            result.check = check;
             return;
         }
         qint64 received = 0;

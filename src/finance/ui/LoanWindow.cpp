@@ -70,7 +70,7 @@ TfrmLoan::TfrmLoan(TDM &dm, QWidget *parent)
     using namespace LoanControls;
     setObjectName(QStringLiteral("frmLoan"));
     setWindowTitle(LoanTitle);
-    resize(1080, 700);
+    resize(1120, 880);
 
     // Entry boxes.
     auto *entry = new QGroupBox(Content);
@@ -187,6 +187,7 @@ TfrmLoan::TfrmLoan(TDM &dm, QWidget *parent)
                          {QStringLiteral("Date"), ColLoanDate, TColumnKind::Date},
                          {QStringLiteral("RemainGhest"), ColInstalmentsLeft, TColumnKind::Integer}});
     dbgLoan->bind(qryLoan);
+    dbgLoan->setMinimumHeight(220);   // room for several loans under the boxes
     ContentLayout->addWidget(dbgLoan, 1);
 
     // The bar: New, Save, Delete, Back.
