@@ -59,11 +59,14 @@ void choose(QComboBox *combo, int key)
     QCOMPARE(combo->currentIndex(), target);
 }
 
-// Clicks row `row` of a grid.
+// Clicks row `row` of a grid, on its first shown column.
 void clickRow(TDataGrid *grid, int row)
 {
     QTableView *view = grid->view();
-    const QRect cell = view->visualRect(view->model()->index(row, 0));
+    int column = 0;
+    while (view->isColumnHidden(column))
+        ++column;
+    const QRect cell = view->visualRect(view->model()->index(row, column));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
