@@ -14,7 +14,10 @@
 #include "cli/PayslipCommand.h"
 #include "cli/ReportCommand.h"
 #include "cli/UserCommands.h"
+#include "cli/UpdateCommands.h"
+#include "maintenance/core/ProgramVersion.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -43,6 +46,8 @@ const char *const kUsage =
     "%LEAVE%"
     "%DEMO%"
     "%PAYSLIP%"
+    "%RELEASE%"
+    "%UPDATE%"
     "\n"
     "Options:\n"
     "  --home DIR    Work on the home folder DIR.\n"
@@ -108,6 +113,8 @@ QString usageText()
         {"%EVALUATE%", kEvaluateUsage},
         {"%DEMO%", kDemoUsage},
         {"%PAYSLIP%", kPayslipUsage},
+        {"%RELEASE%", kReleaseUsage},
+        {"%UPDATE%", kUpdateUsage},
     };
     QString text = QString::fromLatin1(kUsage);
     for (const auto &[marker, part] : parts)
@@ -140,7 +147,8 @@ int runCli(const QStringList &arguments, const QString &programDir)
         return rest.isEmpty() ? 2 : 0;
     }
     if (rest.first() == QLatin1String("-v") || rest.first() == QLatin1String("--version")) {
-        out() << "rostival-cli " << ROSTIVAL_VERSION << "\n";
+        // The version stamped in this very file, as the update check reads it.
+        out() << "rostival-cli " << ReadExeVersion(QCoreApplication::applicationFilePath()) << "\n";
         return 0;
     }
 
@@ -193,6 +201,10 @@ int runCli(const QStringList &arguments, const QString &programDir)
         return commandMission(home, rest);
     if (command == QLatin1String("payslip"))
         return commandPayslip(home, rest);
+    if (command == QLatin1String("release"))
+        return commandRelease(rest);
+    if (command == QLatin1String("update"))
+        return commandUpdate(home, rest);
 
     err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n"
           << usageText();
