@@ -1,6 +1,7 @@
 #include "cli/UpdateCommands.h"
 
 #include "cli/CliOutput.h"
+#include "cli/core/CliOptions.h"
 
 #include "app/core/Home.h"
 #include "maintenance/core/ProgramVersion.h"
@@ -33,22 +34,15 @@ const char *const kUpdateUsage =
 namespace {
 
 // --host and --ca of the update commands over the installation's own settings.
-bool readUpdateOptions(const AppHome &home, const QStringList &arguments, TUpdateSettings *settings)
+TUpdateSettings readUpdateOptions(const AppHome &home, const QString &command, const QStringList &arguments)
 {
-    *settings = TUpdateSettings::fromHome(home);
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &opt = arguments.at(i);
-        if ((opt == u"--host" || opt == u"--ca") && i + 1 < arguments.size()) {
-            if (opt == u"--host")
-                settings->host = arguments.at(++i);
-            else
-                settings->caFiles << arguments.at(++i);
-            continue;
-        }
-        err() << "Unknown or incomplete option of update: " << opt << "\n\nUsage:\n" << kUpdateUsage;
-        return false;
-    }
-    return true;
+    CliOptions o(command);
+    o.option("--host").option("--ca").parse(arguments);
+    TUpdateSettings settings = TUpdateSettings::fromHome(home);
+    if (o.has("--host"))
+        settings.host = o.text("--host");
+    settings.caFiles += o.texts("--ca");
+    return settings;
 }
 
 // Runs one check to its end; the failure is already told on standard error when false.
@@ -112,25 +106,30 @@ int commandRelease(const QStringList &arguments)
 {
     const QString sub = arguments.value(0);
     if (sub == u"keygen") {
-        if (arguments.size() != 3 || arguments.at(1) != u"--out")
-            return usageError(QString::fromUtf8(kReleaseUsage));
+        CliOptions o(QStringLiteral("release keygen"));
+        o.option("--out").parse(arguments.mid(1));
+        const QString dir = o.required("--out");
         QString error;
-        if (!ReleaseSigning::GenerateKeyPair(arguments.at(2), &error)) {
+        if (!ReleaseSigning::GenerateKeyPair(dir, &error)) {
             err() << error << "\n";
             return 1;
         }
-        out() << "Created " << arguments.at(2) << "/release.key and " << arguments.at(2) << "/release.pub\n";
+        out() << "Created " << dir << "/release.key and " << dir << "/release.pub\n";
         return 0;
     }
     if (sub == u"sign") {
-        if (arguments.size() != 4 || arguments.at(1) != u"--key")
-            return usageError(QString::fromUtf8(kReleaseUsage));
+        CliOptions o(QStringLiteral("release sign"));
+        o.option("--key").words("FILE").parse(arguments.mid(1));
+        const QString key = o.required("--key");
+        const QString file = o.words().value(0);
+        if (file.isEmpty())
+            throw CliRefusal(CliRefusal::Misused, QStringLiteral("release sign needs the FILE to sign"));
         QString error;
-        if (!ReleaseSigning::SignFile(arguments.at(2), arguments.at(3), &error)) {
+        if (!ReleaseSigning::SignFile(key, file, &error)) {
             err() << error << "\n";
             return 1;
         }
-        out() << "Created " << arguments.at(3) << ".sig\n";
+        out() << "Created " << file << ".sig\n";
         return 0;
     }
     return usageError(QString::fromUtf8(kReleaseUsage));
@@ -141,9 +140,7 @@ int commandUpdate(const AppHome &home, const QStringList &arguments)
     const QString sub = arguments.value(0);
     if (sub != u"check" && sub != u"install")
         return usageError(QString::fromUtf8(kUpdateUsage));
-    TUpdateSettings settings;
-    if (!readUpdateOptions(home, arguments.mid(1), &settings))
-        return 2;
+    const TUpdateSettings settings = readUpdateOptions(home, QStringLiteral("update ") + sub, arguments.mid(1));
     const QString running = ReadExeVersion(QCoreApplication::applicationFilePath());
     if (sub == u"install")
         return commandUpdateInstall(settings, running);

@@ -103,3 +103,11 @@ std::optional<TShiftTimes> ShiftTimesOf(TDM &dm, int workingTimeId, int workingS
                        q->asString(QStringLiteral("ExitTime")), q->asString(QStringLiteral("EntryTimeSpecific")),
                        q->asString(QStringLiteral("ExitTimeSpecific"))};
 }
+
+bool WorkingShiftExists(TDM &dm, int workingShiftId)
+{
+    return dm.scalar(QStringLiteral("SELECT COUNT(*) FROM WorkingShift_tbl WHERE WorkingShiftID = ?"),
+                     {workingShiftId})
+               .toInt()
+        > 0;
+}
