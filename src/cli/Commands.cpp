@@ -12,6 +12,8 @@
 #include "cli/ImportCommand.h"
 #include "cli/LeaveCommands.h"
 #include "cli/PayslipCommand.h"
+#include "cli/InsuranceCommands.h"
+#include "cli/SettingsCommands.h"
 #include "cli/ReportCommand.h"
 #include "cli/UserCommands.h"
 #include "cli/UpdateCommands.h"
@@ -47,6 +49,8 @@ const char *const kUsage =
     "%LEAVE%"
     "%DEMO%"
     "%PAYSLIP%"
+    "%INSURANCE%"
+    "%SETTINGS%"
     "%RELEASE%"
     "%UPDATE%"
     "\n"
@@ -118,6 +122,8 @@ QString usageText()
         {"%EVALUATE%", kEvaluateUsage},
         {"%DEMO%", kDemoUsage},
         {"%PAYSLIP%", kPayslipUsage},
+        {"%INSURANCE%", kInsuranceListUsage},
+        {"%SETTINGS%", kSettingsUsage},
         {"%RELEASE%", kReleaseUsage},
         {"%UPDATE%", kUpdateUsage},
     };
@@ -167,6 +173,10 @@ int runCommand(const AppHome &home, const QString &command, const QStringList &r
         return commandMission(home, rest);
     if (command == QLatin1String("payslip"))
         return commandPayslip(home, rest);
+    if (command == QLatin1String("insurance-list"))
+        return commandInsuranceList(home, rest);
+    if (command == QLatin1String("settings"))
+        return commandSettings(home, rest);
     if (command == QLatin1String("release"))
         return commandRelease(rest);
     if (command == QLatin1String("update"))
