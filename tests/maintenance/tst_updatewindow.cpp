@@ -242,6 +242,32 @@ private Q_SLOTS:
         QVERIFY(!window->isVisible());
     }
 
+    void closingTheWindowStopsTheDownload()
+    {
+        TlsTestServer slow(m_pki, QStringLiteral("server"));
+        slow.setRoute("/pkg.zip", {200, "OK", kPackage, {}, false, true});
+        RecordingMessages messages;
+        RecordingShell shell;
+        TfrmUpdate window(m_program.path(), m_program.filePath("Rostival"));
+        int quits = 0;
+        window.quitProgram = [&quits] { ++quits; };
+        window.FDownloadUrl = slow.base() + "/pkg.zip";
+        window.FExpectedSHA256 = QString::fromLatin1(QCryptographicHash::hash(kPackage, QCryptographicHash::Sha256).toHex());
+        window.authorities = QSslCertificate::fromPath(m_pki.caFile());
+        window.show();
+        QTest::mouseClick(window.ButtonDownload, Qt::LeftButton);
+        // Half the package has arrived when the user closes the window.
+        QTRY_VERIFY_WITH_TIMEOUT(window.ProgressBar1->value() >= 50, 20000);
+        QTest::mouseClick(window.btnNotNow, Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.downloading(), 20000);
+        QTest::qWait(50);
+        QVERIFY(shell.starts.isEmpty());
+        QCOMPARE(quits, 0);
+        QCOMPARE(messages.count(), 0);
+        QVERIFY(window.ButtonDownload->isEnabled());
+    }
+
     void downloadButtonRefusals()
     {
         RecordingMessages messages;

@@ -81,6 +81,7 @@ public:
         QByteArray body;
         QByteArray location;   // a redirect's target
         bool cutShort = false; // announce the whole body, send half, close
+        bool stall = false;    // announce the whole body, send half, then nothing more
     };
     struct Request {
         QByteArray path;
@@ -179,9 +180,11 @@ private:
                 head += "Location: " + reply.location + "\r\n";
             head += "Connection: close\r\n\r\n";
             socket->write(head);
-            socket->write(reply.cutShort ? reply.body.left(reply.body.size() / 2) : reply.body);
+            const bool half = reply.cutShort || reply.stall;
+            socket->write(half ? reply.body.left(reply.body.size() / 2) : reply.body);
             socket->flush();
-            socket->disconnectFromHost();
+            if (!reply.stall)
+                socket->disconnectFromHost();
         });
     }
 

@@ -108,6 +108,12 @@ void TUpdateDownload::start(const QString &url, const TUpdaterStart &target, con
     DownloadNewVersion(url.trimmed());
 }
 
+void TUpdateDownload::cancel()
+{
+    if (m_reply)
+        m_reply->abort();
+}
+
 void TUpdateDownload::DownloadNewVersion(const QString &url)
 {
     Q_EMIT progress(0);

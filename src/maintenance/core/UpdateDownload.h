@@ -47,6 +47,9 @@ public:
     ~TUpdateDownload() override;
 
     void start(const QString &url, const TUpdaterStart &target, const QList<QSslCertificate> &authorities);
+    // Stops a transfer under way; `finished` follows with an error and the updater is not
+    // started.
+    void cancel();
     bool isRunning() const { return m_reply != nullptr || m_running; }
 
 Q_SIGNALS:

@@ -47,9 +47,12 @@ void TUpdateController::checkFromButton()
 
 void TUpdateController::checkUpdate(bool fromButton)
 {
+    if (m_window->isVisible())
+        return;
     // A press while the start-up check still runs waits for that check's answer.
-    m_reportUpToDate = m_reportUpToDate || fromButton;
-    if (m_check->isRunning() || m_window->isVisible())
+    if (fromButton)
+        m_reportUpToDate = true;
+    if (m_check->isRunning())
         return;
     FHasUpdate = false;
     m_check->start(TUpdateSettings::fromHome(m_home), runningVersion());

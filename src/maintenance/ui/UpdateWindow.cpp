@@ -119,6 +119,7 @@ void TfrmUpdate::ButtonDownloadClick()
     }
     ButtonDownload->setEnabled(false);
     Memo1->clear();
+    m_closedWhileDownloading = false;
 
     TUpdaterStart target;
     target.programDir = m_programDir;
@@ -129,8 +130,22 @@ void TfrmUpdate::ButtonDownloadClick()
     m_download->start(FDownloadUrl, target, authorities);
 }
 
+void TfrmUpdate::done(int result)
+{
+    if (m_download->isRunning()) {
+        m_closedWhileDownloading = true;
+        m_download->cancel();
+    }
+    QDialog::done(result);
+}
+
 void TfrmUpdate::downloadFinished(const QString &error)
 {
+    if (m_closedWhileDownloading) {
+        m_closedWhileDownloading = false;
+        ButtonDownload->setEnabled(true);
+        return;
+    }
     if (error.isEmpty()) {
         // The updater runs and waits for us to end.
         if (quitProgram)

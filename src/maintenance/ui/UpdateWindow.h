@@ -44,10 +44,14 @@ public:
     void ButtonDownloadClick();
     bool downloading() const;
 
+    // Closing the window ("الان نه") stops a download under way: nothing is started then.
+    void done(int result) override;
+
 private:
     void downloadFinished(const QString &error);
 
     QString m_programDir;
     QString m_mainExecutable;
     TUpdateDownload *m_download = nullptr;
+    bool m_closedWhileDownloading = false;
 };
