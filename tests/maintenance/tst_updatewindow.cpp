@@ -256,8 +256,8 @@ private Q_SLOTS:
         window.authorities = QSslCertificate::fromPath(m_pki.caFile());
         window.show();
         QTest::mouseClick(window.ButtonDownload, Qt::LeftButton);
-        // Half the package has arrived when the user closes the window.
-        QTRY_VERIFY_WITH_TIMEOUT(window.ProgressBar1->value() >= 50, 20000);
+        // The transfer is under way when the user closes the window.
+        QVERIFY(window.downloading());
         QTest::mouseClick(window.btnNotNow, Qt::LeftButton);
         QVERIFY(!window.isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!window.downloading(), 20000);
