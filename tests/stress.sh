@@ -155,7 +155,12 @@ if [ -n "${ROSTIVAL_TEST_PG_HOST:-}" ]; then
             --from-hour "0$k:00" --to-hour "0$k:30" 2>/dev/null
         done ) > "$WORK/written" &
       w=$!
-      cli migrate --to-server >/dev/null 2>"$WORK/err" || note "to the server: $(cat "$WORK/err")"
+      # A move is refused while a writer has the file open: tried again until the writer lets it.
+      for try in 1 2 3 4 5 6 7 8 9 10; do
+        cli migrate --to-server >/dev/null 2>"$WORK/err" && break
+        grep -q "Another program is using" "$WORK/err" || { note "to the server: $(cat "$WORK/err")"; break; }
+        sleep 0.2
+      done
       wait $w
       runs=$((runs + 2))
       for id in $(cat "$WORK/written"); do
@@ -166,6 +171,7 @@ if [ -n "${ROSTIVAL_TEST_PG_HOST:-}" ]; then
     check_sound || continue
     n=$(count_attendance)
     [ "$n" -ne "$rows" ] && { lost=$((lost + rows - n)); note "after the move to the server: $n of $rows rows"; }
+    grep -q '^Backend=postgresql' "$HOME_DIR/Rostival.ini" || { note "round $i: the home stayed on the file"; continue; }
     # And back to a new file.
     mv "$HOME_DIR/Data/RostivalDB.db" "$HOME_DIR/Data/RostivalDB.db.before-$i"
     kill_during 800 migrate --to-file
