@@ -15,12 +15,14 @@
 const char *const kLeaveUsage =
     "  leave add --person CODE --period ID --shift ID\n"
     "            (--hourly DATE --from-hour HH:MM --to-hour HH:MM | --daily FROM-DATE TO-DATE)\n"
-    "            [--kind ID] [--replacement CODE] [--description TEXT]\n"
+    "            [--kind ID] [--replacement CODE] [--description TEXT] [--cross-midnight]\n"
     "                Record a leave with the checks of the leave window (employee, period,\n"
     "                shift, times, dates, attendance, missions and other leave of the same\n"
     "                employee, period and shift). Dates are solar \"YYYY/MM/DD\". Prints the new\n"
     "                record's ID alone on a line; a refusal prints the window's message on\n"
-    "                standard error, writes nothing and exits 1.\n"
+    "                standard error, writes nothing and exits 1. Hours that run past midnight\n"
+    "                on a shift that does not, or last longer than the shift, are refused\n"
+    "                (naming the computed length) unless --cross-midnight is given.\n"
     "  mission add   The same options for a mission (--kind is a mission kind; no\n"
     "                --replacement).\n"
     "  leave list | mission list [--person CODE] [--from DATE --to DATE] [--csv]\n"
@@ -55,7 +57,7 @@ int add(const AppHome &home, const TAbsenceKindInfo &info, QStringList args)
     const bool leave = info.subject == TAbsenceSubject::Leave;
     const char *word = leave ? "leave" : "mission";
     TAbsenceInput in;
-    bool hourly = false, daily = false;
+    bool hourly = false, daily = false, crossMidnight = false;
     while (!args.isEmpty()) {
         const QString opt = args.takeFirst();
         auto take = [&](QString *into) {
@@ -96,6 +98,8 @@ int add(const AppHome &home, const TAbsenceKindInfo &info, QStringList args)
             daily = true;
             if (!take(&in.FromDate) || !take(&in.ToDate))
                 return 2;
+        } else if (opt == QLatin1String("--cross-midnight")) {
+            crossMidnight = true;
         } else if (opt == QLatin1String("--description")) {
             if (!take(&in.Description))
                 return 2;
@@ -127,9 +131,15 @@ int add(const AppHome &home, const TAbsenceKindInfo &info, QStringList args)
             err() << "No employee has the code " << in.PersonalCode2 << "\n";
             return 1;
         }
-        const TAbsenceSave saved = SaveAbsence(dm, info, in);
+        const TAbsenceSave saved =
+            SaveAbsence(dm, info, in, 0, [crossMidnight](const QString &) { return crossMidnight; });
         if (!saved.check.passed()) {
             err() << saved.check.message << "\n";
+            return 1;
+        }
+        if (saved.declined) {
+            err() << saved.question << "\n"
+                  << "Not saved: give --cross-midnight to record these hours as they are.\n";
             return 1;
         }
         out() << saved.id << "\n";

@@ -33,6 +33,7 @@ class TestAttendanceWindows : public QObject {
     struct Fixture {
         TestHome home;
         RecordingMessages messages;
+        AnsweringQuestions questions;   // "yes" to the question before an unusual day
         RecordingErrors errors;
         AnsweringDelete deletion;
         int period = addPeriod(home.dm(), QStringLiteral("دوره ۱۴۰۳"));
@@ -158,6 +159,31 @@ private slots:
         QTEST(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), "focus");
         QVERIFY(f.entry->isVisible());
         QCOMPARE(f.rows(), 0);
+    }
+
+    // 08:00 to 07:00 on a day shift would be a 23-hour day: asked first, naming the length.
+    void exitBeforeArrivalIsAskedAbout()
+    {
+        Fixture f;
+        AnsweringQuestions &questions = f.questions;
+        questions.answer = false;
+        QVERIFY(f.openNew());
+        QVERIFY(f.chooseDay(101, "1403/01/01"));
+        tick(f.entry->chbPair[0], true);
+        retype(f.entry->edtArrivalTime[0], "0800");
+        retype(f.entry->edtExitTime[0], "0700");
+        QTest::keyClick(f.entry, Qt::Key_F2);
+        QCOMPARE(questions.asked.size(), 1);
+        QVERIFY2(questions.lastQuestion().contains(QStringLiteral("23:00")), qPrintable(questions.lastQuestion()));
+        QCOMPARE(f.rows(), 0);
+        QVERIFY(f.entry->isVisible());
+        QCOMPARE(f.messages.count(), 0);
+
+        questions.answer = true;
+        QTest::keyClick(f.entry, Qt::Key_F2);
+        QCOMPARE(questions.asked.size(), 2);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات با موفقیت ثبت شد"));
+        QCOMPARE(f.value("TimeAttendance"), QStringLiteral("23:00"));
     }
 
     void unreadableTimeGoesToTheErrorBox()

@@ -94,6 +94,7 @@ class TestLeaveWindows : public QObject {
     struct Fixture {
         TestHome home;
         RecordingMessages messages;
+        AnsweringQuestions questions;   // "yes" to the question before unusual hours
         RecordingErrors errors;
         rpt::RecordingPreview preview;
         World w{home.dm()};

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
 #include <memory>
@@ -31,6 +32,21 @@ struct DialogMessagePort : MessagePort {
 
 struct DialogDeletePort : DeletePort {
     TFormMode confirmDelete(TDeleteFormMode kind) override { return TfrmDialogDelete::instance()->ask(kind); }
+};
+
+struct MessageBoxQuestionPort : QuestionPort {
+    bool ask(const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        box.setObjectName(QStringLiteral("dlgQuestion"));
+        box.setLayoutDirection(Qt::RightToLeft);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("بله"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("خیر"));
+        // No is the default: Enter alone never confirms what cannot be undone.
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
 };
 
 QString runFileDialog(QFileDialog *dialog)
@@ -63,6 +79,7 @@ struct MessageBoxErrorPort : ErrorPort {
 // Installed ports; nullptr means the real dialog.
 MessagePort *g_message = nullptr;
 DeletePort *g_deletion = nullptr;
+QuestionPort *g_question = nullptr;
 FilePort *g_files = nullptr;
 ErrorPort *g_errors = nullptr;
 
@@ -119,6 +136,12 @@ DeletePort &deletion()
     return g_deletion ? *g_deletion : real;
 }
 
+QuestionPort &question()
+{
+    static MessageBoxQuestionPort real;
+    return g_question ? *g_question : real;
+}
+
 FilePort &files()
 {
     static DialogFilePort real;
@@ -133,6 +156,7 @@ ErrorPort &errors()
 
 MessagePort *setMessage(MessagePort *port) { return swapPort(g_message, port); }
 DeletePort *setDeletion(DeletePort *port) { return swapPort(g_deletion, port); }
+QuestionPort *setQuestion(QuestionPort *port) { return swapPort(g_question, port); }
 FilePort *setFiles(FilePort *port) { return swapPort(g_files, port); }
 ErrorPort *setErrors(ErrorPort *port) { return swapPort(g_errors, port); }
 

@@ -5,6 +5,8 @@
 #include "common/Errors.h"
 #include "schedule/core/Durations.h"
 #include "schedule/core/HolyDay.h"
+#include "schedule/core/ScheduleTexts.h"
+#include "schedule/core/WorkingShift.h"
 
 using namespace AttendanceText;
 
@@ -182,7 +184,8 @@ int StatusOfDay(bool specialDay, bool holiday)
     return holiday ? 2 : 0;
 }
 
-TAttendanceMaper MakeAttendanceMaper(const TAttendanceInput &input, const TAttendanceFigures &figures, int status)
+TAttendanceMaper MakeAttendanceMaper(const TAttendanceInput &input, const TAttendanceFigures &figures, int status,
+                                     bool holiday)
 {
     TAttendanceMaper m;
     m.ArrivalTime1 = input.Arrival[0];
@@ -197,7 +200,7 @@ TAttendanceMaper MakeAttendanceMaper(const TAttendanceInput &input, const TAtten
     m.TimeDiff3 = figures.TimeDiff[2];
     m.TimeAttendance = figures.TimeAttendance;
     m.EzafeKar = figures.EzafeKar;
-    m.KasreKar = figures.KasreKar;
+    m.KasreKar = holiday ? EmptyAttendanceTime : figures.KasreKar;
     m.WorkingTimeID = input.WorkingTimeID;
     m.WorkingShiftID = input.WorkingShiftID;
     m.PersonalNameID = input.PersonalCode;
@@ -230,7 +233,24 @@ void EditAttendance(TDM &dm, int id, const TAttendanceMaper &maper, bool special
     q->post();
 }
 
-TAttendanceSave SaveAttendance(TDM &dm, TFormMode mode, const TAttendanceInput &input, int editedId)
+QString AttendanceLengthQuestion(TDM &dm, const TAttendanceInput &input)
+{
+    const TShiftSpan shift = ShiftSpanOf(dm, input.WorkingShiftID);
+    qint64 total = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (!input.PairTicked[k])
+            continue;
+        const QString pair =
+            UnusualIntervalQuestion(input.Arrival[k], input.Exit[k], shift, 0, ScheduleText::LimitWorkingDay);
+        if (!pair.isEmpty())
+            return pair;
+        total += MinutesBetween(input.Arrival[k], input.Exit[k]);
+    }
+    return LongLengthQuestion(total, LongestWorkingDayMinutes, ScheduleText::LimitWorkingDay);
+}
+
+TAttendanceSave SaveAttendance(TDM &dm, TFormMode mode, const TAttendanceInput &input, int editedId,
+                               const TConfirm &confirm)
 {
     TAttendanceInput in = input;
     // Unticked pairs are stored unused.
@@ -245,9 +265,15 @@ TAttendanceSave SaveAttendance(TDM &dm, TFormMode mode, const TAttendanceInput &
     result.check = ValidationAttendance(dm, mode, in, editedId);
     if (!result.check.passed())
         return result;
+    const QString question = AttendanceLengthQuestion(dm, in);
+    if (!question.isEmpty() && !(confirm && confirm(question))) {
+        result.declined = true;
+        return result;
+    }
     const int day = solarDateToInt(in.Date);
-    const int status = StatusResult(dm, in.WorkingTimeID, in.WorkingShiftID, day, in.SpecialDay);
-    const TAttendanceMaper maper = MakeAttendanceMaper(in, figures, status);
+    const bool holiday = IsHoliday(dm, in.WorkingTimeID, in.WorkingShiftID, day);
+    const int status = StatusOfDay(in.SpecialDay, holiday);
+    const TAttendanceMaper maper = MakeAttendanceMaper(in, figures, status, holiday);
     if (mode == fmEdit) {
         EditAttendance(dm, editedId, maper, in.SpecialDay);
         result.id = editedId;

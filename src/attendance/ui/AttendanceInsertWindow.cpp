@@ -368,7 +368,10 @@ void TfrmAttendanceInsert::onOk()
     in.strTimeKhas = strTimeKhas;
 
     // A time or date that is no value raises here, before any message: the error box reports it.
-    const TAttendanceSave saved = SaveAttendance(m_dm, FormMode, in, intAttendanceID);
+    const TAttendanceSave saved =
+        SaveAttendance(m_dm, FormMode, in, intAttendanceID, [](const QString &question) { return AskYesNo(question); });
+    if (saved.declined)
+        return; // the user keeps the window to correct the times
     if (!saved.check.passed()) {
         ShowMessage(saved.check.message, mtWarning);
         FocusControl(this, saved.check.control);

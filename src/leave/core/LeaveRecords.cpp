@@ -5,6 +5,8 @@
 #include "common/Errors.h"
 #include "leave/core/LeaveTexts.h"
 #include "schedule/core/Durations.h"
+#include "schedule/core/ScheduleTexts.h"
+#include "schedule/core/WorkingShift.h"
 
 #include <QPair>
 #include <QVector>
@@ -360,12 +362,27 @@ void DeleteAbsence(TDM &dm, const TAbsenceKindInfo &info, int id)
     q->execSql();
 }
 
-TAbsenceSave SaveAbsence(TDM &dm, const TAbsenceKindInfo &info, const TAbsenceInput &input, int editedId)
+QString AbsenceLengthQuestion(TDM &dm, const TAbsenceInput &input)
+{
+    if (input.Type != atHourly)
+        return {};
+    const TShiftSpan shift = ShiftSpanOf(dm, input.WorkingShiftID);
+    return UnusualIntervalQuestion(input.FromHour, input.ToHour, shift, shift.lengthMinutes,
+                                   ScheduleText::LimitShiftLength.arg(GetHour(shift.lengthMinutes)));
+}
+
+TAbsenceSave SaveAbsence(TDM &dm, const TAbsenceKindInfo &info, const TAbsenceInput &input, int editedId,
+                         const TAbsenceConfirm &confirm)
 {
     TAbsenceSave saved;
     saved.check = ValidationAbsence(dm, info, input, editedId);
     if (!saved.check.passed())
         return saved;
+    saved.question = AbsenceLengthQuestion(dm, input);
+    if (!saved.question.isEmpty() && !(confirm && confirm(saved.question))) {
+        saved.declined = true;
+        return saved;
+    }
     if (info.subject == TAbsenceSubject::Leave) {
         const TLeaveMaper m = MakeLeaveMaper(input);
         if (editedId > 0)

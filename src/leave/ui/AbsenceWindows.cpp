@@ -707,7 +707,10 @@ TAbsenceInput TfrmAbsenceInsert::Input() const
 void TfrmAbsenceInsert::onOk()
 {
     const bool editing = FormMode == fmEdit;
-    const TAbsenceSave saved = SaveAbsence(m_dm, *m_spec.info, Input(), editing ? EditID : 0);
+    const TAbsenceSave saved = SaveAbsence(m_dm, *m_spec.info, Input(), editing ? EditID : 0,
+                                           [](const QString &question) { return AskYesNo(question); });
+    if (saved.declined)
+        return; // the window stays open to correct the hours
     if (!saved.check.passed()) {
         ShowMessage(saved.check.message, mtWarning);
         FocusControl(this, saved.check.control);

@@ -301,29 +301,82 @@ private slots:
     {
         QTest::addColumn<bool>("holiday");
         QTest::addColumn<bool>("special");
+        QTest::addColumn<QString>("pair");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("ezafe");
-        QTest::newRow("ordinary") << false << false << 0 << "00:00";
-        QTest::newRow("holiday worked") << true << false << 2 << "00:00";
-        QTest::newRow("special on a holiday") << true << true << 1 << "04:00";
-        QTest::newRow("special") << false << true << 1 << "04:00";
+        QTest::addColumn<QString>("kasr");
+        QTest::newRow("ordinary") << false << false << "08:00-16:00" << 0 << "00:00" << "00:00";
+        QTest::newRow("holiday worked") << true << false << "08:00-16:00" << 2 << "00:00" << "00:00";
+        QTest::newRow("special on a holiday") << true << true << "08:00-16:00" << 1 << "04:00" << "00:00";
+        QTest::newRow("special") << false << true << "08:00-16:00" << 1 << "04:00" << "00:00";
+        // Coming in on a day off is never a shortfall; on a working day it is.
+        QTest::newRow("short ordinary day") << false << false << "08:00-10:00" << 0 << "00:00" << "06:00";
+        QTest::newRow("short holiday") << true << false << "08:00-10:00" << 2 << "00:00" << "00:00";
+        QTest::newRow("short special holiday") << true << true << "08:00-10:00" << 1 << "00:00" << "00:00";
     }
     void kindOfDay()
     {
         QFETCH(bool, holiday);
         QFETCH(bool, special);
+        QFETCH(QString, pair);
         if (holiday)
             InsertHolyDay(dm(), MakeHolyDayMaper(dm(), m_period, m_shift, QStringLiteral("1403/01/12"), QString()));
         // A holiday of another shift never counts.
         InsertHolyDay(dm(), MakeHolyDayMaper(dm(), m_period, m_otherShift, QStringLiteral("1403/01/12"), QString()));
-        TAttendanceInput in = shiftDay("1403/01/12", {"08:00-16:00"});
+        TAttendanceInput in = shiftDay("1403/01/12", {pair});
         in.SpecialDay = special;
         const TAttendanceSave s = SaveAttendance(dm(), fmNew, in);
         QVERIFY(s.check.passed());
         QTEST(dm().scalar("SELECT Status FROM Attendance_tbl WHERE ID = ?", {s.id}).toInt(), "status");
         QCOMPARE(dm().scalar("SELECT StatusSpecificTime FROM Attendance_tbl WHERE ID = ?", {s.id}).toBool(), special);
         QTEST(dm().scalar("SELECT TotalEzafeKar FROM Attendance_tbl WHERE ID = ?", {s.id}).toString(), "ezafe");
+        QTEST(dm().scalar("SELECT TotalKasrKar FROM Attendance_tbl WHERE ID = ?", {s.id}).toString(), "kasr");
         QTEST(StatusResult(dm(), m_period, m_shift, 14030112, special), "status");
+    }
+
+    // An exit before the arrival on a shift that does not cross midnight (08:00 to 07:00 is
+    // 23 hours), or more than 16 hours in a day, is asked about first, naming the length.
+    void unusualDayAsksFirst_data()
+    {
+        QTest::addColumn<bool>("nightShift");
+        QTest::addColumn<QStringList>("pairs");
+        QTest::addColumn<QString>("asked");   // empty: no question
+        QTest::addColumn<QString>("total");
+        QTest::newRow("exit before arrival on a day shift") << false << QStringList{"08:00-07:00"} << "23:00" << "23:00";
+        QTest::newRow("a second pair past midnight") << false << QStringList{"08:00-12:00", "13:00-01:00"} << "12:00"
+                                                     << "16:00";
+        QTest::newRow("seventeen hours") << false << QStringList{"06:00-12:00", "12:30-23:30"} << "17:00" << "17:00";
+        QTest::newRow("sixteen hours") << false << QStringList{"06:00-22:00"} << "" << "16:00";
+        QTest::newRow("night shift across midnight") << true << QStringList{"22:00-06:00"} << "" << "08:00";
+    }
+    void unusualDayAsksFirst()
+    {
+        QFETCH(bool, nightShift);
+        QFETCH(QStringList, pairs);
+        QFETCH(QString, asked);
+        TAttendanceInput in = shiftDay("1403/01/15", pairs);
+        if (nightShift)
+            in.WorkingShiftID = m_otherShift;
+        QStringList questions;
+        const TAttendanceSave no = SaveAttendance(dm(), fmNew, in, 0, [&](const QString &q) {
+            questions << q;
+            return false;
+        });
+        const int rows = dm().scalar("SELECT COUNT(*) FROM Attendance_tbl").toInt();
+        if (asked.isEmpty()) {
+            QVERIFY(questions.isEmpty());
+            QVERIFY(!no.declined);
+            QCOMPARE(rows, 1);
+        } else {
+            QCOMPARE(questions.size(), 1);
+            QVERIFY2(questions.first().contains(asked), qPrintable(questions.first()));
+            QVERIFY(no.declined);
+            QCOMPARE(rows, 0);
+            QVERIFY(SaveAttendance(dm(), fmNew, in).declined); // nobody to ask: not written
+            const TAttendanceSave yes = SaveAttendance(dm(), fmNew, in, 0, [](const QString &) { return true; });
+            QVERIFY(yes.check.passed() && !yes.declined);
+        }
+        QTEST(dm().scalar("SELECT TimeAttendance FROM Attendance_tbl").toString(), "total");
     }
 
     void unusedPairsAreStoredEmpty()
