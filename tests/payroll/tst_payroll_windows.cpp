@@ -385,6 +385,7 @@ void TestPayrollWindows::saveNewThenReadyForTheNext()
     f.chooseHeader(102, f.demo.from, f.demo.to);
     QTest::keyClick(f.entry, Qt::Key_J, Qt::ControlModifier);
     const TFasicalMaper shown = f.entry->ReadMaper();
+    QVERIFY(f.entry->lblPresence->text() != QStringLiteral("00:00"));
     QTest::keyClick(f.entry, Qt::Key_F2);
     QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت ثبت  شد"));
     QCOMPARE(f.messages.lastIcon(), mtOk);
@@ -408,6 +409,7 @@ void TestPayrollWindows::saveNewThenReadyForTheNext()
     QCOMPARE(f.entry->FormMode, fmNew);
     QCOMPARE(f.entry->cmbPersonalName->currentIndex(), -1);
     QCOMPARE(f.entry->edtTotalBaseSalary->text(), QStringLiteral("0"));
+    QCOMPARE(f.entry->lblPresence->text(), QStringLiteral("00:00")); // not the last payslip's
     QCOMPARE(f.list.qryFasical.recordCount(), 1);
     QCOMPARE(f.list.dbgFasical->model()->rowCount(), 1);
 }

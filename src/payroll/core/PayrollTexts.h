@@ -117,6 +117,8 @@ inline const QString FishCard = QStringLiteral(": شماره کارت");
 inline const QString FishWork = QStringLiteral("وضعیت کارکرد");
 inline const QString FishLeaveDays = QStringLiteral(":تعداد روز مرخصی");
 inline const QString FishLeaveHours = QStringLiteral(" : مدت مرخصی ساعتی");
+// The range a payslip pays: %1 its first day, %2 its last.
+inline const QString FishRange = QStringLiteral("بازه پرداخت : از %1 تا %2");
 inline const QString FishMissionDays = QStringLiteral(" : تعدا روز ماموریت");
 inline const QString FishMissionHours = QStringLiteral(" : ماموریت ساعتی");
 inline const QString FishAbsenceDays = QStringLiteral(" : تعداد روز غیبت");

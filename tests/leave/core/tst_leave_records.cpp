@@ -505,9 +505,9 @@ private slots:
         QStringList found;
         for (; !q.eof(); q.next())
             found << q.asString("FromDate") + "|" + q.asString("LeaveDate") + "|" + q.asString("PersonalCode");
-        QCOMPARE(found, (QStringList{"1403/01/25|1300/00/00|1001", "1403/02/05|1300/00/00|1001",
-                                     "1403/02/09|1300/00/00|1001", "1300/00/00|1403/02/04|1001",
-                                     "1300/00/00|1403/02/04|1002"}));
+        // The placeholder of a date that does not apply shows empty, not as "1300/00/00".
+        QCOMPARE(found, (QStringList{"1403/01/25||1001", "1403/02/05||1001", "1403/02/09||1001",
+                                     "|1403/02/04|1001", "|1403/02/04|1002"}));
 
         filter.byPerson = true;
         filter.PersonalCode = 1002;
