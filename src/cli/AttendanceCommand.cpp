@@ -1,6 +1,7 @@
 #include "cli/AttendanceCommand.h"
 
 #include "cli/CliOutput.h"
+#include "cli/core/CliOptions.h"
 
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
@@ -38,72 +39,25 @@ bool openDm(const AppHome &home, TDM &dm)
     return false;
 }
 
-// The value after an option, either "--opt VALUE" or "--opt=VALUE".
-bool optionValue(const QStringList &args, int &i, const QString &name, QString *value)
-{
-    const QString &arg = args.at(i);
-    if (arg == name) {
-        if (i + 1 >= args.size()) {
-            err() << name << " needs a value\n";
-            return false;
-        }
-        *value = args.at(++i);
-        return true;
-    }
-    *value = arg.mid(name.size() + 1);
-    return true;
-}
-
 int commandImport(const AppHome &home, const QStringList &args)
 {
-    QString file, columns;
-    int period = 0, shift = 0;
-    bool dryRun = false;
-    int dates = -1; // -1 guess, 0 Gregorian, 1 solar
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        QString value;
-        auto is = [&](const char *name) {
-            return arg == QLatin1String(name) || arg.startsWith(QLatin1String(name) + QLatin1Char('='));
-        };
-        if (arg == QLatin1String("--dry-run")) {
-            dryRun = true;
-        } else if (arg == QLatin1String("--solar")) {
-            dates = 1;
-        } else if (arg == QLatin1String("--gregorian")) {
-            dates = 0;
-        } else if (is("--columns")) {
-            if (!optionValue(args, i, QStringLiteral("--columns"), &columns))
-                return 2;
-        } else if (is("--period") || is("--shift")) {
-            const bool isPeriod = is("--period");
-            if (!optionValue(args, i, isPeriod ? QStringLiteral("--period") : QStringLiteral("--shift"), &value))
-                return 2;
-            bool ok = false;
-            const int id = value.toInt(&ok);
-            if (!ok || id <= 0) {
-                err() << (isPeriod ? "--period" : "--shift") << " needs a positive number, not " << value << "\n";
-                return 2;
-            }
-            (isPeriod ? period : shift) = id;
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            err() << "Unknown option of attendance import: " << arg << "\n";
-            return 2;
-        } else if (file.isEmpty()) {
-            file = arg;
-        } else {
-            err() << "attendance import takes one file; also given: " << arg << "\n";
-            return 2;
-        }
-    }
-    if (file.isEmpty()) {
+    CliOptions o(QStringLiteral("attendance import"));
+    o.option("--columns").option("--period").option("--shift").flag("--dry-run").flag("--solar").flag("--gregorian");
+    o.words("file").parse(args);
+    if (o.words().isEmpty()) {
         err() << "attendance import needs a device file\n";
         return 2;
     }
-    if ((period == 0) != (shift == 0)) {
+    if (o.has("--period") != o.has("--shift")) {
         err() << "--period and --shift go together\n";
         return 2;
     }
+    const QString file = o.words().first();
+    const QString columns = o.text("--columns");
+    const int period = o.has("--period") ? o.id("--period") : 0;
+    const int shift = o.has("--shift") ? o.id("--shift") : 0;
+    const bool dryRun = o.has("--dry-run");
+    const int dates = o.has("--solar") ? 1 : o.has("--gregorian") ? 0 : -1; // -1: guess
 
     TPunchFile punches;
     try {
@@ -133,13 +87,8 @@ int commandImport(const AppHome &home, const QStringList &args)
     if (!openDm(home, dm))
         return 1;
     if (period != 0) {
-        const int found = dm.scalar(QStringLiteral("SELECT COUNT(*) FROM WorkingShift_tbl WHERE WorkingShiftID = ?"),
-                                    {shift}).toInt()
-            + dm.scalar(QStringLiteral("SELECT COUNT(*) FROM WorkingTime_tbl WHERE WorkingTimeID = ?"), {period}).toInt();
-        if (found != 2) {
-            err() << "No such work period " << period << " or shift " << shift << "\n";
-            return 1;
-        }
+        RequirePeriod(dm, period);
+        RequireShift(dm, shift);
     }
 
     auto columnName = [&](int c) { return c < 0 ? QStringLiteral("none") : punches.header.value(c, QString::number(c + 1)); };
@@ -194,52 +143,25 @@ QString csvField(const QString &value)
 
 int commandList(const AppHome &home, const QStringList &args)
 {
+    CliOptions o(QStringLiteral("attendance list"));
+    o.option("--from").option("--to").option("--person").flag("--csv").parse(args);
     TAttendanceFilter filter;
-    bool csv = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        QString value;
-        auto is = [&](const char *name) {
-            return arg == QLatin1String(name) || arg.startsWith(QLatin1String(name) + QLatin1Char('='));
-        };
-        if (arg == QLatin1String("--csv")) {
-            csv = true;
-        } else if (is("--from") || is("--to")) {
-            const bool from = is("--from");
-            if (!optionValue(args, i, from ? QStringLiteral("--from") : QStringLiteral("--to"), &value))
-                return 2;
-            (from ? filter.fromDate : filter.toDate) = value;
-            filter.byDate = true;
-        } else if (is("--person")) {
-            if (!optionValue(args, i, QStringLiteral("--person"), &value))
-                return 2;
-            bool ok = false;
-            filter.personalCode = value.toInt(&ok);
-            if (!ok) {
-                err() << "--person needs a personnel code, not " << value << "\n";
-                return 2;
-            }
-            filter.byPerson = true;
-        } else {
-            err() << "Unknown option of attendance list: " << arg << "\n";
-            return 2;
-        }
+    const bool csv = o.has("--csv");
+    if (const auto range = o.range()) {
+        filter.byDate = true;
+        filter.fromDate = range->from.text();
+        filter.toDate = range->to.text();
     }
-    if (filter.byDate && (filter.fromDate.isEmpty() || filter.toDate.isEmpty())) {
-        err() << "--from and --to go together\n";
-        return 2;
+    if (o.has("--person")) {
+        filter.byPerson = true;
+        filter.personalCode = o.person("--person");
     }
     TDM dm(home.databaseSettings());
     if (!openDm(home, dm))
         return 1;
     TQuery q(dm);
-    try {
-        SetAttendanceListSql(q, filter);
-        q.open();
-    } catch (const EConvertError &) {
-        err() << "Dates are solar, YYYY/MM/DD\n";
-        return 2;
-    }
+    SetAttendanceListSql(q, filter);
+    q.open();
     const QStringList fields{QStringLiteral("PersonalCode"), QStringLiteral("Name"), QStringLiteral("LastName"),
                              QStringLiteral("Date"), QStringLiteral("WeekDay"), QStringLiteral("StatusName"),
                              QStringLiteral("WorkingTime"), QStringLiteral("WorkingShift"),
@@ -256,8 +178,6 @@ int commandList(const AppHome &home, const QStringList &args)
             values << (csv ? csvField(q.asString(f)) : q.asString(f));
         out() << values.join(csv ? QLatin1Char(',') : QLatin1Char('\t')) << "\n";
     }
-    if (!csv)
-        err() << q.recordCount() << (q.recordCount() == 1 ? " row\n" : " rows\n");
     return 0;
 }
 

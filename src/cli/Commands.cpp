@@ -14,6 +14,7 @@
 #include "cli/PayslipCommand.h"
 #include "cli/ReportCommand.h"
 #include "cli/UserCommands.h"
+#include "cli/core/CliOptions.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -47,7 +48,11 @@ const char *const kUsage =
     "Options:\n"
     "  --home DIR    Work on the home folder DIR.\n"
     "  -h, --help    Show this text.\n"
-    "  -v, --version Show the version.\n";
+    "  -v, --version Show the version.\n"
+    "\n"
+    "Dates are solar days from 1300 to 1999, written 1405/08/01, 1405-08-01 or 1405/8/1, in\n"
+    "Latin or Persian digits. Mistakes in a command line exit with 2; a person, period or shift\n"
+    "the data does not have exits with 1.\n";
 
 int commandInit(const AppHome &home, const QString &admin, const QString &adminFullName)
 {
@@ -115,51 +120,13 @@ QString usageText()
     return text;
 }
 
-} // namespace
-
-int runCli(const QStringList &arguments, const QString &programDir)
+// Runs one command; a misused or refused one throws CliRefusal.
+int runCommand(const AppHome &home, const QString &command, const QStringList &rest)
 {
-    QStringList rest;
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString &arg = arguments.at(i);
-        if (arg == QLatin1String("--home")) {
-            ++i; // taken by AppHome::resolve
-            if (i >= arguments.size()) {
-                err() << "--home needs a folder\n";
-                return 2;
-            }
-            continue;
-        }
-        if (arg.startsWith(QLatin1String("--home=")))
-            continue;
-        rest << arg;
-    }
-
-    if (rest.isEmpty() || rest.contains(QLatin1String("-h")) || rest.contains(QLatin1String("--help"))) {
-        out() << usageText();
-        return rest.isEmpty() ? 2 : 0;
-    }
-    if (rest.first() == QLatin1String("-v") || rest.first() == QLatin1String("--version")) {
-        out() << "rostival-cli " << ROSTIVAL_VERSION << "\n";
-        return 0;
-    }
-
-    const AppHome home(AppHome::resolve(arguments, programDir));
-    const QString command = rest.takeFirst();
     if (command == QLatin1String("init")) {
-        QString admin;
-        QString fullName;
-        for (int i = 0; i < rest.size(); ++i) {
-            if (rest.at(i) == QLatin1String("--admin") && i + 1 < rest.size())
-                admin = rest.at(++i);
-            else if (rest.at(i) == QLatin1String("--full-name") && i + 1 < rest.size())
-                fullName = rest.at(++i);
-            else {
-                err() << "Unknown option of init: " << rest.at(i) << "\n";
-                return 2;
-            }
-        }
-        return commandInit(home, admin, fullName);
+        CliOptions o(QStringLiteral("init"));
+        o.option("--admin").option("--full-name").parse(rest);
+        return commandInit(home, o.text("--admin"), o.text("--full-name"));
     }
     // The commands that work in the database: a home that lacks it (or cannot be written) is
     // explained with its repair before anything is tried.
@@ -197,4 +164,45 @@ int runCli(const QStringList &arguments, const QString &programDir)
     err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n"
           << usageText();
     return 2;
+}
+
+} // namespace
+
+int runCli(const QStringList &arguments, const QString &programDir)
+{
+    QStringList rest;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (arg == QLatin1String("--home")) {
+            ++i; // taken by AppHome::resolve
+            if (i >= arguments.size()) {
+                err() << "--home needs a folder\n";
+                return 2;
+            }
+            continue;
+        }
+        if (arg.startsWith(QLatin1String("--home=")))
+            continue;
+        rest << arg;
+    }
+
+    if (rest.isEmpty() || rest.contains(QLatin1String("-h")) || rest.contains(QLatin1String("--help"))) {
+        out() << usageText();
+        return rest.isEmpty() ? 2 : 0;
+    }
+    if (rest.first() == QLatin1String("-v") || rest.first() == QLatin1String("--version")) {
+        out() << "rostival-cli " << ROSTIVAL_VERSION << "\n";
+        return 0;
+    }
+
+    const AppHome home(AppHome::resolve(arguments, programDir));
+    const QString command = rest.takeFirst();
+    try {
+        return runCommand(home, command, rest);
+    } catch (const CliRefusal &refusal) {
+        out().flush();
+        err() << refusal.message() << "\n";
+        err().flush();
+        return refusal.exitCode();
+    }
 }

@@ -1,6 +1,7 @@
 #include "cli/DatabaseCommands.h"
 
 #include "cli/CliOutput.h"
+#include "cli/core/CliOptions.h"
 
 #include "app/core/DataModule.h"
 #include "app/core/DatabaseCopy.h"
@@ -37,15 +38,8 @@ bool setBackend(const AppHome &home, const QString &backend)
 
 int commandRekey(const AppHome &home, const QStringList &args)
 {
-    bool fromStdin = false;
-    for (const QString &a : args) {
-        if (a == QLatin1String("--key-stdin")) {
-            fromStdin = true;
-        } else {
-            err() << "Unknown option of rekey: " << a << "\n";
-            return 2;
-        }
-    }
+    CliOptions o(QStringLiteral("rekey"));
+    const bool fromStdin = o.flag("--key-stdin").parse(args).has("--key-stdin");
     DatabaseSettings settings = home.databaseSettings();
     if (settings.backend != DatabaseSettings::Backend::SqlCipher) {
         err() << "This home keeps its data on a server; the server's own password is changed there.\n";
@@ -92,11 +86,13 @@ int commandRekey(const AppHome &home, const QStringList &args)
 
 int commandMigrate(const AppHome &home, const QStringList &args)
 {
-    if (args.size() != 1 || (args.first() != QLatin1String("--to-server") && args.first() != QLatin1String("--to-file"))) {
+    CliOptions o(QStringLiteral("migrate"));
+    o.flag("--to-server").flag("--to-file").parse(args);
+    if (o.has("--to-server") == o.has("--to-file")) {
         err() << "migrate takes --to-server or --to-file\n";
         return 2;
     }
-    const bool toServer = args.first() == QLatin1String("--to-server");
+    const bool toServer = o.has("--to-server");
     DatabaseSettings file = home.databaseSettings();
     file.backend = DatabaseSettings::Backend::SqlCipher;
     DatabaseSettings server = home.databaseSettings();

@@ -1,6 +1,7 @@
 #include "cli/DemoCommand.h"
 
 #include "cli/CliOutput.h"
+#include "cli/core/CliOptions.h"
 
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <limits>
 
 const char *const kDemoUsage =
     "  demo [--people N] [--months M] [--seed S] [--admin-password P]\n"
@@ -21,48 +24,21 @@ const char *const kDemoUsage =
     "                Creates the administrator admin when there is none, with the password P\n"
     "                (\"admin\" when not given: a demonstration home, not an office's).\n";
 
-namespace {
-
-} // namespace
-
 int commandDemo(const AppHome &home, const QStringList &arguments)
 {
+    CliOptions o(QStringLiteral("demo"));
+    o.option("--people").option("--months").option("--seed").option("--admin-password").parse(arguments);
     DemoOptions options;
-    QString adminPassword = kDemoAdminPassword;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &opt = arguments.at(i);
-        if (opt == u"--admin-password") {
-            adminPassword = i + 1 < arguments.size() ? arguments.at(++i) : QString();
-            if (adminPassword.isEmpty()) {
-                err() << "--admin-password needs a password\n";
-                return 2;
-            }
-            continue;
-        }
-        int *into = nullptr;
-        int low = 1, high = 5000;
-        if (opt == u"--people")
-            into = &options.people;
-        else if (opt == u"--months") {
-            into = &options.months;
-            high = 24;
-        } else if (opt != u"--seed") {
-            err() << "Unknown option of demo: " << opt << "\n\nUsage:\n" << kDemoUsage;
-            return 2;
-        }
-        bool ok = false;
-        const QString value = i + 1 < arguments.size() ? arguments.at(++i) : QString();
-        if (opt == u"--seed") {
-            options.seed = value.toUInt(&ok);
-        } else {
-            *into = value.toInt(&ok);
-            ok = ok && *into >= low && *into <= high;
-        }
-        if (!ok) {
-            err() << opt << " takes a whole number"
-                  << (into ? QStringLiteral(" from %1 to %2").arg(low).arg(high) : QString()) << "\n";
-            return 2;
-        }
+    if (o.has("--people"))
+        options.people = int(o.number("--people", 1, 5000));
+    if (o.has("--months"))
+        options.months = int(o.number("--months", 1, 24));
+    if (o.has("--seed"))
+        options.seed = uint(o.number("--seed", 0, std::numeric_limits<uint>::max()));
+    const QString adminPassword = o.has("--admin-password") ? o.text("--admin-password") : kDemoAdminPassword;
+    if (adminPassword.isEmpty()) {
+        err() << "--admin-password needs a password\n";
+        return 2;
     }
 
     if (!home.ensureIni()) {

@@ -1,6 +1,7 @@
 #include "cli/EvaluateCommand.h"
 
 #include "cli/CliOutput.h"
+#include "cli/core/CliOptions.h"
 
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
@@ -132,50 +133,16 @@ void printTable(const DailyStatusRun &run, bool explain)
 
 int commandEvaluate(const AppHome &home, const QStringList &arguments)
 {
-    QString person, period, shift, from, to, format = QStringLiteral("table");
-    bool explain = false;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &opt = arguments.at(i);
-        QString *into = nullptr;
-        if (opt == u"--person") into = &person;
-        else if (opt == u"--period") into = &period;
-        else if (opt == u"--shift") into = &shift;
-        else if (opt == u"--from") into = &from;
-        else if (opt == u"--to") into = &to;
-        else if (opt == u"--format") into = &format;
-        else if (opt == u"--explain") {
-            explain = true;
-            continue;
-        } else {
-            err() << "Unknown option of evaluate: " << opt << "\n\nUsage:\n" << kEvaluateUsage;
-            return 2;
-        }
-        if (i + 1 >= arguments.size()) {
-            err() << opt << " needs a value\n";
-            return 2;
-        }
-        *into = arguments.at(++i);
-    }
-
-    bool okPerson = false, okPeriod = false, okShift = false;
-    const qint64 personalCode = person.toLongLong(&okPerson);
-    const int periodId = period.toInt(&okPeriod);
-    const int shiftId = shift.toInt(&okShift);
-    if (!okPerson || !okPeriod || !okShift || from.isEmpty() || to.isEmpty()) {
-        err() << "evaluate needs --person, --period and --shift as whole numbers and --from and --to\n\nUsage:\n"
-              << kEvaluateUsage;
-        return 2;
-    }
-    for (const QString &date : {from, to}) {
-        if (!Date_IsValidDate(date, dbSolar)) {
-            err() << "Not a solar date (YYYY/MM/DD): " << date << "\n";
-            return 2;
-        }
-    }
-    if (format != u"table" && format != u"csv" && format != u"json") {
-        err() << "--format takes table, csv or json, not " << format << "\n";
-        return 2;
-    }
+    CliOptions o(QStringLiteral("evaluate"));
+    o.option("--person").option("--period").option("--shift").option("--from").option("--to").option("--format");
+    o.flag("--explain").parse(arguments);
+    const int personalCode = o.person("--person");
+    const int periodId = o.id("--period");
+    const int shiftId = o.id("--shift");
+    const TSolarRange days = o.requiredRange();
+    const QString format = o.choice("--format", {QStringLiteral("table"), QStringLiteral("csv"), QStringLiteral("json")},
+                                    QStringLiteral("table"));
+    const bool explain = o.has("--explain");
     if (!requireDatabase(home))
         return 1;
 
@@ -185,23 +152,11 @@ int commandEvaluate(const AppHome &home, const QStringList &arguments)
             err() << "Cannot open the database: " << dm.lastError() << "\n";
             return 1;
         }
-        const struct {
-            const char *what, *table, *key;
-            qint64 value;
-        } checks[] = {{"person", "PersonalInfo_tbl", "PersonalCode", personalCode},
-                      {"work period", "WorkingTime_tbl", "WorkingTimeID", periodId},
-                      {"shift", "WorkingShift_tbl", "WorkingShiftID", shiftId}};
-        for (const auto &c : checks) {
-            const QVariant found = dm.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                                                 .arg(QLatin1String(c.table), QLatin1String(c.key)),
-                                             {c.value});
-            if (found.toInt() == 0) {
-                err() << "No " << c.what << " " << c.value << " in " << c.table << "\n";
-                return 1;
-            }
-        }
+        RequirePerson(dm, personalCode);
+        RequirePeriod(dm, periodId);
+        RequireShift(dm, shiftId);
         TDailyStatusEngine engine(dm);
-        const DailyStatusRun run = engine.Run({personalCode, periodId, shiftId, from, to});
+        const DailyStatusRun run = engine.Run({personalCode, periodId, shiftId, days.from.text(), days.to.text()});
         if (format == u"json")
             printJson(run, explain);
         else if (format == u"csv")

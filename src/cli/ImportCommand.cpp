@@ -1,5 +1,6 @@
 #include "cli/ImportCommand.h"
 #include "cli/CliOutput.h"
+#include "cli/core/CliOptions.h"
 
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
@@ -69,38 +70,18 @@ QString skipReason(const TExcelSkippedRow &s)
 
 int commandImportXls(const AppHome &home, const QStringList &arguments)
 {
-    QString file;
-    QStringList with;
-    bool withGiven = false;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &arg = arguments.at(i);
-        QString value;
-        if (arg == QLatin1String("--with")) {
-            if (++i >= arguments.size()) {
-                err() << "--with needs a column\n";
-                return 2;
-            }
-            value = arguments.at(i);
-        } else if (arg.startsWith(QLatin1String("--with="))) {
-            value = arg.mid(7);
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            err() << "Unknown option of import-xls: " << arg << "\n";
-            return 2;
-        } else if (file.isEmpty()) {
-            file = arg;
-            continue;
-        } else {
-            err() << "import-xls takes one workbook; also given: " << arg << "\n";
-            return 2;
-        }
-        withGiven = true;
-        for (const QString &part : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            with << part.trimmed();
-    }
-    if (file.isEmpty()) {
+    CliOptions o(QStringLiteral("import-xls"));
+    o.option("--with").words("workbook").parse(arguments);
+    if (o.words().isEmpty()) {
         err() << "import-xls needs a workbook file\n";
         return 2;
     }
+    const QString file = o.words().first();
+    const bool withGiven = o.has("--with");
+    QStringList with;
+    for (const QString &value : o.texts("--with"))
+        for (const QString &part : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            with << part.trimmed();
 
     TExcelChoice chosen;
     for (const QString &name : with) {

@@ -1,6 +1,7 @@
 #include "cli/LeaveCommands.h"
 
 #include "cli/CliOutput.h"
+#include "cli/core/CliOptions.h"
 
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
@@ -40,78 +41,44 @@ bool openDatabase(const AppHome &home, TDM &dm)
     return true;
 }
 
-bool toNumber(const QString &text, const char *option, int *value)
-{
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    if (!ok) {
-        err() << option << " needs a whole number, not \"" << text << "\"\n";
-        return false;
-    }
-    *value = n;
-    return true;
-}
-
 int add(const AppHome &home, const TAbsenceKindInfo &info, QStringList args)
 {
     const bool leave = info.subject == TAbsenceSubject::Leave;
     const char *word = leave ? "leave" : "mission";
+    CliOptions o(QStringLiteral("%1 add").arg(QLatin1String(word)));
+    o.option("--person").option("--period").option("--shift").option("--kind").option("--hourly");
+    o.option("--from-hour").option("--to-hour").option("--daily", 2).option("--description");
+    o.flag("--cross-midnight");
+    if (leave)
+        o.option("--replacement");
+    o.parse(args);
     TAbsenceInput in;
-    bool hourly = false, daily = false, crossMidnight = false;
-    while (!args.isEmpty()) {
-        const QString opt = args.takeFirst();
-        auto take = [&](QString *into) {
-            if (args.isEmpty()) {
-                err() << opt << " needs a value\n";
-                return false;
-            }
-            *into = args.takeFirst();
-            return true;
-        };
-        QString v;
-        if (opt == QLatin1String("--person")) {
-            if (!take(&v) || !toNumber(v, "--person", &in.PersonalCode))
-                return 2;
-        } else if (opt == QLatin1String("--period")) {
-            if (!take(&v) || !toNumber(v, "--period", &in.WorkingTimeID))
-                return 2;
-        } else if (opt == QLatin1String("--shift")) {
-            if (!take(&v) || !toNumber(v, "--shift", &in.WorkingShiftID))
-                return 2;
-        } else if (opt == QLatin1String("--kind")) {
-            if (!take(&v) || !toNumber(v, "--kind", &in.KindID))
-                return 2;
-        } else if (opt == QLatin1String("--replacement") && leave) {
-            if (!take(&v) || !toNumber(v, "--replacement", &in.PersonalCode2))
-                return 2;
-        } else if (opt == QLatin1String("--hourly")) {
-            hourly = true;
-            if (!take(&in.Date))
-                return 2;
-        } else if (opt == QLatin1String("--from-hour")) {
-            if (!take(&in.FromHour))
-                return 2;
-        } else if (opt == QLatin1String("--to-hour")) {
-            if (!take(&in.ToHour))
-                return 2;
-        } else if (opt == QLatin1String("--daily")) {
-            daily = true;
-            if (!take(&in.FromDate) || !take(&in.ToDate))
-                return 2;
-        } else if (opt == QLatin1String("--cross-midnight")) {
-            crossMidnight = true;
-        } else if (opt == QLatin1String("--description")) {
-            if (!take(&in.Description))
-                return 2;
-        } else {
-            err() << "Unknown option of " << word << " add: " << opt << "\n";
-            return 2;
-        }
-    }
+    in.PersonalCode = o.person("--person");
+    in.WorkingTimeID = o.id("--period");
+    in.WorkingShiftID = o.id("--shift");
+    if (o.has("--kind"))
+        in.KindID = o.id("--kind");
+    if (o.has("--replacement"))
+        in.PersonalCode2 = o.person("--replacement");
+    const bool hourly = o.has("--hourly"), daily = o.has("--daily");
     if (hourly == daily) {
         err() << word << " add needs either --hourly DATE or --daily FROM-DATE TO-DATE\n";
         return 2;
     }
+    if (hourly) {
+        in.Date = o.day("--hourly").text();
+        if (o.has("--from-hour"))
+            in.FromHour = o.text("--from-hour");
+        if (o.has("--to-hour"))
+            in.ToHour = o.text("--to-hour");
+    } else {
+        const QStringList days = o.texts("--daily").mid(o.texts("--daily").size() - 2);
+        const TSolarRange range = CliOptions::makeRange(QStringLiteral("--daily"), CliOptions::readDay("--daily", days[0]),
+                                                        QStringLiteral("--daily"), CliOptions::readDay("--daily", days[1]));
+        in.FromDate = range.from.text();
+        in.ToDate = range.to.text();
+    }
+    in.Description = o.text("--description");
     in.Type = daily ? atDaily : atHourly;
 
     TDM dm(home.databaseSettings());
@@ -123,14 +90,12 @@ int add(const AppHome &home, const TAbsenceKindInfo &info, QStringList args)
             err() << "No " << word << " kind has the ID " << in.KindID << "\n";
             return 1;
         }
-        if (in.PersonalCode2 != 0
-            && dm.scalar(QStringLiteral("SELECT COUNT(*) FROM PersonalInfo_tbl WHERE PersonalCode = ?"),
-                         {in.PersonalCode2})
-                       .toInt()
-                == 0) {
-            err() << "No employee has the code " << in.PersonalCode2 << "\n";
-            return 1;
-        }
+        RequirePerson(dm, in.PersonalCode);
+        RequirePeriod(dm, in.WorkingTimeID);
+        RequireShift(dm, in.WorkingShiftID);
+        if (in.PersonalCode2 != 0)
+            RequirePerson(dm, in.PersonalCode2);
+        const bool crossMidnight = o.has("--cross-midnight");
         const TAbsenceSave saved =
             SaveAbsence(dm, info, in, 0, [crossMidnight](const QString &) { return crossMidnight; });
         if (!saved.check.passed()) {
@@ -152,41 +117,19 @@ int add(const AppHome &home, const TAbsenceKindInfo &info, QStringList args)
 
 int list(const AppHome &home, const TAbsenceKindInfo &info, QStringList args)
 {
+    CliOptions o(QStringLiteral("%1 list").arg(info.subject == TAbsenceSubject::Leave ? QStringLiteral("leave")
+                                                                                    : QStringLiteral("mission")));
+    o.option("--person").option("--from").option("--to").flag("--csv").parse(args);
     TAbsenceFilter filter;
-    bool csv = false;
-    while (!args.isEmpty()) {
-        const QString opt = args.takeFirst();
-        auto take = [&](QString *into) {
-            if (args.isEmpty()) {
-                err() << opt << " needs a value\n";
-                return false;
-            }
-            *into = args.takeFirst();
-            return true;
-        };
-        QString v;
-        if (opt == QLatin1String("--person")) {
-            filter.byPerson = true;
-            if (!take(&v) || !toNumber(v, "--person", &filter.PersonalCode))
-                return 2;
-        } else if (opt == QLatin1String("--from")) {
-            filter.byDate = true;
-            if (!take(&filter.FromDate))
-                return 2;
-        } else if (opt == QLatin1String("--to")) {
-            filter.byDate = true;
-            if (!take(&filter.ToDate))
-                return 2;
-        } else if (opt == QLatin1String("--csv")) {
-            csv = true;
-        } else {
-            err() << "Unknown option of list: " << opt << "\n";
-            return 2;
-        }
+    const bool csv = o.has("--csv");
+    if (o.has("--person")) {
+        filter.byPerson = true;
+        filter.PersonalCode = o.person("--person");
     }
-    if (filter.byDate && (filter.FromDate.isEmpty() || filter.ToDate.isEmpty())) {
-        err() << "--from and --to go together\n";
-        return 2;
+    if (const auto range = o.range()) {
+        filter.byDate = true;
+        filter.FromDate = range->from.text();
+        filter.ToDate = range->to.text();
     }
 
     TDM dm(home.databaseSettings());

@@ -1,6 +1,7 @@
 #include "cli/PayslipCommand.h"
 
 #include "cli/CliOutput.h"
+#include "cli/core/CliOptions.h"
 
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
@@ -19,6 +20,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+
+#include <limits>
 
 const char *const kPayslipUsage =
     "  payslip compute --person CODE --period ID --shift ID --from D --to D\n"
@@ -47,80 +50,27 @@ const char *const kPayslipUsage =
 
 namespace {
 
-// Options "--name value" (repeatable) and flags "--name".
-struct Options {
-    QHash<QString, QStringList> values;
-    QStringList flags;
-    QString error;
-
-    QString value(const char *name) const { return values.value(QLatin1String(name)).value(0); }
-    bool has(const char *name) const { return values.contains(QLatin1String(name)); }
-    bool flag(const char *name) const { return flags.contains(QLatin1String(name)); }
-};
-
-Options parse(QStringList args, const QStringList &valueOptions, const QStringList &flagOptions)
+// What compute and run share: the period and shift, the range and the leave allowance.
+template <typename Request>
+void readPayOptions(CliOptions &o, const QStringList &args, Request *r)
 {
-    Options o;
-    while (!args.isEmpty()) {
-        const QString a = args.takeFirst();
-        if (valueOptions.contains(a)) {
-            if (args.isEmpty()) {
-                o.error = a + QStringLiteral(" needs a value");
-                return o;
-            }
-            o.values[a.mid(2)] << args.takeFirst();
-        } else if (flagOptions.contains(a)) {
-            o.flags << a.mid(2);
-        } else {
-            o.error = QStringLiteral("Unknown option: ") + a;
-            return o;
-        }
-    }
-    return o;
+    o.option("--period").option("--shift").option("--from").option("--to").option("--allowed-leave-days");
+    o.option("--allowed-leave-hours").flag("--json").parse(args);
+    r->workingTimeId = o.id("--period");
+    r->workingShiftId = o.id("--shift");
+    const TSolarRange days = o.requiredRange();
+    r->fromDate = days.from.text();
+    r->toDate = days.to.text();
+    if (o.has("--allowed-leave-days"))
+        r->allowedLeaveDays = o.number("--allowed-leave-days", 0, std::numeric_limits<int>::max());
+    if (o.has("--allowed-leave-hours"))
+        r->allowedLeaveHours = o.text("--allowed-leave-hours");
 }
 
-bool wholeNumber(const QString &text, qint64 *value)
+void requirePeriodAndShift(TDM &dm, qint64 workingTimeId, qint64 workingShiftId)
 {
-    bool ok = false;
-    *value = text.toLongLong(&ok);
-    return ok;
-}
-
-bool requireNumbers(const Options &o, const QList<const char *> &names, QHash<QString, qint64> *into)
-{
-    for (const char *name : names) {
-        qint64 v = 0;
-        if (!o.has(name)) {
-            err() << "--" << name << " is required\n";
-            return false;
-        }
-        if (!wholeNumber(o.value(name), &v)) {
-            err() << "--" << name << " takes a whole number, not " << o.value(name) << "\n";
-            return false;
-        }
-        into->insert(QLatin1String(name), v);
-    }
-    return true;
-}
-
-bool requireDates(const Options &o, QString *from, QString *to)
-{
-    if (!o.has("from") || !o.has("to")) {
-        err() << "--from and --to are required\n";
-        return false;
-    }
-    *from = o.value("from");
-    *to = o.value("to");
-    for (const QString &d : {*from, *to})
-        if (!IsSolarDate(d)) {
-            err() << d << " is no solar date YYYY/MM/DD\n";
-            return false;
-        }
-    if (intDate(*from).toLongLong() > intDate(*to).toLongLong()) {
-        err() << "--from is after --to\n";
-        return false;
-    }
-    return true;
+    RequirePeriod(dm, int(workingTimeId));
+    RequireShift(dm, int(workingShiftId));
 }
 
 // Every written column of the payslip by name: numbers as numbers, texts as texts.
@@ -153,45 +103,28 @@ void printPayslip(const TFasicalMaper &m, qint64 fiscalId)
 
 int compute(TDM &dm, const QStringList &args)
 {
-    const Options o = parse(args,
-                            {"--person", "--period", "--shift", "--from", "--to", "--allowed-leave-days",
-                             "--allowed-leave-hours", "--note"},
-                            {"--save", "--json"});
-    if (!o.error.isEmpty()) {
-        err() << o.error << "\n";
-        return 2;
-    }
-    QHash<QString, qint64> n;
+    CliOptions o(QStringLiteral("payslip compute"));
+    o.option("--person").option("--note").flag("--save");
     TPayslipRequest r;
-    if (!requireNumbers(o, {"person", "period", "shift"}, &n) || !requireDates(o, &r.fromDate, &r.toDate))
-        return 2;
-    r.personalCode = n.value(QStringLiteral("person"));
-    r.workingTimeId = n.value(QStringLiteral("period"));
-    r.workingShiftId = n.value(QStringLiteral("shift"));
-    if (o.has("allowed-leave-days") && !wholeNumber(o.value("allowed-leave-days"), &r.allowedLeaveDays)) {
-        err() << "--allowed-leave-days takes a whole number\n";
-        return 2;
-    }
-    if (o.has("allowed-leave-hours"))
-        r.allowedLeaveHours = o.value("allowed-leave-hours");
+    readPayOptions(o, args, &r);
+    r.personalCode = o.person("--person");
+    r.underText = o.text("--note");
     if (!PayslipMath::AllowedLeaveHoursAccepted(r.allowedLeaveHours)) {
         err() << PayrollText::MsgWrongHour << "\n";
         return 1;
     }
-    r.underText = o.value("note");
-
+    RequirePerson(dm, int(r.personalCode));
+    requirePeriodAndShift(dm, r.workingTimeId, r.workingShiftId);
     const auto figures = LoadPayFigures(dm, r.personalCode);
-    if (!figures) {
-        err() << "No person has the code " << r.personalCode << "\n";
-        return 1;
-    }
+    if (!figures)
+        throw CliRefusal(CliRefusal::NotFound, QStringLiteral("No employee has the code %1").arg(r.personalCode));
     const TPayslipQuantities q =
         EvaluateRange(dm, r.personalCode, r.workingTimeId, r.workingShiftId, r.fromDate, r.toDate);
     const TFasicalMaper m = ComputePayslip(r, *figures, q);
     qint64 id = 0;
-    if (o.flag("save"))
+    if (o.has("--save"))
         id = InsertFasical(dm, m);
-    if (o.flag("json"))
+    if (o.has("--json"))
         out() << QJsonDocument(payslipJson(m, id)).toJson(QJsonDocument::Indented);
     else
         printPayslip(m, id);
@@ -200,32 +133,17 @@ int compute(TDM &dm, const QStringList &args)
 
 int run(TDM &dm, const QStringList &args)
 {
-    const Options o = parse(args, {"--period", "--shift", "--from", "--to", "--allowed-leave-days",
-                                   "--allowed-leave-hours"},
-                            {"--json"});
-    if (!o.error.isEmpty()) {
-        err() << o.error << "\n";
-        return 2;
-    }
-    QHash<QString, qint64> n;
+    CliOptions o(QStringLiteral("payslip run"));
     TPayrollRunRequest r;
-    if (!requireNumbers(o, {"period", "shift"}, &n) || !requireDates(o, &r.fromDate, &r.toDate))
-        return 2;
-    r.workingTimeId = n.value(QStringLiteral("period"));
-    r.workingShiftId = n.value(QStringLiteral("shift"));
-    if (o.has("allowed-leave-days") && !wholeNumber(o.value("allowed-leave-days"), &r.allowedLeaveDays)) {
-        err() << "--allowed-leave-days takes a whole number\n";
-        return 2;
-    }
-    if (o.has("allowed-leave-hours"))
-        r.allowedLeaveHours = o.value("allowed-leave-hours");
+    readPayOptions(o, args, &r);
+    requirePeriodAndShift(dm, r.workingTimeId, r.workingShiftId);
     const QString problem = ValidationPayrollRun(r);
     if (!problem.isEmpty()) {
         err() << problem << "\n";
         return 1;
     }
     const TPayrollRunResult result = RunPayroll(dm, r);
-    if (o.flag("json")) {
+    if (o.has("--json")) {
         auto entries = [](const QVector<TPayrollRunEntry> &list, bool saved) {
             QJsonArray a;
             for (const TPayrollRunEntry &e : list) {
@@ -252,36 +170,27 @@ int run(TDM &dm, const QStringList &args)
     return 0;
 }
 
-bool listFilter(const Options &o, TFasicalFilter *f)
+// The list's filters: --person and the range --from/--to (payslips lying wholly inside it).
+TFasicalFilter listFilter(const CliOptions &o)
 {
-    if (o.has("person")) {
-        f->byPerson = true;
-        if (!wholeNumber(o.value("person"), &f->personalCode)) {
-            err() << "--person takes a whole number\n";
-            return false;
-        }
+    TFasicalFilter f;
+    if (o.has("--person")) {
+        f.byPerson = true;
+        f.personalCode = o.person("--person");
     }
-    if (o.has("from") || o.has("to")) {
-        QString from, to;
-        if (!requireDates(o, &from, &to))
-            return false;
-        f->byDate = true;
-        f->fromInt = intDate(from).toLongLong();
-        f->toInt = intDate(to).toLongLong();
+    if (const auto range = o.range()) {
+        f.byDate = true;
+        f.fromInt = range->from.number();
+        f.toInt = range->to.number();
     }
-    return true;
+    return f;
 }
 
 int list(TDM &dm, const QStringList &args)
 {
-    const Options o = parse(args, {"--person", "--from", "--to"}, {"--json"});
-    if (!o.error.isEmpty()) {
-        err() << o.error << "\n";
-        return 2;
-    }
-    TFasicalFilter f;
-    if (!listFilter(o, &f))
-        return 2;
+    CliOptions o(QStringLiteral("payslip list"));
+    o.option("--person").option("--from").option("--to").flag("--json").parse(args);
+    const TFasicalFilter f = listFilter(o);
     TQuery q(dm);
     PrepareFasicalList(q, f);
     q.open();
@@ -289,7 +198,7 @@ int list(TDM &dm, const QStringList &args)
     for (; !q.eof(); q.next()) {
         const TFasicalMaper m = FasicalFromQuery(q);
         const qint64 id = q.asInteger(QStringLiteral("FiscalID"));
-        if (o.flag("json")) {
+        if (o.has("--json")) {
             QJsonObject row = payslipJson(m, id);
             row.insert(QStringLiteral("Name"), q.asString(QStringLiteral("Name")));
             row.insert(QStringLiteral("LastName"), q.asString(QStringLiteral("LastName")));
@@ -300,52 +209,38 @@ int list(TDM &dm, const QStringList &args)
                   << "  TotalPrice " << m.TotalPrice << "\n";
         }
     }
-    if (o.flag("json"))
+    if (o.has("--json"))
         out() << QJsonDocument(rows).toJson(QJsonDocument::Indented);
     return 0;
 }
 
 int remove(TDM &dm, const QStringList &args)
 {
-    const Options o = parse(args, {"--id"}, {});
-    if (!o.error.isEmpty() || !o.has("id")) {
-        err() << (o.error.isEmpty() ? QStringLiteral("--id is required") : o.error) << "\n";
-        return 2;
-    }
-    QVector<qint64> ids;
-    for (const QString &v : o.values.value(QStringLiteral("id"))) {
-        qint64 id = 0;
-        if (!wholeNumber(v, &id)) {
-            err() << "--id takes a whole number, not " << v << "\n";
-            return 2;
-        }
-        ids << id;
-    }
+    CliOptions o(QStringLiteral("payslip delete"));
+    o.option("--id").parse(args);
+    o.required("--id");
+    const QVector<qint64> ids = o.numbers("--id", 1, std::numeric_limits<qint64>::max());
     out() << "Deleted " << UndoPayrollRun(dm, ids) << " payslips.\n";
     return 0;
 }
 
 int print(TDM &dm, const AppHome &home, const QStringList &args)
 {
-    const Options o = parse(args, {"--kind", "--pdf", "--person", "--from", "--to", "--id"}, {});
-    if (!o.error.isEmpty()) {
-        err() << o.error << "\n";
-        return 2;
-    }
+    CliOptions o(QStringLiteral("payslip print"));
+    o.option("--kind").option("--pdf").option("--person").option("--from").option("--to").option("--id").parse(args);
     const QHash<QString, PayslipPrints::Kind> kinds = {
         {QStringLiteral("mali"), PayslipPrints::Kind::Mali},
         {QStringLiteral("wage-list"), PayslipPrints::Kind::DastMozdList},
         {QStringLiteral("payslip"), PayslipPrints::Kind::Fish},
         {QStringLiteral("run"), PayslipPrints::Kind::GroupFish},
     };
-    if (!kinds.contains(o.value("kind")) || !o.has("pdf")) {
+    if (!kinds.contains(o.text("--kind")) || !o.has("--pdf")) {
         err() << "--kind mali|wage-list|payslip|run and --pdf OUT.pdf are required\n";
         return 2;
     }
-    const PayslipPrints::Kind kind = kinds.value(o.value("kind"));
-    TFasicalFilter f;
-    if (!listFilter(o, &f))
-        return 2;
+    const PayslipPrints::Kind kind = kinds.value(o.text("--kind"));
+    const TFasicalFilter f = listFilter(o);
+    const qint64 id = o.has("--id") ? o.number("--id", 1, std::numeric_limits<qint64>::max()) : 0;
     TQuery q(dm);
     PrepareFasicalList(q, f);
     q.open();
@@ -354,9 +249,7 @@ int print(TDM &dm, const AppHome &home, const QStringList &args)
         return 1;
     }
     int recNo = 1;
-    if (o.has("id")) {
-        qint64 id = 0;
-        wholeNumber(o.value("id"), &id);
+    if (id > 0) {
         recNo = 0;
         for (int r = 1; r <= q.recordCount() && !recNo; ++r)
             if (q.valueAt(r, q.fieldIndex(QStringLiteral("FiscalID"))).toLongLong() == id)
@@ -380,11 +273,11 @@ int print(TDM &dm, const AppHome &home, const QStringList &args)
     }
     const rpt::Report report = PayslipPrints::MakeReport(dm, kind, t, q, recNo);
     QString error;
-    if (!rpt::writePdf(report.prepare(), o.value("pdf"), &error)) {
-        err() << "Cannot write " << o.value("pdf") << ": " << error << "\n";
+    if (!rpt::writePdf(report.prepare(), o.text("--pdf"), &error)) {
+        err() << "Cannot write " << o.text("--pdf") << ": " << error << "\n";
         return 1;
     }
-    out() << "Wrote " << o.value("pdf") << "\n";
+    out() << "Wrote " << o.text("--pdf") << "\n";
     return 0;
 }
 

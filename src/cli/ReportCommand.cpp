@@ -1,5 +1,6 @@
 #include "cli/ReportCommand.h"
 #include "cli/CliOutput.h"
+#include "cli/core/CliOptions.h"
 
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
@@ -41,52 +42,33 @@ bool splitPair(const QString &text, QString *name, QString *value)
     return true;
 }
 
-int render(const AppHome &home, QStringList args)
+int render(const AppHome &home, const QStringList &args)
 {
-    if (args.isEmpty()) {
+    CliOptions o(QStringLiteral("report render"));
+    o.option("--data").option("--set").option("--pdf").option("--png").option("--dpi").words("template").parse(args);
+    if (o.words().isEmpty()) {
         err() << "report render needs a template\n";
         return 2;
     }
-    const QString templateName = args.takeFirst();
+    const QString templateName = o.words().first();
     QList<QPair<QString, QString>> data, sets;
-    QString pdf, pngDir;
-    double dpi = 96;
-    while (!args.isEmpty()) {
-        const QString opt = args.takeFirst();
-        auto take = [&](QString *into) {
-            if (args.isEmpty()) {
-                err() << opt << " needs a value\n";
-                return false;
-            }
-            *into = args.takeFirst();
-            return true;
-        };
-        QString value, a, b;
-        if (opt == QLatin1String("--data") || opt == QLatin1String("--set")) {
-            if (!take(&value))
-                return 2;
+    for (const char *name : {"--data", "--set"}) {
+        for (const QString &value : o.texts(name)) {
+            QString a, b;
             if (!splitPair(value, &a, &b)) {
-                err() << opt << " takes NAME=VALUE, not " << value << "\n";
+                err() << name << " takes NAME=VALUE, not " << value << "\n";
                 return 2;
             }
-            (opt == QLatin1String("--data") ? data : sets) << qMakePair(a, b);
-        } else if (opt == QLatin1String("--pdf")) {
-            if (!take(&pdf))
-                return 2;
-        } else if (opt == QLatin1String("--png")) {
-            if (!take(&pngDir))
-                return 2;
-        } else if (opt == QLatin1String("--dpi")) {
-            if (!take(&value))
-                return 2;
-            bool ok = false;
-            dpi = value.toDouble(&ok);
-            if (!ok || dpi < 10 || dpi > 1200) {
-                err() << "--dpi takes a number from 10 to 1200\n";
-                return 2;
-            }
-        } else {
-            err() << "Unknown option for report render: " << opt << "\n";
+            (QLatin1String(name) == QLatin1String("--data") ? data : sets) << qMakePair(a, b);
+        }
+    }
+    const QString pdf = o.text("--pdf"), pngDir = o.text("--png");
+    double dpi = 96;
+    if (o.has("--dpi")) {
+        bool ok = false;
+        dpi = o.text("--dpi").toDouble(&ok);
+        if (!ok || dpi < 10 || dpi > 1200) {
+            err() << "--dpi takes a number from 10 to 1200\n";
             return 2;
         }
     }

@@ -1,5 +1,6 @@
 #include "cli/UserCommands.h"
 #include "cli/CliOutput.h"
+#include "cli/core/CliOptions.h"
 
 #include "app/core/DataModule.h"
 #include "users/core/Users.h"
@@ -105,20 +106,7 @@ int commandUser(const AppHome &home, const QStringList &args)
     if (args.value(0) != QLatin1String("add")) {
         return usageError(QStringLiteral("rostival-cli [--home DIR] user add --name NAME --full-name FULL [--admin]\n"));
     }
-    QString name;
-    QString fullName;
-    bool administrator = false;
-    for (int i = 1; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--name") && i + 1 < args.size())
-            name = args.at(++i);
-        else if (args.at(i) == QLatin1String("--full-name") && i + 1 < args.size())
-            fullName = args.at(++i);
-        else if (args.at(i) == QLatin1String("--admin"))
-            administrator = true;
-        else {
-            err() << "Unknown option: " << args.at(i) << "\n";
-            return 2;
-        }
-    }
-    return addUser(home, name, fullName, administrator, false);
+    CliOptions o(QStringLiteral("user add"));
+    o.option("--name").option("--full-name").flag("--admin").parse(args.mid(1));
+    return addUser(home, o.text("--name"), o.text("--full-name"), o.has("--admin"), false);
 }

@@ -2,8 +2,16 @@
 #include "cli/Commands.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -23,6 +31,28 @@ QString commandWord(int argc, char *argv[])
     return {};
 }
 
+// Qt's platform layer asks for the session's runtime folder and, when XDG_RUNTIME_DIR is unset
+// (a cron job, a service, a shell without a login session), warns on standard error before it
+// falls back to <temp>/runtime-<user>. Make that private folder first and name it, so a command
+// that succeeds writes nothing on standard error.
+void nameRuntimeFolder()
+{
+#ifdef Q_OS_UNIX
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const passwd *user = getpwuid(getuid());
+    if (!user)
+        return;
+    const QByteArray dir = QFile::encodeName(QDir::tempPath()) + "/runtime-" + user->pw_name;
+    mkdir(dir.constData(), 0700);
+    struct stat info {};
+    if (stat(dir.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid()) {
+        chmod(dir.constData(), 0700);
+        qputenv("XDG_RUNTIME_DIR", dir);
+    }
+#endif
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -33,6 +63,7 @@ int main(int argc, char *argv[])
     if (commandWord(argc, argv) == QLatin1String("report") || commandWord(argc, argv) == QLatin1String("payslip")) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        nameRuntimeFolder();
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -11,10 +11,13 @@ struct CliRun {
     QString err;
 };
 
-// Runs the built rostival-cli with `args`, writing `input` to its standard input.
-inline CliRun RunCli(const QStringList &args, const QByteArray &input = {})
+// Runs the built rostival-cli with `args`, writing `input` to its standard input, in the
+// test's environment or in `environment` when given.
+inline CliRun RunCli(const QStringList &args, const QByteArray &input = {},
+                     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(environment);
     p.start(QStringLiteral(ROSTIVAL_BIN_DIR "/rostival-cli"), args);
     p.write(input);
     p.closeWriteChannel();

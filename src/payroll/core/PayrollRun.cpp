@@ -4,6 +4,7 @@
 #include "payroll/core/PayrollTexts.h"
 #include "payroll/core/PayslipEngine.h"
 #include "schedule/core/WorkingShift.h"
+#include "schedule/core/WorkingTime.h"
 
 #include <QHash>
 #include <QSet>
@@ -43,9 +44,9 @@ QString ValidationPayrollRun(const TPayrollRunRequest &r)
 
 QString PeriodShiftProblem(TDM &dm, qint64 workingTimeId, qint64 workingShiftId)
 {
-    if (!WorkingTimeExists(dm, workingTimeId))
+    if (!WorkingTimeExists(dm, int(workingTimeId)))
         return MsgNoSuchPeriod.arg(workingTimeId);
-    if (!WorkingShiftExists(dm, workingShiftId))
+    if (!WorkingShiftExists(dm, int(workingShiftId)))
         return MsgNoSuchShift.arg(workingShiftId);
     return {};
 }

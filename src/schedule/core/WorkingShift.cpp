@@ -104,16 +104,10 @@ std::optional<TShiftTimes> ShiftTimesOf(TDM &dm, int workingTimeId, int workingS
                        q->asString(QStringLiteral("ExitTimeSpecific"))};
 }
 
-bool WorkingShiftExists(TDM &dm, qint64 workingShiftId)
+bool WorkingShiftExists(TDM &dm, int workingShiftId)
 {
-    return dm.scalar(QStringLiteral("SELECT COUNT(*) FROM WorkingShift_tbl WHERE WorkingShiftID = ?"), {workingShiftId})
-               .toInt()
-        > 0;
-}
-
-bool WorkingTimeExists(TDM &dm, qint64 workingTimeId)
-{
-    return dm.scalar(QStringLiteral("SELECT COUNT(*) FROM WorkingTime_tbl WHERE WorkingTimeID = ?"), {workingTimeId})
+    return dm.scalar(QStringLiteral("SELECT COUNT(*) FROM WorkingShift_tbl WHERE WorkingShiftID = ?"),
+                     {workingShiftId})
                .toInt()
         > 0;
 }

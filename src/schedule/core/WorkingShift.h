@@ -53,6 +53,8 @@ int InsertWorkingShift(TDM &dm, const TWorkingShiftMaper &maper);
 // Rewrites title, description, the four times and the two lengths of `workingShiftId`. The
 // shift keeps its period: rows recorded under the shift name it with that period.
 void EditWorkingShift(TDM &dm, int workingShiftId, const TWorkingShiftMaper &maper);
+// Whether a shift has the ID `workingShiftId`.
+bool WorkingShiftExists(TDM &dm, int workingShiftId);
 
 // The four times of a shift, for the windows that show them beside their own values.
 struct TShiftTimes {
@@ -64,10 +66,6 @@ struct TShiftTimes {
 };
 // The shift `workingShiftId` when it belongs to the period `workingTimeId`.
 std::optional<TShiftTimes> ShiftTimesOf(TDM &dm, int workingTimeId, int workingShiftId);
-
-// Whether a shift / a work period of that number exists.
-bool WorkingShiftExists(TDM &dm, qint64 workingShiftId);
-bool WorkingTimeExists(TDM &dm, qint64 workingTimeId);
 
 // How a shift's ordinary day lies, for the checks of the records kept under it.
 struct TShiftSpan {

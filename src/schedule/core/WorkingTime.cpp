@@ -57,3 +57,10 @@ void EditWorkingTime(TDM &dm, int workingTimeId, const TWorkingTimeMaper &maper)
     UpdateRecord(dm, QStringLiteral("WorkingTime_tbl"), QStringLiteral("WorkingTimeID"), workingTimeId,
                  [&](TQuery &q) { setColumns(q, maper); });
 }
+
+bool WorkingTimeExists(TDM &dm, int workingTimeId)
+{
+    return dm.scalar(QStringLiteral("SELECT COUNT(*) FROM WorkingTime_tbl WHERE WorkingTimeID = ?"), {workingTimeId})
+               .toInt()
+        > 0;
+}

@@ -38,3 +38,5 @@ TCheck ValidationWorkingTime(const QString &title);
 int InsertWorkingTime(TDM &dm, const TWorkingTimeMaper &maper);
 // Rewrites the six values of the row `workingTimeId`.
 void EditWorkingTime(TDM &dm, int workingTimeId, const TWorkingTimeMaper &maper);
+// Whether a period has the ID `workingTimeId`.
+bool WorkingTimeExists(TDM &dm, int workingTimeId);

@@ -145,7 +145,7 @@ private slots:
         QTest::newRow("period without shift") << QStringList{"attendance", "import", "x.dat", "--period", "1"} << 2
                                               << "go together";
         QTest::newRow("unknown period") << QStringList{"attendance", "import", "@log", "--period", "99", "--shift", "1"}
-                                        << 1 << "No such work period";
+                                        << 1 << "No work period has the ID 99";
         QTest::newRow("bad columns") << QStringList{"attendance", "import", "@log", "--columns", "1,2"} << 2
                                      << "code,date,time";
         QTest::newRow("bad date") << QStringList{"attendance", "list", "--from", "1403-01", "--to", "1403/01/02"} << 2

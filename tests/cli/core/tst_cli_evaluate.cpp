@@ -126,7 +126,7 @@ private Q_SLOTS:
                                                    "--from", "1403/02/10", "--to", "1403/02/13", "--format", "xml"}
                                     << 2 << "xml";
         QTest::newRow("unknown person") << QStringList{"evaluate", "--person", "8", "--period", "1", "--shift", "1",
-                                                       "--from", "1403/02/10", "--to", "1403/02/13"} << 1 << "PersonalInfo_tbl";
+                                                       "--from", "1403/02/10", "--to", "1403/02/13"} << 1 << "No employee has the code 8";
     }
 
     void refusals()

@@ -98,10 +98,8 @@ private slots:
                                              << "برای این کارمند در این تاریخ حضور ثبت شده است";
         QTest::newRow("hour 24") << "leave" << QStringList{"--hourly", "1403/02/10", "--from-hour", "24:00", "--to-hour", "10:00"}
                                  << "ساعت وارد شده اشتباه است";
-        QTest::newRow("first day after last") << "mission" << QStringList{"--daily", "1403/02/09", "1403/02/08"}
-                                              << "تاریخ شروع نباید بعد از تاریخ پایان باشد";
         QTest::newRow("no such period") << "mission" << QStringList{"--period", "99", "--hourly", "1403/02/10"}
-                                        << "لطفا دوره کاری را انتخاب نمایید";
+                                        << "No work period has the ID 99";
     }
     void refusalsPrintTheMessageAndWriteNothing()
     {
@@ -122,6 +120,10 @@ private slots:
         QCOMPARE(cli(h.base("mission") + QStringList{"--replacement", "1002", "--hourly", "1403/02/10"}).code, 2);
         QCOMPARE(cli(h.base("leave") + QStringList{"--hourly", "1403/02/10", "--daily", "1403/02/01", "1403/02/02"}).code, 2);
         QCOMPARE(cli(h.base("leave")).code, 2);
+        // A reversed range is refused as every command refuses one.
+        const Run reversed = cli(h.base("mission") + QStringList{"--daily", "1403/02/09", "1403/02/08"});
+        QCOMPARE(reversed.code, 2);
+        QCOMPARE(reversed.err, "The first day 1403/02/09 (--daily) is after the last day 1403/02/08 (--daily)\n");
         const Run unknownKind = cli(h.base("leave") + QStringList{"--kind", "5", "--hourly", "1403/02/10"});
         QCOMPARE(unknownKind.code, 1);
         QCOMPARE(h.count("Leave_tbl"), 0);
