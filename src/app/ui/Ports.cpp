@@ -2,6 +2,7 @@
 
 #include "app/ui/DialogDelete.h"
 #include "app/ui/DialogMessage.h"
+#include "app/ui/RostivalApplication.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -24,7 +25,7 @@ struct DialogMessagePort : MessagePort {
     }
     void showPlain(const QString &text) override
     {
-        QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, QApplication::activeWindow());
+        QMessageBox box(QMessageBox::Information, ProgramNameFa, text, QMessageBox::Ok, QApplication::activeWindow());
         box.setLayoutDirection(Qt::RightToLeft);
         box.exec();
     }
@@ -37,7 +38,7 @@ struct DialogDeletePort : DeletePort {
 struct MessageBoxQuestionPort : QuestionPort {
     bool ask(const QString &text) override
     {
-        QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+        QMessageBox box(QMessageBox::Question, ProgramNameFa, text,
                         QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
         box.setObjectName(QStringLiteral("dlgQuestion"));
         box.setLayoutDirection(Qt::RightToLeft);
@@ -72,7 +73,9 @@ struct DialogFilePort : FilePort {
 struct MessageBoxErrorPort : ErrorPort {
     void showError(const QString &text) override
     {
-        QMessageBox::critical(QApplication::activeWindow(), QString(), text);
+        QMessageBox box(QMessageBox::Critical, ProgramNameFa, text, QMessageBox::Ok, QApplication::activeWindow());
+        box.setLayoutDirection(Qt::RightToLeft);
+        box.exec();
     }
 };
 

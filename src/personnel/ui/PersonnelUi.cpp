@@ -7,10 +7,6 @@
 #include "app/ui/UGeneral.h"
 
 #include <QComboBox>
-#include <QCompleter>
-#include <QSignalBlocker>
-
-#include "app/core/DataModule.h"
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -44,31 +40,6 @@ void SetComboKeyOrName(QComboBox *combo, int key, const QString &name)
 }
 
 } // namespace PersonnelUi
-
-void FillPersonComboBox(TQuery &query, QComboBox *combo)
-{
-    const QSignalBlocker quiet(combo);
-    combo->clear();
-    query.close();
-    query.setSql(QStringLiteral("SELECT PersonalCode, Name, LastName FROM PersonalInfo_tbl ORDER BY LastName, Name, "
-                                "PersonalCode"));
-    query.open();
-    for (; !query.eof(); query.next()) {
-        const qint64 code = query.asInteger(QStringLiteral("PersonalCode"));
-        const QString name = (query.asString(QStringLiteral("Name")) + u' ' + query.asString(QStringLiteral("LastName")))
-                                 .simplified();
-        combo->addItem(QStringLiteral("%1 - %2").arg(code).arg(name), int(code));
-    }
-    query.close();
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    if (QCompleter *completer = combo->completer()) {
-        completer->setFilterMode(Qt::MatchContains);
-        completer->setCaseSensitivity(Qt::CaseInsensitive);
-        completer->setCompletionMode(QCompleter::PopupCompletion);
-    }
-    combo->setCurrentIndex(-1);
-}
 
 TPictureBox::TPictureBox(QWidget *parent)
     : QLabel(parent)

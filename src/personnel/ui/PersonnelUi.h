@@ -26,14 +26,6 @@ void SetComboKeyOrName(QComboBox *combo, int key, const QString &name);
 
 } // namespace PersonnelUi
 
-class TQuery;
-
-// Fills a person box: one item per person, "code - first name last name" in last-name order,
-// carrying the PersonalCode; the box takes typed text and offers the persons whose code or
-// names contain it (five people of one surname are told apart by code and first name).
-// Nothing is chosen afterwards.
-void FillPersonComboBox(TQuery &query, QComboBox *combo);
-
 // A picture area that shows JPEG bytes stretched to its size and keeps the bytes it shows,
 // so what is saved is exactly what the user sees.
 class TPictureBox : public QLabel {
