@@ -134,7 +134,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         QTest::newRow("person") << 1 << "لطفا نام کارمند را انتخاب نمایید" << "cmbPersonalName";
-        QTest::newRow("one-digit hour") << 2 << "ساعت وارد شده اشتباه است" << "edtExitTime1";
+        QTest::newRow("hour 25") << 2 << "ساعت وارد شده اشتباه است" << "edtExitTime1";
         QTest::newRow("equal times") << 3 << "ساعت ورود و خروج نباید برابر باشد" << "edtArrivalTime1";
         QTest::newRow("no first pair") << 4 << "حداقل یک ساعت ورود و خروج برای ثبت الزامی میباشد" << "chbPair1";
     }
@@ -150,11 +150,15 @@ private slots:
         if (step < 4) {
             tick(f.entry->chbPair[0], true);
             retype(f.entry->edtArrivalTime[0], "0800");
-            retype(f.entry->edtExitTime[0], step == 2 ? "8:00" : "0800");
+            retype(f.entry->edtExitTime[0], step == 2 ? "2500" : "0800");
         }
         QTest::keyClick(f.entry, Qt::Key_F2);
         QCOMPARE(f.messages.count(), 1);
-        QTEST(f.messages.lastText(), "message");
+        QFETCH(QString, message);
+        // A wrong time also names its box and the form it wants.
+        QVERIFY2(f.messages.lastText().section(u'\n', 0, 0) == message, qPrintable(f.messages.lastText()));
+        if (step == 2)
+            QVERIFY(f.messages.lastText().contains(QStringLiteral("زمان ورود و خروج اول، تا ساعت")));
         QCOMPARE(f.messages.lastIcon(), mtWarning);
         QTEST(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), "focus");
         QVERIFY(f.entry->isVisible());
@@ -186,18 +190,29 @@ private slots:
         QCOMPARE(f.value("TimeAttendance"), QStringLiteral("23:00"));
     }
 
-    void unreadableTimeGoesToTheErrorBox()
+    // A time that is none is named in Persian with its box, never sent to the error box in
+    // English; a one-digit hour is read as two.
+    void timesAreReadOrNamed()
     {
         Fixture f;
         QVERIFY(f.openNew());
         QVERIFY(f.chooseDay(101, "1403/01/01"));
         tick(f.entry->chbPair[0], true);
         retype(f.entry->edtArrivalTime[0], "2500");
+        retype(f.entry->edtExitTime[0], "1600");
         QTest::keyClick(f.entry, Qt::Key_F2);
-        QCOMPARE(f.errors.errors.size(), 1);
-        QCOMPARE(f.messages.count(), 0);
+        QCOMPARE(f.errors.errors.size(), 0);
+        QCOMPARE(f.messages.count(), 1);
+        QVERIFY2(f.messages.lastText().contains(QStringLiteral("زمان ورود و خروج اول، از ساعت"))
+                     && f.messages.lastText().contains(QStringLiteral("25:00")),
+                 qPrintable(f.messages.lastText()));
         QCOMPARE(f.rows(), 0);
         QVERIFY(!f.dm().Qry1().isOpen());
+
+        f.entry->edtArrivalTime[0]->setText(QStringLiteral("8:00"));
+        QTest::keyClick(f.entry, Qt::Key_F2);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات با موفقیت ثبت شد"));
+        QCOMPARE(f.value("ArrivalTime1 || '-' || ExitTime1"), QStringLiteral("08:00-16:00"));
     }
 
     void editKeepsAMidnightPairAndRefusesACollision()

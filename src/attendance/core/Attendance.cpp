@@ -249,19 +249,44 @@ QString AttendanceLengthQuestion(TDM &dm, const TAttendanceInput &input)
     return LongLengthQuestion(total, LongestWorkingDayMinutes, ScheduleText::LimitWorkingDay);
 }
 
+TAttendanceCheck CheckAttendanceBoxes(TAttendanceInput &input)
+{
+    using namespace AttendanceControls;
+    if (input.Date.size() != 10 || !Date_IsValidDate(input.Date, dbSolar))
+        return {MsgWrongDate + u'\n' + DetailWrongDate.arg(LblDate, input.Date), Date};
+    const QString pairLabel[3] = {LblPair1, LblPair2, LblPair3};
+    for (int k = 0; k < 3; ++k) {
+        for (QString *time : {&input.Arrival[k], &input.Exit[k]}) {
+            try {
+                *time = TimeOfDayText(TimeOfDayMinutes(*time));
+            } catch (const EConvertError &) {
+                const bool arrival = time == &input.Arrival[k];
+                const QString box = pairLabel[k] + QStringLiteral("، ") + (arrival ? LblFromHour : LblToHour).trimmed();
+                return {MsgWrongTime + u'\n' + DetailWrongTime.arg(box, *time), arrival ? Arrival[k] : Exit[k]};
+            }
+        }
+    }
+    if (input.SpecialDay && input.strTimeKhas.trimmed().isEmpty())
+        return {MsgNoSpecialLength, SpecialDay};
+    return {};
+}
+
 TAttendanceSave SaveAttendance(TDM &dm, TFormMode mode, const TAttendanceInput &input, int editedId,
                                const TConfirm &confirm)
 {
     TAttendanceInput in = input;
-    // Unticked pairs are stored unused.
+    TAttendanceSave result;
+    // Unticked pairs are stored unused, whatever their boxes hold.
     for (int k = 0; k < 3; ++k)
         if (!in.PairTicked[k]) {
             in.Arrival[k] = EmptyAttendanceTime;
             in.Exit[k] = EmptyAttendanceTime;
         }
+    result.check = CheckAttendanceBoxes(in);
+    if (!result.check.passed())
+        return result;
     const TAttendanceFigures figures = ComputeAttendance(in);
     in.strTime = figures.strTime;
-    TAttendanceSave result;
     result.check = ValidationAttendance(dm, mode, in, editedId);
     if (!result.check.passed())
         return result;

@@ -62,6 +62,7 @@ inline const std::array<QString, 3> Exit{QStringLiteral("edtExitTime1"), QString
                                          QStringLiteral("edtExitTime3")};
 inline const std::array<QString, 3> Pair{QStringLiteral("chbPair1"), QStringLiteral("chbPair2"),
                                          QStringLiteral("chbPair3")};
+inline const QString SpecialDay = QStringLiteral("chbSpecificTime");
 } // namespace AttendanceControls
 
 // What a validation returns: the message and the control to focus; empty message: passed.
@@ -93,6 +94,10 @@ TAttendanceFigures ComputeAttendance(const TAttendanceInput &input);
 // shift (`editedId` is the row being edited and never counts against itself; 0 for a new
 // row); a daily leave; a daily mission. Values reach the queries as bound parameters.
 TAttendanceCheck ValidationAttendance(TDM &dm, TFormMode mode, const TAttendanceInput &input, int editedId = 0);
+// Before anything else: the date box holds a day of the solar calendar and each time box a
+// time of day ("8:00" and " 8:00" are read as 08:00 and written back so in `input`); a
+// special day needs the shift's special length. A failure names the box and the form.
+TAttendanceCheck CheckAttendanceBoxes(TAttendanceInput &input);
 // Steps 1 to 6 of the checks (the values of the window alone, no look-up).
 TAttendanceCheck ValidationAttendanceValues(const TAttendanceInput &input);
 // The text test of one time box.
@@ -120,7 +125,7 @@ int InsertAttendance(TDM &dm, const TAttendanceMaper &maper, bool specialDay);
 void EditAttendance(TDM &dm, int id, const TAttendanceMaper &maper, bool specialDay);
 
 // The whole save of the entry window in its order (steps 1 to 9 without the messages):
-// figures, validation, kind of day, record, insert or edit. The check is returned when it
+// the boxes (CheckAttendanceBoxes), figures, validation, kind of day, record, insert or edit. The check is returned when it
 // fails; nothing is written then. `id` receives the row's ID.
 struct TAttendanceSave {
     TAttendanceCheck check;

@@ -177,33 +177,63 @@ private slots:
         QVERIFY(q.isNull("TotalGheybat"));
     }
 
-    void unreadableValuesStopBeforeAnyMessage_data()
+    // A box that holds no value stops the save before any other check, with a message in
+    // Persian naming the box and the form it wants (it once reached the error box in English:
+    // "'25:00' is not a valid time").
+    void unreadableValuesAreNamedFirst_data()
     {
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("arrival");
         QTest::addColumn<int>("shift"); // 0: the ordinary shift, 1: the one without special length
         QTest::addColumn<bool>("special");
-        QTest::newRow("hour 25") << "1403/01/01" << "25:00" << 0 << false;
-        QTest::newRow("minute 61") << "1403/01/01" << "08:61" << 0 << false;
-        QTest::newRow("blank time") << "1403/01/01" << "  :  " << 0 << false;
-        QTest::newRow("incomplete date") << "1403/01/  " << "08:00" << 0 << false;
-        QTest::newRow("no such day") << "1403/07/31" << "08:00" << 0 << false;
-        QTest::newRow("special day without special length") << "1403/01/01" << "08:00" << 1 << true;
+        QTest::addColumn<QString>("message");   // its first line
+        QTest::addColumn<QString>("named");     // what the message names
+        QTest::addColumn<QString>("control");
+        const QString wrongTime = QStringLiteral("ساعت وارد شده اشتباه است");
+        const QString box = QStringLiteral("زمان ورود و خروج اول، از ساعت");
+        QTest::newRow("hour 25") << "1403/01/01" << "25:00" << 0 << false << wrongTime << box << "edtArrivalTime1";
+        QTest::newRow("minute 61") << "1403/01/01" << "08:61" << 0 << false << wrongTime << box << "edtArrivalTime1";
+        QTest::newRow("blank time") << "1403/01/01" << "  :  " << 0 << false << wrongTime << box << "edtArrivalTime1";
+        QTest::newRow("incomplete date") << "1403/01/  " << "08:00" << 0 << false << "تاریخ وارد شده اشتباه است"
+                                         << "«تاریخ»" << "edtDate";
+        QTest::newRow("no such day") << "1403/12/31" << "08:00" << 0 << false << "تاریخ وارد شده اشتباه است"
+                                     << "1403/12/31" << "edtDate";
+        QTest::newRow("special day without special length")
+            << "1403/01/01" << "08:00" << 1 << true << "برای این شیفت ساعت روز خاص تعریف نشده است" << "روز خاص"
+            << "chbSpecificTime";
     }
-    void unreadableValuesStopBeforeAnyMessage()
+    void unreadableValuesAreNamedFirst()
     {
         QFETCH(QString, date);
         QFETCH(QString, arrival);
         QFETCH(int, shift);
         QFETCH(bool, special);
-        // No person chosen either: the conversion error still comes first.
+        QFETCH(QString, message);
+        QFETCH(QString, named);
+        // No person chosen either: the box comes first.
         TAttendanceInput in = day(0, m_period, shift == 0 ? m_shift : m_otherShift, date, {arrival + "-16:00"});
         const TShiftLengths l = ShiftLengthsOf(dm(), in.WorkingShiftID);
         in.strTime = l.TimeDiff;
         in.strTimeKhas = l.TimeDiffSpecific;
         in.SpecialDay = special;
-        QVERIFY_THROWS_EXCEPTION(EConvertError, SaveAttendance(dm(), fmNew, in));
+        const TAttendanceSave s = SaveAttendance(dm(), fmNew, in);
+        QVERIFY2(s.check.message.startsWith(message), qPrintable(s.check.message));
+        QVERIFY2(s.check.message.contains(named), qPrintable(s.check.message));
+        QTEST(s.check.control, "control");
         QCOMPARE(count(dm(), "SELECT COUNT(*) FROM Attendance_tbl"), 0);
+    }
+
+    // "8:00" and " 8:00" (what the box leaves for a one-digit hour) are 08:00.
+    void oneDigitHourIsRead()
+    {
+        TAttendanceInput in = shiftDay("1403/01/11", {"8:00-16:00", "17:00-18:30"});
+        in.Arrival[0] = QStringLiteral(" 8:00");
+        in.Exit[1] = QStringLiteral("18:30");
+        const TAttendanceSave s = SaveAttendance(dm(), fmNew, in);
+        QVERIFY2(s.check.passed(), qPrintable(s.check.message));
+        QCOMPARE(dm().scalar("SELECT ArrivalTime1 || ' ' || TimeDiff1 || ' ' || TimeAttendance FROM Attendance_tbl")
+                     .toString(),
+                 QStringLiteral("08:00 08:00 09:30"));
     }
 
     void validationInOrder_data()
@@ -214,7 +244,6 @@ private slots:
         QTest::newRow("1 person") << 1 << "لطفا نام کارمند را انتخاب نمایید" << "cmbPersonalName";
         QTest::newRow("2 period") << 2 << "لطفا دوره کاری را انتخاب نمایید" << "cmbWorkingTime";
         QTest::newRow("3 shift") << 3 << "لطفا شیفت کاری را انتخاب نمایید" << "cmbWorkingShift";
-        QTest::newRow("4 one-digit hour") << 4 << "ساعت وارد شده اشتباه است" << "edtExitTime2";
         QTest::newRow("5 equal times") << 5 << "ساعت ورود و خروج نباید برابر باشد" << "edtArrivalTime2";
         QTest::newRow("6 first pair") << 6 << "حداقل یک ساعت ورود و خروج برای ثبت الزامی میباشد" << "chbPair1";
         QTest::newRow("7 day recorded") << 7 << "برای این کارمند در این تاریخ اطلاعات ثبت شده است" << "edtDate";
@@ -231,7 +260,7 @@ private slots:
         addDaily(dm(), "Mission_tbl", "MissionType", 101, m_period, m_shift, 14030110, 14030110);
 
         TAttendanceInput in = shiftDay("1403/01/10", {"08:00-12:00", "13:00-13:00"});
-        in.Exit[1] = QStringLiteral(" 8:00");  // step 4, and equal to its arrival once read
+        in.Exit[1] = QStringLiteral(" 8:00");  // equal to its arrival once read
         in.Arrival[1] = QStringLiteral("08:00");
         if (step >= 5)
             in.Exit[1] = QStringLiteral("08:00");
