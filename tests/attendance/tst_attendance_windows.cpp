@@ -84,6 +84,8 @@ private slots:
         QVERIFY(f.openNew());
         // With typed times off the boxes only take stamps.
         QVERIFY(f.entry->edtArrivalTime[0]->isReadOnly());
+        // ... and say so, naming the setting that turns typing on.
+        QVERIFY(f.entry->edtExitTime[2]->toolTip().contains(QStringLiteral("ثبت ساعت ورود و خروج به صورت دستی")));
         QVERIFY(!f.entry->edtArrivalTime[0]->isEnabled()); // pair not ticked yet
         QVERIFY(f.chooseDay(101, "1403/01/01"));
         QCOMPARE(f.entry->edtPersonalCode->text(), QStringLiteral("101"));
@@ -112,6 +114,7 @@ private slots:
     {
         Fixture f(true);
         QVERIFY(f.openNew());
+        QVERIFY(f.entry->edtArrivalTime[0]->toolTip().isEmpty());
         QVERIFY(f.chooseDay(102, "1403/01/02"));
         tick(f.entry->chbPair[0], true);
         tick(f.entry->chbPair[1], true);

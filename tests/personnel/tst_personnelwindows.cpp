@@ -130,6 +130,9 @@ private slots:
         const int unit = addDic(dm, dkUnit, QStringLiteral("واحد فنی"));
         const int bank = addDic(dm, dkBank, QStringLiteral("بانک ملی"));
         addDic(dm, dkEducation, QStringLiteral("لیسانس"));
+        // The person's own period and shift, which the device import files the days under.
+        dm.exec(QStringLiteral("INSERT INTO WorkingTime_tbl (Title) VALUES ('دوره ۱۴۰۳')"));
+        dm.exec(QStringLiteral("INSERT INTO WorkingShift_tbl (Title, WorkingTimeID) VALUES ('روزکار', 1)"));
         RecordingMessages messages;
         ListFixture f(dm);
         TfrmPersonalInfoInsert *entry = f.entry();
@@ -150,6 +153,9 @@ private slots:
         entry->edtLastName->setText(QStringLiteral("کاظمی"));
         chooseByText(entry->comboBox("Unit"), QStringLiteral("واحد فنی"));
         chooseByText(entry->comboBox("Bank"), QStringLiteral("بانک ملی"));
+        QCOMPARE(entry->comboBox("WorkingTimeID")->currentIndex(), -1);
+        chooseByText(entry->comboBox("WorkingTimeID"), QStringLiteral("دوره ۱۴۰۳"));
+        chooseByText(entry->comboBox("WorkingShiftID"), QStringLiteral("روزکار"));
         entry->dateBox("BirthDate")->setText(QStringLiteral("1370/06/31"));
         // The basic wage total follows its three boxes; an emptied box counts 0.
         entry->numberBox("JobGroup")->setText(QStringLiteral("1000"));
@@ -182,6 +188,8 @@ private slots:
         QCOMPARE(column(dm, "BaseSalary", 1).toInt(), 52000);
         QCOMPARE(column(dm, "TotalLeaveHour", 1).toString(), QStringLiteral("00:00"));
         QCOMPARE(column(dm, "FormWageID", 1).toInt(), 0);
+        QCOMPARE(column(dm, "WorkingTimeID", 1).toInt(), 1);
+        QCOMPARE(column(dm, "WorkingShiftID", 1).toInt(), 1);
         // Saved without choosing a photo: the placeholder is stored.
         QCOMPARE(column(dm, "Image", 1).toByteArray(), readFile(Placeholder));
         QCOMPARE(dm.Qry1().isOpen(), false);
