@@ -755,11 +755,21 @@ private slots:
         QCOMPARE(refreshed, 1);
         QVERIFY(!picker.isVisible());
 
+        // Enter in the search box picks the single person a search leaves, not before.
+        showActive(&picker);
+        picker.dbMiss->selectRecNo(1);
+        picker.dbMiss->searchBox()->setFocus();
+        QTest::keyClicks(picker.dbMiss->searchBox(), QStringLiteral("D"));
+        QTest::keyClick(picker.dbMiss->searchBox(), Qt::Key_Return);
+        QCOMPARE(chosen, (QList<int>{22, 22}));
+        QVERIFY(!picker.isVisible());
+        picker.dbMiss->setSearchText(QString());
+
         // The select button chooses the current row as well.
         showActive(&picker);
         picker.dbMiss->selectRecNo(1);
         picker.btnSelect->click();
-        QCOMPARE(chosen, (QList<int>{22, 21}));
+        QCOMPARE(chosen, (QList<int>{22, 22, 21}));
 
         // Back closes without a choice; a number nobody registered gets nothing.
         showActive(&picker);
@@ -768,7 +778,7 @@ private slots:
         picker.SearchValue = PersonPicker::svReportMission;
         showActive(&picker);
         picker.btnSelect->click();
-        QCOMPARE(chosen.size(), 2);
+        QCOMPARE(chosen.size(), 3);
         QVERIFY(!picker.isVisible());
         PersonPicker::unregisterWindow(PersonPicker::svReportLeave);
     }
