@@ -252,7 +252,13 @@ QString AttendanceLengthQuestion(TDM &dm, const TAttendanceInput &input)
 TAttendanceCheck CheckAttendanceBoxes(TAttendanceInput &input)
 {
     using namespace AttendanceControls;
-    if (input.Date.size() != 10 || !Date_IsValidDate(input.Date, dbSolar))
+    bool dateRead = false;
+    try {
+        dateRead = input.Date.size() == 10 && Date_IsValidDate(input.Date, dbSolar);
+    } catch (const RostivalError &) {
+        dateRead = false; // not even digits where the numbers go
+    }
+    if (!dateRead)
         return {MsgWrongDate + u'\n' + DetailWrongDate.arg(LblDate, input.Date), Date};
     const QString pairLabel[3] = {LblPair1, LblPair2, LblPair3};
     for (int k = 0; k < 3; ++k) {

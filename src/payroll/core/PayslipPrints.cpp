@@ -241,7 +241,7 @@ rpt::Band payslipBand(double bodyWidth, bool newPagePerRow)
     // narrowest (short figures).
     const double gap = 2;
     const double inner = bodyWidth - 3 * gap;
-    const double wPersonnel = inner * 0.27, wWork = inner * 0.26, wPayments = inner * 0.235;
+    const double wPersonnel = inner * 0.29, wWork = inner * 0.25, wPayments = inner * 0.23;
     const double w = inner - wPersonnel - wWork - wPayments;   // deductions
     const double lineH = 6.2;
     const double xPersonnel = bodyWidth - wPersonnel;
