@@ -375,8 +375,9 @@ void fixedTextsOf(const rpt::ReportTemplate &t, QStringList *out)
 {
     for (const rpt::Band &b : t.bands)
         for (const rpt::ReportObject &o : b.objects)
-            if (o.kind == rpt::ObjectKind::Text && o.name.startsWith(QLatin1String("Text")) && !o.text.startsWith('[')
-                && !o.text.trimmed().isEmpty())
+            if (o.kind == rpt::ObjectKind::Text
+                && (o.name.startsWith(QLatin1String("Text")) || o.name == QLatin1String("MemoTitle"))
+                && !o.text.startsWith('[') && !o.text.trimmed().isEmpty())
                 *out << o.text;
 }
 

@@ -1,5 +1,7 @@
 #include "leave/ui/AbsenceWindows.h"
 
+#include "common/Errors.h"
+
 #include "app/ui/DataGrid.h"
 #include "app/ui/Ports.h"
 #include "app/ui/UGeneral.h"
@@ -746,7 +748,15 @@ void TfrmAbsenceInsert::RefreshLabels()
         }
     }
     // The days as stored: first through last day, both counted.
-    if ((leave || in.Type == atDaily) && Date_IsValidDate(in.FromDate, dbSolar) && Date_IsValidDate(in.ToDate, dbSolar))
+    // A box left empty holds blanks, which are no date (and no digits to read).
+    auto isDate = [](const QString &text) {
+        try {
+            return Date_IsValidDate(text, dbSolar);
+        } catch (const RostivalError &) {
+            return false;
+        }
+    };
+    if ((leave || in.Type == atDaily) && isDate(in.FromDate) && isDate(in.ToDate))
         lblSumDay->setText(QString::number(AbsenceDays(in.FromDate, in.ToDate)));
 }
 

@@ -6,8 +6,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QTableView>
 #include <QPointer>
 #include <QShowEvent>
 
@@ -47,13 +45,6 @@ TfrmSearchPersonal::TfrmSearchPersonal(TDM &dm, QWidget *parent)
     dbMiss->bind(qryPersonal);
     ContentLayout->addWidget(dbMiss, 1);
     connect(dbMiss, &TDataGrid::activated, this, &TfrmSearchPersonal::choose);
-    // Enter in the search box picks the one person the search has left.
-    connect(dbMiss->searchBox(), &QLineEdit::returnPressed, this, [this] {
-        if (dbMiss->filterModel()->rowCount() != 1)
-            return;
-        dbMiss->view()->setCurrentIndex(dbMiss->view()->model()->index(0, 1));
-        choose();
-    });
 
     btnSelect = addBarButton(QStringLiteral("btnSelect"), BaseIcon(QStringLiteral("ok")), PickerSelect, BarSide::Start);
     btnSelect->setText(PickerSelect);
