@@ -453,9 +453,6 @@ private slots:
         QCOMPARE(f.entry->lblSumHour->text(), QStringLiteral("04:00"));
         QCOMPARE(f.preview.reports.at(0).reportTemplate().name, QStringLiteral("rptLeaveRequest1"));
         QCOMPARE(f.preview.reports.at(2).reportTemplate().name, QStringLiteral("rptLeaveRequest3"));
-        // The preview is titled in Persian, not with the template's name.
-        QCOMPARE(f.preview.shown.at(0).title, QStringLiteral("درخواست مرخصي"));
-        QCOMPARE(f.preview.shown.at(2).title, QStringLiteral("برگ درخواست مرخصي"));
         const QStringList page1 = f.preview.shown.at(0).texts(0);
         QVERIFY(page1.contains("« درخواست مرخصي »"));
         QVERIFY(page1.contains("رضایی"));

@@ -218,8 +218,7 @@ rpt::ReportTemplate layout1(const QString &name, bool blank)
     const double w = s.w;
     s.logo(QRectF(w - 22, 0, 22, 18));
     s.companyName(QRectF(28, 0, w - 56, 8), 11);
-    // Named as every report title is, so the preview is titled with it.
-    s.text(QRectF(28, 10, w - 56, 9), L1Title, HAlign::Center, 13, true).name = QStringLiteral("MemoTitle");
+    s.text(QRectF(28, 10, w - 56, 9), L1Title, HAlign::Center, 13, true);
     // The corner: date and number.
     s.text(QRectF(24, 1, 14, 6), RDate);
     s.dateValue(QRectF(0, 1, 24, 6), QString());
@@ -263,8 +262,7 @@ rpt::ReportTemplate layout2(const QString &name, bool blank)
     const double in = 3;     // inside the page frame
     s.logo(QRectF(w - 22 - in, in, 20, 16));
     s.companyName(QRectF(28, in, w - 56, 8), 11);
-    // Named as every report title is, so the preview is titled with it.
-    s.text(QRectF(28, in + 10, w - 56, 9), L2Title, HAlign::Center, 12, true).name = QStringLiteral("MemoTitle");
+    s.text(QRectF(28, in + 10, w - 56, 9), L2Title, HAlign::Center, 12, true);
 
     s.text(QRectF(in, 32, w - 2 * in, 7), L2Applicant, HAlign::Start, 9.5, true);
     s.flow(42, {T(L2I), V(Key::EmployeeName, 40), T(L2PersonnelNo), V(Key::EmployeeCode, 20)}, w - in, in);
@@ -294,8 +292,7 @@ rpt::ReportTemplate layout3(const QString &name, bool blank)
     const double in = 4;
     s.logo(QRectF(w - 28 - in, in, 26, 20));
     s.companyName(QRectF(40, in, w - 80, 9), 12);
-    // Named as every report title is, so the preview is titled with it.
-    s.text(QRectF(40, in + 11, w - 80, 10), L3Title, HAlign::Center, 14, true).name = QStringLiteral("MemoTitle");
+    s.text(QRectF(40, in + 11, w - 80, 10), L3Title, HAlign::Center, 14, true);
     s.text(QRectF(in + 30, in + 2, 16, 7), RDate);
     s.dateValue(QRectF(in, in + 2, 30, 7), BlankDate3);
     s.text(QRectF(in + 30, in + 10, 16, 7), RNumber);
@@ -375,9 +372,8 @@ void fixedTextsOf(const rpt::ReportTemplate &t, QStringList *out)
 {
     for (const rpt::Band &b : t.bands)
         for (const rpt::ReportObject &o : b.objects)
-            if (o.kind == rpt::ObjectKind::Text
-                && (o.name.startsWith(QLatin1String("Text")) || o.name == QLatin1String("MemoTitle"))
-                && !o.text.startsWith('[') && !o.text.trimmed().isEmpty())
+            if (o.kind == rpt::ObjectKind::Text && o.name.startsWith(QLatin1String("Text")) && !o.text.startsWith('[')
+                && !o.text.trimmed().isEmpty())
                 *out << o.text;
 }
 
@@ -430,8 +426,7 @@ rpt::ReportTemplate MissionOrderTemplate(bool daily)
     s.value(QRectF(0, 2, 28, 7), Key::Date);
     s.text(QRectF(28, 10, 16, 7), RNumber);
     s.text(QRectF(0, 10, 28, 7), BlankNumber1, HAlign::Center);
-    // Named as every report title is, so the preview is titled with it.
-    s.text(QRectF(20, 30, w - 40, 10), MoTitle, HAlign::Center, 15, true).name = QStringLiteral("MemoTitle");
+    s.text(QRectF(20, 30, w - 40, 10), MoTitle, HAlign::Center, 15, true);
 
     const double in = 5;
     s.box(QRectF(0, 46, w, 96));

@@ -374,7 +374,6 @@ private:
             if (item.type == PageItem::Text && item.name.compare(QLatin1String("MemoTitle"), Qt::CaseInsensitive) == 0) {
                 QString title = item.plainText().simplified();
                 title.remove(QStringLiteral("((")).remove(QStringLiteral("))"));
-                title.remove(u'«').remove(u'»');
                 return title.trimmed();
             }
         }
