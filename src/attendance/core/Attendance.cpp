@@ -2,6 +2,7 @@
 
 #include "attendance/core/AttendanceTexts.h"
 #include "calendar/core/SolarDate.h"
+#include "calendar/core/SolarDay.h"
 #include "common/Errors.h"
 #include "schedule/core/Durations.h"
 #include "schedule/core/HolyDay.h"
@@ -14,7 +15,7 @@ namespace {
 
 int solarDateToInt(const QString &date)
 {
-    if (date.size() != 10 || !Date_IsValidDate(date, dbSolar))
+    if (!IsProgramDate(date))
         throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(date));
     return intDate(date).toInt();
 }
@@ -293,6 +294,8 @@ TAttendanceSave SaveAttendance(TDM &dm, TFormMode mode, const TAttendanceInput &
         return result;
     const TAttendanceFigures figures = ComputeAttendance(in);
     in.strTime = figures.strTime;
+    // Asked before the transaction, so no lock is held while the user thinks; the checks run
+    // again inside it.
     result.check = ValidationAttendance(dm, mode, in, editedId);
     if (!result.check.passed())
         return result;
@@ -301,16 +304,24 @@ TAttendanceSave SaveAttendance(TDM &dm, TFormMode mode, const TAttendanceInput &
         result.declined = true;
         return result;
     }
-    const int day = solarDateToInt(in.Date);
-    const bool holiday = IsHoliday(dm, in.WorkingTimeID, in.WorkingShiftID, day);
-    const int status = StatusOfDay(in.SpecialDay, holiday);
-    const TAttendanceMaper maper = MakeAttendanceMaper(in, figures, status, holiday);
-    if (mode == fmEdit) {
-        EditAttendance(dm, editedId, maper, in.SpecialDay);
-        result.id = editedId;
-    } else {
-        result.id = InsertAttendance(dm, maper, in.SpecialDay);
-    }
+    // Checked and written in one transaction holding the person's days, so a leave or mission
+    // saved at the same moment elsewhere is either seen by the check or sees this row.
+    dm.transaction([&] {
+        dm.lockPersonDays(in.PersonalCode);
+        result.check = ValidationAttendance(dm, mode, in, editedId);
+        if (!result.check.passed())
+            return;
+        const int day = solarDateToInt(in.Date);
+        const bool holiday = IsHoliday(dm, in.WorkingTimeID, in.WorkingShiftID, day);
+        const int status = StatusOfDay(in.SpecialDay, holiday);
+        const TAttendanceMaper maper = MakeAttendanceMaper(in, figures, status, holiday);
+        if (mode == fmEdit) {
+            EditAttendance(dm, editedId, maper, in.SpecialDay);
+            result.id = editedId;
+        } else {
+            result.id = InsertAttendance(dm, maper, in.SpecialDay);
+        }
+    });
     return result;
 }
 

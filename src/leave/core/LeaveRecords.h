@@ -122,6 +122,7 @@ QString AbsenceLengthQuestion(TDM &dm, const TAbsenceInput &input);
 // Asked before an unusual record is written; true goes on. Without it such a record is
 // declined, as a "no" would.
 using TAbsenceConfirm = std::function<bool(const QString &question)>;
+// The check and the write are one transaction holding the person's days (TDM::lockPersonDays).
 TAbsenceSave SaveAbsence(TDM &dm, const TAbsenceKindInfo &info, const TAbsenceInput &input, int editedId = 0,
                          const TAbsenceConfirm &confirm = {});
 inline TAbsenceSave AddLeave(TDM &dm, const TAbsenceInput &input) { return SaveAbsence(dm, LeaveKindInfo(), input); }
