@@ -13,7 +13,7 @@
 
 const char *const kAttendanceUsage =
     "  attendance import FILE [--columns code,date,time[,direction]] [--solar|--gregorian]\n"
-    "                    [--period ID --shift ID] [--dry-run]\n"
+    "                    [--period ID --shift ID] [--also-recorded-elsewhere] [--dry-run]\n"
     "                Import the punches of an attendance device: a device log (.dat, one punch a\n"
     "                line: user code, date, time, status columns) or a text / CSV export (.txt,\n"
     "                .csv, a header line). Columns and the calendar of the dates are guessed\n"
@@ -22,8 +22,12 @@ const char *const kAttendanceUsage =
     "                to a personnel code is that person. Per person and day the punches pair up\n"
     "                (repeats within 2 minutes count once; a night shift files the row on the\n"
     "                arrival day); rows go to each person's own period and shift, or to the one\n"
-    "                given. Days already recorded or under daily leave or mission are left\n"
-    "                alone, so a second run writes nothing. All rows in one transaction.\n"
+    "                given (each person's own: the personnel record's default period and\n"
+    "                shift, else those of the person's latest attendance). Days already\n"
+    "                recorded or under daily leave or mission are left alone, so a second run\n"
+    "                writes nothing; a day recorded under another period or shift is written\n"
+    "                only with --also-recorded-elsewhere. Days whose pairs do not fit the\n"
+    "                shift are flagged. All rows in one transaction.\n"
     "                --dry-run shows the rows and the summary without writing.\n"
     "  attendance list [--from DATE --to DATE] [--person CODE] [--csv]\n"
     "                List attendance rows (solar dates YYYY/MM/DD, both ends included), oldest\n"
@@ -42,7 +46,7 @@ bool openDm(const AppHome &home, TDM &dm)
 int commandImport(const AppHome &home, const QStringList &args)
 {
     CliOptions o(QStringLiteral("attendance import"));
-    o.option("--columns").option("--period").option("--shift").flag("--dry-run").flag("--solar").flag("--gregorian");
+    o.option("--columns").option("--period").option("--shift").flag("--dry-run").flag("--also-recorded-elsewhere").flag("--solar").flag("--gregorian");
     o.words("file").parse(args);
     if (o.words().isEmpty()) {
         err() << "attendance import needs a device file\n";
@@ -99,15 +103,23 @@ int commandImport(const AppHome &home, const QStringList &args)
           << (options.dates == TDateSystem::Solar ? "solar" : "Gregorian") << ").\n";
 
     try {
-        const TImportPlan plan = PlanImport(dm, punches, options);
+        TImportPlan plan = PlanImport(dm, punches, options);
+        if (o.has("--also-recorded-elsewhere"))
+            for (TImportDay &d : plan.days)
+                if (d.outcome == TImportOutcome::RecordedElsewhere)
+                    d.write = true;
         if (dryRun) {
             for (const TImportDay &d : plan.days) {
                 QStringList pairs;
                 for (int k = 0; k < d.pairs; ++k)
                     pairs << d.arrival[k] + QLatin1Char('-') + d.exit[k];
                 out() << "  " << d.personalCode << " " << d.date << " " << pairs.join(QLatin1Char(' '));
-                if (d.outcome != TImportOutcome::Write)
+                if (!d.writable())
                     out() << "  [not written: " << OutcomeText(d.outcome) << "]";
+                if (d.outcome == TImportOutcome::RecordedElsewhere)
+                    out() << "  [recorded under: " << d.recordedUnder << "]";
+                if (!d.misfit.isEmpty())
+                    out() << "  [does not fit the shift: " << d.misfit << "]";
                 if (!d.oddPunches.isEmpty())
                     out() << "  [without partner: " << d.oddPunches.join(QLatin1Char(' ')) << "]";
                 if (!d.extraPairs.isEmpty())

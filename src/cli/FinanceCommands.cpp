@@ -7,15 +7,18 @@
 #include "app/core/Home.h"
 #include "calendar/core/SolarDate.h"
 #include "common/NumberText.h"
+#include "finance/core/FinancePrints.h"
+#include "finance/core/FinanceTexts.h"
 #include "finance/core/FinancialRecords.h"
 #include "finance/core/Loans.h"
 #include "finance/core/Warnings.h"
 #include "personnel/core/PersonalInfo.h"
+#include "reports/engine/core/PageModel.h"
 
 #include <QJsonArray>
-#include <climits>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <climits>
 
 const char *const kFinanceUsage =
     "  loan add --person CODE --amount N --instalments K [--percent P] [--date D]\n"
@@ -44,11 +47,15 @@ const char *const kFinanceUsage =
     "                given. Prints the new record's ID.\n"
     "  finance list [--person CODE] [--json]\n"
     "                List the financial records whose employee and type exist.\n"
+    "  finance print --pdf OUT.pdf\n"
+    "                Print the records list as its window does (an empty list is refused).\n"
     "  warning add --person CODE --text TEXT [--date D]\n"
     "                Record a warning (today unless dated); it keeps the employee's last name as\n"
     "                it is now. Prints the new warning's ID.\n"
     "  warning list [--person CODE] [--json]\n"
-    "                List the warnings.\n";
+    "                List the warnings.\n"
+    "  warning print --pdf OUT.pdf\n"
+    "                Print the warnings list as its window does (an empty list is refused).\n";
 
 namespace {
 
@@ -323,6 +330,28 @@ int recordList(TDM &dm, const QStringList &args)
     return 0;
 }
 
+// The list print of a window: refused on an empty list with the window's message.
+int printList(TDM &dm, TQuery &list, const QString &pdf, bool warnings)
+{
+    if (list.isEmpty())
+        throw CliRefusal(CliRefusal::NotFound, FinanceText::MsgNothingToPrint);
+    const rpt::Report report = warnings ? FinancePrints::WarningsReport(dm, list) : FinancePrints::RecordsReport(dm, list);
+    QString error;
+    if (!rpt::writePdf(report.prepare(), pdf, &error))
+        throw CliRefusal(CliRefusal::NotFound, QStringLiteral("Cannot write %1: %2").arg(pdf, error));
+    return 0;
+}
+
+int recordPrint(TDM &dm, const QStringList &args)
+{
+    CliOptions o(QStringLiteral("finance print"));
+    o.option("--pdf").parse(args);
+    const QString pdf = o.required("--pdf");
+    TQuery q(dm);
+    OpenFinancialInfoList(q);
+    return printList(dm, q, pdf, false);
+}
+
 // ---- warnings ----------------------------------------------------------------------------------
 
 int warningAdd(TDM &dm, const QStringList &args)
@@ -369,6 +398,16 @@ int warningList(TDM &dm, const QStringList &args)
     return 0;
 }
 
+int warningPrint(TDM &dm, const QStringList &args)
+{
+    CliOptions o(QStringLiteral("warning print"));
+    o.option("--pdf").parse(args);
+    const QString pdf = o.required("--pdf");
+    TQuery q(dm);
+    OpenWarningList(q);
+    return printList(dm, q, pdf, true);
+}
+
 using TSubcommand = int (*)(TDM &, const QStringList &);
 
 int run(const AppHome &home, const QString &command, const QList<QPair<QString, TSubcommand>> &subcommands,
@@ -413,12 +452,18 @@ int commandFinance(const AppHome &home, const QStringList &arguments)
     if (!arguments.isEmpty() && arguments.first() == QLatin1String("type"))
         return run(home, QStringLiteral("finance type"),
                    {{QStringLiteral("add"), typeAdd}, {QStringLiteral("list"), typeList}}, arguments.mid(1));
-    return run(home, QStringLiteral("finance"), {{QStringLiteral("add"), recordAdd}, {QStringLiteral("list"), recordList}},
+    return run(home, QStringLiteral("finance"),
+               {{QStringLiteral("add"), recordAdd},
+                {QStringLiteral("list"), recordList},
+                {QStringLiteral("print"), recordPrint}},
                arguments);
 }
 
 int commandWarning(const AppHome &home, const QStringList &arguments)
 {
     return run(home, QStringLiteral("warning"),
-               {{QStringLiteral("add"), warningAdd}, {QStringLiteral("list"), warningList}}, arguments);
+               {{QStringLiteral("add"), warningAdd},
+                {QStringLiteral("list"), warningList},
+                {QStringLiteral("print"), warningPrint}},
+               arguments);
 }

@@ -16,12 +16,14 @@
 const char *const kLeaveUsage =
     "  leave add --person CODE --period ID --shift ID\n"
     "            (--hourly DATE --from-hour HH:MM --to-hour HH:MM | --daily FROM-DATE TO-DATE)\n"
-    "            [--kind ID] [--replacement CODE] [--description TEXT]\n"
+    "            [--kind ID] [--replacement CODE] [--description TEXT] [--cross-midnight]\n"
     "                Record a leave with the checks of the leave window (employee, period,\n"
     "                shift, times, dates, attendance, missions and other leave of the same\n"
     "                employee, period and shift). Dates are solar \"YYYY/MM/DD\". Prints the new\n"
     "                record's ID alone on a line; a refusal prints the window's message on\n"
-    "                standard error, writes nothing and exits 1.\n"
+    "                standard error, writes nothing and exits 1. Hours that run past midnight\n"
+    "                on a shift that does not, or last longer than the shift, are refused\n"
+    "                (naming the computed length) unless --cross-midnight is given.\n"
     "  mission add   The same options for a mission (--kind is a mission kind; no\n"
     "                --replacement).\n"
     "  leave list | mission list [--person CODE] [--from DATE --to DATE] [--csv]\n"
@@ -46,6 +48,7 @@ int add(const AppHome &home, const TAbsenceKindInfo &info, QStringList args)
     CliOptions o(QStringLiteral("%1 add").arg(QLatin1String(word)));
     o.option("--person").option("--period").option("--shift").option("--kind").option("--hourly");
     o.option("--from-hour").option("--to-hour").option("--daily", 2).option("--description");
+    o.flag("--cross-midnight");
     if (leave)
         o.option("--replacement");
     o.parse(args);
@@ -92,9 +95,16 @@ int add(const AppHome &home, const TAbsenceKindInfo &info, QStringList args)
         RequireShift(dm, in.WorkingShiftID);
         if (in.PersonalCode2 != 0)
             RequirePerson(dm, in.PersonalCode2);
-        const TAbsenceSave saved = SaveAbsence(dm, info, in);
+        const bool crossMidnight = o.has("--cross-midnight");
+        const TAbsenceSave saved =
+            SaveAbsence(dm, info, in, 0, [crossMidnight](const QString &) { return crossMidnight; });
         if (!saved.check.passed()) {
             err() << saved.check.message << "\n";
+            return 1;
+        }
+        if (saved.declined) {
+            err() << saved.question << "\n"
+                  << "Not saved: give --cross-midnight to record these hours as they are.\n";
             return 1;
         }
         out() << saved.id << "\n";

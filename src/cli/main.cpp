@@ -57,10 +57,12 @@ void nameRuntimeFolder()
 
 int main(int argc, char *argv[])
 {
-    // Reports (and the payslip prints) lay out text with fonts and paint pages: that needs Qt
+    // Reports (and the payslip, financial records and warnings prints) lay out text with fonts and paint pages: that needs Qt
     // Gui, without a screen.
     std::unique_ptr<QCoreApplication> app;
-    if (commandWord(argc, argv) == QLatin1String("report") || commandWord(argc, argv) == QLatin1String("payslip")) {
+    const QString word = commandWord(argc, argv);
+    if (word == QLatin1String("report") || word == QLatin1String("payslip") || word == QLatin1String("finance")
+        || word == QLatin1String("warning")) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         nameRuntimeFolder();

@@ -396,6 +396,9 @@ void TestSharedWindows::messageDialogLayout()
     QVERIFY(d->height() >= 190 && d->height() <= 210);
     QCOMPARE(d->minimumSize(), d->maximumSize());
     QCOMPARE(d->layoutDirection(), Qt::RightToLeft);
+    // The program's Persian name, not its file name "Rostival", on the title bar.
+    QCOMPARE(d->windowTitle(), QStringLiteral("کیلمکس"));
+    QCOMPARE(TfrmDialogDelete::instance()->windowTitle(), QStringLiteral("کیلمکس"));
     QCOMPARE(d->sSpeedButton1->text(), OkCaption);
     QCOMPARE(d->findChild<QLabel *>("sPanel1"), d->sPanel1);
     QCOMPARE(d->findChild<QPushButton *>("sSpeedButton1"), d->sSpeedButton1);

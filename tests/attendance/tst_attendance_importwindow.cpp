@@ -133,6 +133,22 @@ private slots:
         QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعاتی برای ثبت وجود ندارد"));
         QCOMPARE(f.messages.lastIcon(), mtWarning);
         QCOMPARE(count(f.dm(), "SELECT COUNT(*) FROM Attendance_tbl"), willWrite);
+
+        // Again under another shift for everybody: the days are shown as recorded under their
+        // own shift and left unticked; only a day the user ticks is written a second time.
+        QVERIFY(pick(f.w->cmbWorkingTime, f.period));
+        QVERIFY(pick(f.w->cmbWorkingShift, f.night));
+        const int unrecorded = f.w->plan().toWrite(); // days the night shift files elsewhere
+        int recorded = -1;
+        for (int r = 0; r < f.w->dbgPreview->rowCount() && recorded < 0; ++r)
+            if (f.previewRow(r).contains(QStringLiteral("قبلا ثبت شده با 1403 / روزکار")))
+                recorded = r;
+        QVERIFY(recorded >= 0);
+        QCOMPARE(f.w->dbgPreview->item(recorded, 0)->checkState(), Qt::Unchecked);
+        f.w->setDayTicked(recorded, true);
+        QCOMPARE(f.w->plan().toWrite(), unrecorded + 1);
+        QTest::keyClick(f.w, Qt::Key_F2);
+        QCOMPARE(count(f.dm(), "SELECT COUNT(*) FROM Attendance_tbl"), willWrite + unrecorded + 1);
     }
 
     void columnsCalendarAndShiftChosenInTheWindow()
@@ -146,11 +162,13 @@ private slots:
         QCOMPARE(f.w->cmbDates->currentIndex(), 1);
         QCOMPARE(f.w->cmbColDirection->currentData().toInt(), 3);
         QCOMPARE(f.w->plan().days.size(), 1);
-        QCOMPARE(f.previewRow(0), QStringLiteral("101|101|N L101|1403/02/01|ثبت می شود|08:00|12:00|13:00|17:00|"
+        QCOMPARE(f.previewRow(0), QStringLiteral("|101|101|N L101|1403/02/01|ثبت می شود|08:00|12:00|13:00|17:00|"
                                                  "00:00|00:00|"));
+        QCOMPARE(f.w->dbgPreview->item(0, 0)->checkState(), Qt::Checked);
+        QCOMPARE(f.w->dbgPreview->horizontalHeaderItem(1)->text(), QStringLiteral("کد دستگاه"));
         // Without the direction column the punches alternate (the repeat is dropped).
         QVERIFY(pick(f.w->cmbColDirection, -1));
-        QCOMPARE(f.previewRow(0).section(u'|', 5, 10), QStringLiteral("08:00|12:00|13:00|17:00|00:00|00:00"));
+        QCOMPARE(f.previewRow(0).section(u'|', 6, 11), QStringLiteral("08:00|12:00|13:00|17:00|00:00|00:00"));
         // A shift for everybody.
         QVERIFY(pick(f.w->cmbWorkingTime, f.period));
         QVERIFY(pick(f.w->cmbWorkingShift, f.night));

@@ -33,6 +33,7 @@ class TestAttendanceWindows : public QObject {
     struct Fixture {
         TestHome home;
         RecordingMessages messages;
+        AnsweringQuestions questions;   // "yes" to the question before an unusual day
         RecordingErrors errors;
         AnsweringDelete deletion;
         int period = addPeriod(home.dm(), QStringLiteral("دوره ۱۴۰۳"));
@@ -83,6 +84,8 @@ private slots:
         QVERIFY(f.openNew());
         // With typed times off the boxes only take stamps.
         QVERIFY(f.entry->edtArrivalTime[0]->isReadOnly());
+        // ... and say so, naming the setting that turns typing on.
+        QVERIFY(f.entry->edtExitTime[2]->toolTip().contains(QStringLiteral("ثبت ساعت ورود و خروج به صورت دستی")));
         QVERIFY(!f.entry->edtArrivalTime[0]->isEnabled()); // pair not ticked yet
         QVERIFY(f.chooseDay(101, "1403/01/01"));
         QCOMPARE(f.entry->edtPersonalCode->text(), QStringLiteral("101"));
@@ -111,6 +114,7 @@ private slots:
     {
         Fixture f(true);
         QVERIFY(f.openNew());
+        QVERIFY(f.entry->edtArrivalTime[0]->toolTip().isEmpty());
         QVERIFY(f.chooseDay(102, "1403/01/02"));
         tick(f.entry->chbPair[0], true);
         tick(f.entry->chbPair[1], true);
@@ -133,7 +137,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         QTest::newRow("person") << 1 << "لطفا نام کارمند را انتخاب نمایید" << "cmbPersonalName";
-        QTest::newRow("one-digit hour") << 2 << "ساعت وارد شده اشتباه است" << "edtExitTime1";
+        QTest::newRow("hour 25") << 2 << "ساعت وارد شده اشتباه است" << "edtExitTime1";
         QTest::newRow("equal times") << 3 << "ساعت ورود و خروج نباید برابر باشد" << "edtArrivalTime1";
         QTest::newRow("no first pair") << 4 << "حداقل یک ساعت ورود و خروج برای ثبت الزامی میباشد" << "chbPair1";
     }
@@ -149,29 +153,69 @@ private slots:
         if (step < 4) {
             tick(f.entry->chbPair[0], true);
             retype(f.entry->edtArrivalTime[0], "0800");
-            retype(f.entry->edtExitTime[0], step == 2 ? "8:00" : "0800");
+            retype(f.entry->edtExitTime[0], step == 2 ? "2500" : "0800");
         }
         QTest::keyClick(f.entry, Qt::Key_F2);
         QCOMPARE(f.messages.count(), 1);
-        QTEST(f.messages.lastText(), "message");
+        QFETCH(QString, message);
+        // A wrong time also names its box and the form it wants.
+        QVERIFY2(f.messages.lastText().section(u'\n', 0, 0) == message, qPrintable(f.messages.lastText()));
+        if (step == 2)
+            QVERIFY(f.messages.lastText().contains(QStringLiteral("زمان ورود و خروج اول، تا ساعت")));
         QCOMPARE(f.messages.lastIcon(), mtWarning);
         QTEST(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), "focus");
         QVERIFY(f.entry->isVisible());
         QCOMPARE(f.rows(), 0);
     }
 
-    void unreadableTimeGoesToTheErrorBox()
+    // 08:00 to 07:00 on a day shift would be a 23-hour day: asked first, naming the length.
+    void exitBeforeArrivalIsAskedAbout()
+    {
+        Fixture f;
+        AnsweringQuestions &questions = f.questions;
+        questions.answer = false;
+        QVERIFY(f.openNew());
+        QVERIFY(f.chooseDay(101, "1403/01/01"));
+        tick(f.entry->chbPair[0], true);
+        retype(f.entry->edtArrivalTime[0], "0800");
+        retype(f.entry->edtExitTime[0], "0700");
+        QTest::keyClick(f.entry, Qt::Key_F2);
+        QCOMPARE(questions.asked.size(), 1);
+        QVERIFY2(questions.lastQuestion().contains(QStringLiteral("23:00")), qPrintable(questions.lastQuestion()));
+        QCOMPARE(f.rows(), 0);
+        QVERIFY(f.entry->isVisible());
+        QCOMPARE(f.messages.count(), 0);
+
+        questions.answer = true;
+        QTest::keyClick(f.entry, Qt::Key_F2);
+        QCOMPARE(questions.asked.size(), 2);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات با موفقیت ثبت شد"));
+        QCOMPARE(f.value("TimeAttendance"), QStringLiteral("23:00"));
+    }
+
+    // A time that is none is named in Persian with its box, never sent to the error box in
+    // English; a one-digit hour is read as two.
+    void timesAreReadOrNamed()
     {
         Fixture f;
         QVERIFY(f.openNew());
         QVERIFY(f.chooseDay(101, "1403/01/01"));
         tick(f.entry->chbPair[0], true);
         retype(f.entry->edtArrivalTime[0], "2500");
+        retype(f.entry->edtExitTime[0], "1600");
         QTest::keyClick(f.entry, Qt::Key_F2);
-        QCOMPARE(f.errors.errors.size(), 1);
-        QCOMPARE(f.messages.count(), 0);
+        QCOMPARE(f.errors.errors.size(), 0);
+        QCOMPARE(f.messages.count(), 1);
+        QVERIFY2(f.messages.lastText().contains(QStringLiteral("زمان ورود و خروج اول، از ساعت"))
+                     && f.messages.lastText().contains(QStringLiteral("25:00")),
+                 qPrintable(f.messages.lastText()));
         QCOMPARE(f.rows(), 0);
         QVERIFY(!f.dm().Qry1().isOpen());
+
+        f.entry->edtArrivalTime[0]->setText(QStringLiteral("8:00"));
+        QTest::keyClick(f.entry, Qt::Key_F2);
+        QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات با موفقیت ثبت شد"));
+        QCOMPARE(f.value("ArrivalTime1 || '-' || ExitTime1"), QStringLiteral("08:00-16:00"));
     }
 
     void editKeepsAMidnightPairAndRefusesACollision()

@@ -94,6 +94,7 @@ class TestLeaveWindows : public QObject {
     struct Fixture {
         TestHome home;
         RecordingMessages messages;
+        AnsweringQuestions questions;   // "yes" to the question before unusual hours
         RecordingErrors errors;
         rpt::RecordingPreview preview;
         World w{home.dm()};
@@ -294,7 +295,8 @@ private slots:
         retype(f.entry->edtDate->lineEdit(), "14030215");
         click(f.entry->rdbDay);
         QVERIFY(f.entry->rdbDay->isChecked());
-        QCOMPARE(f.entry->edtDate->dateText(), QStringLiteral("1300/00/00"));
+        // An empty date shows empty, not as the stored placeholder "1300/00/00".
+        QVERIFY2(f.entry->edtDate->dateText().remove(u'/').trimmed().isEmpty(), qPrintable(f.entry->edtDate->dateText()));
         QVERIFY(f.entry->pnlDay->isEnabled());
         QVERIFY(!f.entry->pnlHour->isEnabled());
         retype(f.entry->edtFromDate->lineEdit(), "14030130");
@@ -472,6 +474,14 @@ private slots:
         retype(f.entry->edtToDate->lineEdit(), "14030210");
         entries.at(0)->trigger();
         QCOMPARE(f.entry->lblSumDay->text(), QStringLiteral("1"));
+        // A date that does not apply prints empty, never as "1300/00/00".
+        QVERIFY(!f.preview.shown.last().texts(0).join(u' ').contains(QStringLiteral("1300/00/00")));
+
+        // The next new entry counts itself, not the last one printed.
+        f.entry->close();
+        f.newEntry();
+        QCOMPARE(f.entry->lblSumDay->text(), QStringLiteral("0"));
+        QCOMPARE(f.entry->lblSumHour->text(), QStringLiteral("00:00"));
     }
 
     void missionOrderOfTheChosenKind()

@@ -68,6 +68,7 @@ class TestPayrollWindows : public QObject {
     struct Fixture {
         TestHome home;
         RecordingMessages messages;
+        AnsweringQuestions questions;
         RecordingErrors errors;
         AnsweringDelete deletion;
         rpt::RecordingPreview preview;
@@ -384,6 +385,7 @@ void TestPayrollWindows::saveNewThenReadyForTheNext()
     f.chooseHeader(102, f.demo.from, f.demo.to);
     QTest::keyClick(f.entry, Qt::Key_J, Qt::ControlModifier);
     const TFasicalMaper shown = f.entry->ReadMaper();
+    QVERIFY(f.entry->lblPresence->text() != QStringLiteral("00:00"));
     QTest::keyClick(f.entry, Qt::Key_F2);
     QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات  با موفقیت ثبت  شد"));
     QCOMPARE(f.messages.lastIcon(), mtOk);
@@ -407,6 +409,7 @@ void TestPayrollWindows::saveNewThenReadyForTheNext()
     QCOMPARE(f.entry->FormMode, fmNew);
     QCOMPARE(f.entry->cmbPersonalName->currentIndex(), -1);
     QCOMPARE(f.entry->edtTotalBaseSalary->text(), QStringLiteral("0"));
+    QCOMPARE(f.entry->lblPresence->text(), QStringLiteral("00:00")); // not the last payslip's
     QCOMPARE(f.list.qryFasical.recordCount(), 1);
     QCOMPARE(f.list.dbgFasical->model()->rowCount(), 1);
 }
@@ -674,12 +677,39 @@ void TestPayrollWindows::payrollRunSkipsThePaidAndCanBeUndone()
     QCOMPARE(f.list.qryFasical.recordCount(), 3);
     QCOMPARE(f.list.lastRun().size(), 2);
 
-    // Undone as a whole: the payslip that was there before stays.
+    // The undo asks first, naming how many payslips and the range; "no" deletes nothing.
+    AnsweringQuestions &questions = f.questions;
+    questions.answer = false;
     QVERIFY(f.list.btnUndoRun->isEnabled());
     QTest::mouseClick(f.list.btnUndoRun, Qt::LeftButton);
-    QCOMPARE(count(f.dm(), QStringLiteral("SELECT COUNT(*) FROM Fasical_tbl")), 1);
+    QCOMPARE(questions.asked.size(), 1);
+    const QString question = questions.lastQuestion();
+    QVERIFY2(question.contains(QStringLiteral("2 فیش حقوقی")) && question.contains(f.demo.from)
+                 && question.contains(f.demo.to),
+             qPrintable(question));
+    QCOMPARE(count(f.dm(), QStringLiteral("SELECT COUNT(*) FROM Fasical_tbl")), 3);
+    QVERIFY(f.list.btnUndoRun->isEnabled());
+
+    // A payslip of the run edited since is kept, and the question and the report say so.
+    const qint64 edited = f.list.lastRun().constLast();
+    f.dm().exec(QStringLiteral("UPDATE Fasical_tbl SET UnderText = ? WHERE FiscalID = ?"),
+                {QStringLiteral("اصلاح شده"), edited});
+    const QString editedCode =
+        f.dm().scalar(QStringLiteral("SELECT PersonalCode FROM Fasical_tbl WHERE FiscalID = ?"), {edited}).toString();
+    questions.answer = true;
+    QTest::mouseClick(f.list.btnUndoRun, Qt::LeftButton);
+    QCOMPARE(questions.asked.size(), 2);
+    QVERIFY2(questions.lastQuestion().contains(QStringLiteral("1 فیش حقوقی"))
+                 && questions.lastQuestion().contains(editedCode),
+             qPrintable(questions.lastQuestion()));
+    QCOMPARE(count(f.dm(), QStringLiteral("SELECT COUNT(*) FROM Fasical_tbl")), 2);
     QCOMPARE(count(f.dm(), QStringLiteral("SELECT COUNT(*) FROM Fasical_tbl WHERE FiscalID = %1").arg(paid)), 1);
-    QCOMPARE(f.list.qryFasical.recordCount(), 1);
+    QCOMPARE(count(f.dm(), QStringLiteral("SELECT COUNT(*) FROM Fasical_tbl WHERE FiscalID = %1").arg(edited)), 1);
+    QCOMPARE(f.messages.lastIcon(), mtOk);
+    QVERIFY2(f.messages.lastText().contains(QStringLiteral("ویرایش شده اند"))
+                 && f.messages.lastText().contains(editedCode),
+             qPrintable(f.messages.lastText()));
+    QCOMPARE(f.list.qryFasical.recordCount(), 2);
     QVERIFY(!f.list.btnUndoRun->isEnabled());
 }
 

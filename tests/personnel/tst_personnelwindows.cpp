@@ -130,6 +130,9 @@ private slots:
         const int unit = addDic(dm, dkUnit, QStringLiteral("واحد فنی"));
         const int bank = addDic(dm, dkBank, QStringLiteral("بانک ملی"));
         addDic(dm, dkEducation, QStringLiteral("لیسانس"));
+        // The person's own period and shift, which the device import files the days under.
+        dm.exec(QStringLiteral("INSERT INTO WorkingTime_tbl (Title) VALUES ('دوره ۱۴۰۳')"));
+        dm.exec(QStringLiteral("INSERT INTO WorkingShift_tbl (Title, WorkingTimeID) VALUES ('روزکار', 1)"));
         RecordingMessages messages;
         ListFixture f(dm);
         TfrmPersonalInfoInsert *entry = f.entry();
@@ -150,6 +153,9 @@ private slots:
         entry->edtLastName->setText(QStringLiteral("کاظمی"));
         chooseByText(entry->comboBox("Unit"), QStringLiteral("واحد فنی"));
         chooseByText(entry->comboBox("Bank"), QStringLiteral("بانک ملی"));
+        QCOMPARE(entry->comboBox("WorkingTimeID")->currentIndex(), -1);
+        chooseByText(entry->comboBox("WorkingTimeID"), QStringLiteral("دوره ۱۴۰۳"));
+        chooseByText(entry->comboBox("WorkingShiftID"), QStringLiteral("روزکار"));
         entry->dateBox("BirthDate")->setText(QStringLiteral("1370/06/31"));
         // The basic wage total follows its three boxes; an emptied box counts 0.
         entry->numberBox("JobGroup")->setText(QStringLiteral("1000"));
@@ -182,6 +188,8 @@ private slots:
         QCOMPARE(column(dm, "BaseSalary", 1).toInt(), 52000);
         QCOMPARE(column(dm, "TotalLeaveHour", 1).toString(), QStringLiteral("00:00"));
         QCOMPARE(column(dm, "FormWageID", 1).toInt(), 0);
+        QCOMPARE(column(dm, "WorkingTimeID", 1).toInt(), 1);
+        QCOMPARE(column(dm, "WorkingShiftID", 1).toInt(), 1);
         // Saved without choosing a photo: the placeholder is stored.
         QCOMPARE(column(dm, "Image", 1).toByteArray(), readFile(Placeholder));
         QCOMPARE(dm.Qry1().isOpen(), false);
@@ -747,11 +755,21 @@ private slots:
         QCOMPARE(refreshed, 1);
         QVERIFY(!picker.isVisible());
 
+        // Enter in the search box picks the single person a search leaves, not before.
+        showActive(&picker);
+        picker.dbMiss->selectRecNo(1);
+        picker.dbMiss->searchBox()->setFocus();
+        QTest::keyClicks(picker.dbMiss->searchBox(), QStringLiteral("D"));
+        QTest::keyClick(picker.dbMiss->searchBox(), Qt::Key_Return);
+        QCOMPARE(chosen, (QList<int>{22, 22}));
+        QVERIFY(!picker.isVisible());
+        picker.dbMiss->setSearchText(QString());
+
         // The select button chooses the current row as well.
         showActive(&picker);
         picker.dbMiss->selectRecNo(1);
         picker.btnSelect->click();
-        QCOMPARE(chosen, (QList<int>{22, 21}));
+        QCOMPARE(chosen, (QList<int>{22, 22, 21}));
 
         // Back closes without a choice; a number nobody registered gets nothing.
         showActive(&picker);
@@ -760,7 +778,7 @@ private slots:
         picker.SearchValue = PersonPicker::svReportMission;
         showActive(&picker);
         picker.btnSelect->click();
-        QCOMPARE(chosen.size(), 2);
+        QCOMPARE(chosen.size(), 3);
         QVERIFY(!picker.isVisible());
         PersonPicker::unregisterWindow(PersonPicker::svReportLeave);
     }

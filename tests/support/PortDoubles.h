@@ -38,6 +38,20 @@ private:
     DeletePort *m_previous;
 };
 
+struct AnsweringQuestions : QuestionPort {
+    bool answer = true;
+    QStringList asked;
+
+    AnsweringQuestions() { m_previous = Ports::setQuestion(this); }
+    ~AnsweringQuestions() override { Ports::setQuestion(m_previous); }
+
+    bool ask(const QString &text) override { asked << text; return answer; }
+    QString lastQuestion() const { return asked.isEmpty() ? QString() : asked.back(); }
+
+private:
+    QuestionPort *m_previous;
+};
+
 struct AnsweringFiles : FilePort {
     QString openAnswer;
     QString saveAnswer;

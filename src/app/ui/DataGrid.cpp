@@ -411,12 +411,25 @@ bool TDataGrid::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (watched == m_search && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
         switch (key->key()) {
-        case Qt::Key_Down:
-        case Qt::Key_PageDown:
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            // Enter on the one row a search has left takes it, as Enter on a row does.
+            if (plain && m_proxy->rowCount() == 1) {
+                m_view->setCurrentIndex(m_proxy->index(0, m_view->currentIndex().isValid()
+                                                              ? m_view->currentIndex().column()
+                                                              : 0));
+                onCurrentChanged();
+                if (const int recNo = currentRecNo()) {
+                    Q_EMIT activated(recNo);
+                    return true;
+                }
+            }
+            [[fallthrough]];
+        case Qt::Key_Down:
+        case Qt::Key_PageDown:
+            if (plain) {
                 m_view->setFocus(Qt::OtherFocusReason);
                 return true;
             }

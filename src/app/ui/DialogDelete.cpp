@@ -1,4 +1,5 @@
 #include "app/ui/DialogDelete.h"
+#include "app/ui/RostivalApplication.h"
 
 #include "app/ui/BaseWindows.h"
 
@@ -30,6 +31,7 @@ TfrmDialogDelete::TfrmDialogDelete(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmDialogDelete"));
     setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(ProgramNameFa);
     setModal(true);
     setFixedSize(550, 200);
 

@@ -1,4 +1,5 @@
 #include "app/ui/DialogMessage.h"
+#include "app/ui/RostivalApplication.h"
 
 #include "app/ui/BaseWindows.h"
 
@@ -34,6 +35,7 @@ TfrmDialogMessage::TfrmDialogMessage(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmDialogMessage"));
     setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(ProgramNameFa);
     setModal(true);
     setFixedSize(DialogWidth, DialogHeight);
 

@@ -2,12 +2,14 @@
 
 #include "app/ui/DialogDelete.h"
 #include "app/ui/DialogMessage.h"
+#include "app/ui/RostivalApplication.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
 #include <memory>
@@ -23,7 +25,7 @@ struct DialogMessagePort : MessagePort {
     }
     void showPlain(const QString &text) override
     {
-        QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, QApplication::activeWindow());
+        QMessageBox box(QMessageBox::Information, ProgramNameFa, text, QMessageBox::Ok, QApplication::activeWindow());
         box.setLayoutDirection(Qt::RightToLeft);
         box.exec();
     }
@@ -31,6 +33,21 @@ struct DialogMessagePort : MessagePort {
 
 struct DialogDeletePort : DeletePort {
     TFormMode confirmDelete(TDeleteFormMode kind) override { return TfrmDialogDelete::instance()->ask(kind); }
+};
+
+struct MessageBoxQuestionPort : QuestionPort {
+    bool ask(const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Question, ProgramNameFa, text,
+                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        box.setObjectName(QStringLiteral("dlgQuestion"));
+        box.setLayoutDirection(Qt::RightToLeft);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("بله"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("خیر"));
+        // No is the default: Enter alone never confirms what cannot be undone.
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
 };
 
 QString runFileDialog(QFileDialog *dialog)
@@ -56,13 +73,16 @@ struct DialogFilePort : FilePort {
 struct MessageBoxErrorPort : ErrorPort {
     void showError(const QString &text) override
     {
-        QMessageBox::critical(QApplication::activeWindow(), QString(), text);
+        QMessageBox box(QMessageBox::Critical, ProgramNameFa, text, QMessageBox::Ok, QApplication::activeWindow());
+        box.setLayoutDirection(Qt::RightToLeft);
+        box.exec();
     }
 };
 
 // Installed ports; nullptr means the real dialog.
 MessagePort *g_message = nullptr;
 DeletePort *g_deletion = nullptr;
+QuestionPort *g_question = nullptr;
 FilePort *g_files = nullptr;
 ErrorPort *g_errors = nullptr;
 
@@ -119,6 +139,12 @@ DeletePort &deletion()
     return g_deletion ? *g_deletion : real;
 }
 
+QuestionPort &question()
+{
+    static MessageBoxQuestionPort real;
+    return g_question ? *g_question : real;
+}
+
 FilePort &files()
 {
     static DialogFilePort real;
@@ -133,6 +159,7 @@ ErrorPort &errors()
 
 MessagePort *setMessage(MessagePort *port) { return swapPort(g_message, port); }
 DeletePort *setDeletion(DeletePort *port) { return swapPort(g_deletion, port); }
+QuestionPort *setQuestion(QuestionPort *port) { return swapPort(g_question, port); }
 FilePort *setFiles(FilePort *port) { return swapPort(g_files, port); }
 ErrorPort *setErrors(ErrorPort *port) { return swapPort(g_errors, port); }
 

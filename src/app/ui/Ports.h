@@ -26,6 +26,13 @@ public:
     virtual TFormMode confirmDelete(TDeleteFormMode kind) = 0;
 };
 
+class QuestionPort {
+public:
+    virtual ~QuestionPort() = default;
+    // A yes / no question before something that cannot be taken back; true for yes.
+    virtual bool ask(const QString &text) = 0;
+};
+
 class FilePort {
 public:
     virtual ~FilePort() = default;
@@ -54,13 +61,16 @@ QFileDialog *MakeFileDialog(QWidget *parent, const QString &caption, const QStri
 namespace Ports {
 MessagePort &message();
 DeletePort &deletion();
+QuestionPort &question();
 FilePort &files();
 ErrorPort &errors();
 MessagePort *setMessage(MessagePort *port);
 DeletePort *setDeletion(DeletePort *port);
+QuestionPort *setQuestion(QuestionPort *port);
 FilePort *setFiles(FilePort *port);
 ErrorPort *setErrors(ErrorPort *port);
 } // namespace Ports
 
 // Shorthand every window uses.
 inline void ShowMessage(const QString &text, TMsgDlgType icon) { Ports::message().showMessage(text, icon); }
+inline bool AskYesNo(const QString &text) { return Ports::question().ask(text); }

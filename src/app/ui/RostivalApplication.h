@@ -3,6 +3,12 @@
 // conversion error that escapes a window's event handler.
 #include <QApplication>
 
+#include <QString>
+
+// The program's Persian name: the title of the message boxes and dialogs that have none of
+// their own (the window system would otherwise show the file name, "Rostival").
+inline const QString ProgramNameFa = QStringLiteral("کیلمکس");
+
 class RostivalApplication : public QApplication {
 public:
     RostivalApplication(int &argc, char **argv);

@@ -6,6 +6,8 @@
 #include "common/Errors.h"
 #include "schedule/core/Durations.h"
 #include "schedule/core/HolyDay.h"
+#include "schedule/core/ScheduleTexts.h"
+#include "schedule/core/WorkingShift.h"
 
 using namespace AttendanceText;
 
@@ -183,7 +185,8 @@ int StatusOfDay(bool specialDay, bool holiday)
     return holiday ? 2 : 0;
 }
 
-TAttendanceMaper MakeAttendanceMaper(const TAttendanceInput &input, const TAttendanceFigures &figures, int status)
+TAttendanceMaper MakeAttendanceMaper(const TAttendanceInput &input, const TAttendanceFigures &figures, int status,
+                                     bool holiday)
 {
     TAttendanceMaper m;
     m.ArrivalTime1 = input.Arrival[0];
@@ -198,7 +201,7 @@ TAttendanceMaper MakeAttendanceMaper(const TAttendanceInput &input, const TAtten
     m.TimeDiff3 = figures.TimeDiff[2];
     m.TimeAttendance = figures.TimeAttendance;
     m.EzafeKar = figures.EzafeKar;
-    m.KasreKar = figures.KasreKar;
+    m.KasreKar = holiday ? EmptyAttendanceTime : figures.KasreKar;
     m.WorkingTimeID = input.WorkingTimeID;
     m.WorkingShiftID = input.WorkingShiftID;
     m.PersonalNameID = input.PersonalCode;
@@ -231,18 +234,76 @@ void EditAttendance(TDM &dm, int id, const TAttendanceMaper &maper, bool special
     q->post();
 }
 
-TAttendanceSave SaveAttendance(TDM &dm, TFormMode mode, const TAttendanceInput &input, int editedId)
+QString AttendanceLengthQuestion(TDM &dm, const TAttendanceInput &input)
+{
+    const TShiftSpan shift = ShiftSpanOf(dm, input.WorkingShiftID);
+    qint64 total = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (!input.PairTicked[k])
+            continue;
+        const QString pair =
+            UnusualIntervalQuestion(input.Arrival[k], input.Exit[k], shift, 0, ScheduleText::LimitWorkingDay);
+        if (!pair.isEmpty())
+            return pair;
+        total += MinutesBetween(input.Arrival[k], input.Exit[k]);
+    }
+    return LongLengthQuestion(total, LongestWorkingDayMinutes, ScheduleText::LimitWorkingDay);
+}
+
+TAttendanceCheck CheckAttendanceBoxes(TAttendanceInput &input)
+{
+    using namespace AttendanceControls;
+    bool dateRead = false;
+    try {
+        dateRead = input.Date.size() == 10 && Date_IsValidDate(input.Date, dbSolar);
+    } catch (const RostivalError &) {
+        dateRead = false; // not even digits where the numbers go
+    }
+    if (!dateRead)
+        return {MsgWrongDate + u'\n' + DetailWrongDate.arg(LblDate, input.Date), Date};
+    const QString pairLabel[3] = {LblPair1, LblPair2, LblPair3};
+    for (int k = 0; k < 3; ++k) {
+        for (QString *time : {&input.Arrival[k], &input.Exit[k]}) {
+            try {
+                *time = TimeOfDayText(TimeOfDayMinutes(*time));
+            } catch (const EConvertError &) {
+                const bool arrival = time == &input.Arrival[k];
+                const QString box = pairLabel[k] + QStringLiteral("، ") + (arrival ? LblFromHour : LblToHour).trimmed();
+                return {MsgWrongTime + u'\n' + DetailWrongTime.arg(box, *time), arrival ? Arrival[k] : Exit[k]};
+            }
+        }
+    }
+    if (input.SpecialDay && input.strTimeKhas.trimmed().isEmpty())
+        return {MsgNoSpecialLength, SpecialDay};
+    return {};
+}
+
+TAttendanceSave SaveAttendance(TDM &dm, TFormMode mode, const TAttendanceInput &input, int editedId,
+                               const TConfirm &confirm)
 {
     TAttendanceInput in = input;
-    // Unticked pairs are stored unused.
+    TAttendanceSave result;
+    // Unticked pairs are stored unused, whatever their boxes hold.
     for (int k = 0; k < 3; ++k)
         if (!in.PairTicked[k]) {
             in.Arrival[k] = EmptyAttendanceTime;
             in.Exit[k] = EmptyAttendanceTime;
         }
+    result.check = CheckAttendanceBoxes(in);
+    if (!result.check.passed())
+        return result;
     const TAttendanceFigures figures = ComputeAttendance(in);
     in.strTime = figures.strTime;
-    TAttendanceSave result;
+    // Asked before the transaction, so no lock is held while the user thinks; the checks run
+    // again inside it.
+    result.check = ValidationAttendance(dm, mode, in, editedId);
+    if (!result.check.passed())
+        return result;
+    const QString question = AttendanceLengthQuestion(dm, in);
+    if (!question.isEmpty() && !(confirm && confirm(question))) {
+        result.declined = true;
+        return result;
+    }
     // Checked and written in one transaction holding the person's days, so a leave or mission
     // saved at the same moment elsewhere is either seen by the check or sees this row.
     dm.transaction([&] {
@@ -251,8 +312,9 @@ TAttendanceSave SaveAttendance(TDM &dm, TFormMode mode, const TAttendanceInput &
         if (!result.check.passed())
             return;
         const int day = solarDateToInt(in.Date);
-        const int status = StatusResult(dm, in.WorkingTimeID, in.WorkingShiftID, day, in.SpecialDay);
-        const TAttendanceMaper maper = MakeAttendanceMaper(in, figures, status);
+        const bool holiday = IsHoliday(dm, in.WorkingTimeID, in.WorkingShiftID, day);
+        const int status = StatusOfDay(in.SpecialDay, holiday);
+        const TAttendanceMaper maper = MakeAttendanceMaper(in, figures, status, holiday);
         if (mode == fmEdit) {
             EditAttendance(dm, editedId, maper, in.SpecialDay);
             result.id = editedId;

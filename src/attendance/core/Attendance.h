@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 
 // The record the entry window fills and InsertAttendance / EditAttendance write.
 struct TAttendanceMaper {
@@ -61,6 +62,7 @@ inline const std::array<QString, 3> Exit{QStringLiteral("edtExitTime1"), QString
                                          QStringLiteral("edtExitTime3")};
 inline const std::array<QString, 3> Pair{QStringLiteral("chbPair1"), QStringLiteral("chbPair2"),
                                          QStringLiteral("chbPair3")};
+inline const QString SpecialDay = QStringLiteral("chbSpecificTime");
 } // namespace AttendanceControls
 
 // What a validation returns: the message and the control to focus; empty message: passed.
@@ -92,6 +94,10 @@ TAttendanceFigures ComputeAttendance(const TAttendanceInput &input);
 // shift (`editedId` is the row being edited and never counts against itself; 0 for a new
 // row); a daily leave; a daily mission. Values reach the queries as bound parameters.
 TAttendanceCheck ValidationAttendance(TDM &dm, TFormMode mode, const TAttendanceInput &input, int editedId = 0);
+// Before anything else: the date box holds a day of the solar calendar and each time box a
+// time of day ("8:00" and " 8:00" are read as 08:00 and written back so in `input`); a
+// special day needs the shift's special length. A failure names the box and the form.
+TAttendanceCheck CheckAttendanceBoxes(TAttendanceInput &input);
 // Steps 1 to 6 of the checks (the values of the window alone, no look-up).
 TAttendanceCheck ValidationAttendanceValues(const TAttendanceInput &input);
 // The text test of one time box.
@@ -108,8 +114,10 @@ int StatusResult(TDM &dm, int workingTimeId, int workingShiftId, int intDate, bo
 // The same rule once the holiday look-up is done.
 int StatusOfDay(bool specialDay, bool holiday);
 
-// The record from the input, its figures and the kind of day.
-TAttendanceMaper MakeAttendanceMaper(const TAttendanceInput &input, const TAttendanceFigures &figures, int status);
+// The record from the input, its figures and the kind of day. On a holiday of the period and
+// shift the shortfall is "00:00": coming in on a day off is never charged.
+TAttendanceMaper MakeAttendanceMaper(const TAttendanceInput &input, const TAttendanceFigures &figures, int status,
+                                     bool holiday = false);
 
 // Appends a row with every column but ID and TotalGheybat; returns its ID.
 int InsertAttendance(TDM &dm, const TAttendanceMaper &maper, bool specialDay);
@@ -117,13 +125,25 @@ int InsertAttendance(TDM &dm, const TAttendanceMaper &maper, bool specialDay);
 void EditAttendance(TDM &dm, int id, const TAttendanceMaper &maper, bool specialDay);
 
 // The whole save of the entry window in its order (steps 1 to 9 without the messages):
-// figures, validation, kind of day, record, insert or edit. The check is returned when it
+// the boxes (CheckAttendanceBoxes), figures, validation, kind of day, record, insert or edit. The check is returned when it
 // fails; nothing is written then. `id` receives the row's ID.
 struct TAttendanceSave {
     TAttendanceCheck check;
     int id = 0;
+    bool declined = false;      // the unusual-length question was answered no: nothing written
 };
-TAttendanceSave SaveAttendance(TDM &dm, TFormMode mode, const TAttendanceInput &input, int editedId = 0);
+// Asked before an unusual day is written (AttendanceLengthQuestion); true goes on.
+using TConfirm = std::function<bool(const QString &question)>;
+// Without `confirm` an unusual day is refused (declined) as a "no" would.
+TAttendanceSave SaveAttendance(TDM &dm, TFormMode mode, const TAttendanceInput &input, int editedId = 0,
+                               const TConfirm &confirm = {});
+
+// The longest day of presence that is saved without a question.
+constexpr qint64 LongestWorkingDayMinutes = 16 * 60;
+// The question before a day that is probably a typing slip: a ticked pair that runs past
+// midnight on a shift that does not (08:00 to 07:00 is 23 hours), or a day longer than
+// LongestWorkingDayMinutes; empty when the day looks right. Raises for a time that is none.
+QString AttendanceLengthQuestion(TDM &dm, const TAttendanceInput &input);
 
 // The tick rule of the entry window for a pair read back from a row: ticked when either of its
 // times is not "00:00" (a pair that starts at midnight keeps its tick). The first pair is

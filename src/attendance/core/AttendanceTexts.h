@@ -105,5 +105,15 @@ inline const QString ColStatus = QStringLiteral("وضعیت");
 
 // Texts of our own (the entry window's title, the import window).
 inline const QString EntryTitle = QStringLiteral("ثبت اطلاعات حضور و غیاب");
+// What a box that holds no value says, under the message: %1 the box, %2 what it holds.
+inline const QString DetailWrongTime =
+    QStringLiteral("«%1»: «%2»؛ ساعت را به شکل ساعت:دقیقه از 00:00 تا 23:59 وارد کنید، مانند 08:00");
+inline const QString MsgWrongDate = QStringLiteral("تاریخ وارد شده اشتباه است");
+// The tooltip of a time box when times can only be stamped; %1 the setting's box.
+inline const QString TipStampsOnly = QStringLiteral(
+    "ساعت را فقط با دکمه های ورود و خروج می توان ثبت کرد؛ برای تایپ ساعت، در تنظیمات گزینه «%1» را روشن کنید");
+inline const QString DetailWrongDate = QStringLiteral("«%1»: «%2»؛ تاریخ را به شکل سال/ماه/روز وارد کنید، مانند 1403/01/15");
+inline const QString MsgNoSpecialLength =
+    QStringLiteral("برای این شیفت ساعت روز خاص تعریف نشده است؛ تیک «روز خاص» را بردارید یا ساعت روز خاص شیفت را وارد کنید");
 
 } // namespace AttendanceText

@@ -26,14 +26,16 @@ bool isDateText(const QString &text)
 int sourceMinutes(const QString &table, qint64 id, const QString &column, const QString &text)
 {
     try {
-        return GetMinute(text);
+        return int(GetMinute(text)); // bounded by MaxDurationMinutes
+    } catch (const EDurationTooLong &) {
+        throw EDailySourceError(table, id, column, text, true);
     } catch (const EConvertError &) {
         throw EDailySourceError(table, id, column, text);
     }
 }
 
 // "HH:MM:SS" of whole minutes, as overtime and deficit are written.
-QString withSeconds(int minutes)
+QString withSeconds(qint64 minutes)
 {
     return GetHour(minutes) + QStringLiteral(":00");
 }
@@ -67,12 +69,14 @@ QString holidayOrdinary() { return QStringLiteral("تعطیل - کارکرد ع�
 
 // ---------------------------------------------------------------------------------------------
 
-EDailySourceError::EDailySourceError(QString table, qint64 recordId, QString column, QString value)
-    : EConvertError(QStringLiteral("زمان یا تاریخ نامعتبر در جدول %1، رکورد %2، ستون %3: «%4». "
-                                   "محاسبه انجام نشد؛ ابتدا این رکورد را اصلاح کنید.")
-                        .arg(table)
-                        .arg(recordId)
-                        .arg(column, value))
+EDailySourceError::EDailySourceError(QString table, qint64 recordId, QString column, QString value, bool tooLong)
+    : EConvertError((tooLong ? QStringLiteral("مدت بیش از %1 ساعت").arg(MaxDurationHours)
+                             : QStringLiteral("زمان یا تاریخ نامعتبر"))
+                    + QStringLiteral(" در جدول %1، رکورد %2، ستون %3: «%4». "
+                                     "محاسبه انجام نشد؛ ابتدا این رکورد را اصلاح کنید.")
+                          .arg(table)
+                          .arg(recordId)
+                          .arg(column, value))
     , m_table(std::move(table))
     , m_recordId(recordId)
     , m_column(std::move(column))
@@ -126,12 +130,12 @@ QVariant DailyStatusRow::value(const QString &column) const
 
 TDailyStatusEngine::TDailyStatusEngine(TDM &dm) : m_dm(dm) {}
 
-int TDailyStatusEngine::GetMinute(const QString &hhmm)
+qint64 TDailyStatusEngine::GetMinute(const QString &hhmm)
 {
     return ::GetMinute(hhmm);
 }
 
-QString TDailyStatusEngine::GetHour(int minutes)
+QString TDailyStatusEngine::GetHour(qint64 minutes)
 {
     return ::GetHour(minutes);
 }
@@ -389,7 +393,7 @@ DailyStatusRun TDailyStatusEngine::EvaluatePerson(const DailySource &source, qin
         const bool hasAttendance = att != person.attendance.constEnd();
         bool nothing = !hasAttendance;          // nothing recorded at all (so far)
         const bool specific = hasAttendance && att->specific;
-        int attendanceMinutes = 0;
+        qint64 attendanceMinutes = 0;
         QString *times[9] = {&row.ArrivalTime1, &row.ExitTime1, &row.TimeDiff1,
                              &row.ArrivalTime2, &row.ExitTime2, &row.TimeDiff2,
                              &row.ArrivalTime3, &row.ExitTime3, &row.TimeDiff3};
@@ -415,12 +419,12 @@ DailyStatusRun TDailyStatusEngine::EvaluatePerson(const DailySource &source, qin
 
         // Leave then missions: hourly records add up; a daily record covering the day marks it
         // and clears the day's presence, its own kind's hours, overtime and deficit.
-        int leaveMinutes = 0, missionMinutes = 0;
+        qint64 leaveMinutes = 0, missionMinutes = 0;
         const QString kindName[2] = {QStringLiteral("مرخصی"), QStringLiteral("ماموریت")};
         for (int k = 0; k < 2; ++k) {
             const auto &hourlyMap = k == 0 ? person.hourlyLeave : person.hourlyMission;
             const auto &dailyList = k == 0 ? person.dailyLeave : person.dailyMission;
-            int &minutes = k == 0 ? leaveMinutes : missionMinutes;
+            qint64 &minutes = k == 0 ? leaveMinutes : missionMinutes;
             const auto hourly = hourlyMap.constFind(day);
             if (hourly != hourlyMap.constEnd() && !hourly->isEmpty()) {
                 nothing = false;
@@ -451,8 +455,8 @@ DailyStatusRun TDailyStatusEngine::EvaluatePerson(const DailySource &source, qin
         row.EmpTotalMission = GetHour(missionMinutes);
 
         // Overtime and deficit: presence + mission + leave against the expected length.
-        const int sum = attendanceMinutes + missionMinutes + leaveMinutes;
-        int over = 0, low = 0;
+        const qint64 sum = attendanceMinutes + missionMinutes + leaveMinutes;
+        qint64 over = 0, low = 0;
         QString expected;
         if (!source.shiftFound)
             expected = QStringLiteral("شیفت این دوره پیدا نشد: مدت مورد انتظار 00:00");
@@ -473,6 +477,9 @@ DailyStatusRun TDailyStatusEngine::EvaluatePerson(const DailySource &source, qin
                                         .arg(GetHour(sum), GetHour(shiftMinutes), GetHour(over),
                                              holiday ? QStringLiteral("اضافه کار روز تعطیل")
                                                      : QStringLiteral("اضافه کار"));
+            } else if (sum < shiftMinutes && holiday) {
+                // Coming in on a day off is never charged: a holiday has no deficit.
+                why << arithmetic + QStringLiteral("؛ کمتر از مدت مورد انتظار، ولی روز تعطیل کسر کار ندارد");
             } else if (sum < shiftMinutes) {
                 low = shiftMinutes - sum;
                 why << arithmetic + QStringLiteral("؛ %1 − %2 = %3 کسر کار")

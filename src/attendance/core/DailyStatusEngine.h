@@ -65,12 +65,13 @@ struct DailyTotals {
     int absences = 0;            // class 4
     int leaveDays = 0;           // days with a daily leave mark
     int missionDays = 0;         // days with a daily mission mark
-    int leaveMinutes = 0;
-    int missionMinutes = 0;
-    int presenceMinutes = 0;
-    int overtimeMinutes = 0;
-    int holidayOvertimeMinutes = 0;
-    int deficitMinutes = 0;
+    // Sums of whole minutes, in 64 bits (each day's figure is bounded, a range's sum is not).
+    qint64 leaveMinutes = 0;
+    qint64 missionMinutes = 0;
+    qint64 presenceMinutes = 0;
+    qint64 overtimeMinutes = 0;
+    qint64 holidayOvertimeMinutes = 0;
+    qint64 deficitMinutes = 0;
 
     bool operator==(const DailyTotals &) const = default;
 };
@@ -80,11 +81,12 @@ struct DailyStatusRun {
     DailyTotals totals;
 };
 
-// A run refused because a source row holds a time or date the engine cannot read. Nothing of
-// the run is returned. The message names the table, the record and the column.
+// A run refused because a source row holds a time or date the engine cannot read, or a
+// duration beyond the bound of any real record (MaxDurationHours). Nothing of the run is
+// returned. The message names the table, the record and the column.
 class EDailySourceError : public EConvertError {
 public:
-    EDailySourceError(QString table, qint64 recordId, QString column, QString value);
+    EDailySourceError(QString table, qint64 recordId, QString column, QString value, bool tooLong = false);
     const QString &table() const { return m_table; }
     qint64 recordId() const { return m_recordId; }
     const QString &column() const { return m_column; }
@@ -171,10 +173,11 @@ public:
 
     // The totals of a run's rows.
     static DailyTotals FillLabels(const QVector<DailyStatusRow> &rows);
-    // Minutes of a duration "H…H:MM" (seconds of "HH:MM:SS" dropped); raises EConvertError.
-    static int GetMinute(const QString &hhmm);
+    // Minutes of a duration "H…H:MM" (seconds of "HH:MM:SS" dropped), in 64 bits; raises
+    // EConvertError, and EDurationTooLong beyond MaxDurationHours.
+    static qint64 GetMinute(const QString &hhmm);
     // Minutes as hours ":" minutes, each at least two digits, hours not wrapped (1950 -> 32:30).
-    static QString GetHour(int minutes);
+    static QString GetHour(qint64 minutes);
 
 private:
     TDM &m_dm;

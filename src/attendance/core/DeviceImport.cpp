@@ -615,13 +615,33 @@ struct DailyRange {
 struct Lookups {
     QHash<int, Person> persons;
     QHash<int, Shift> shifts;
+    QHash<int, QString> periodTitles, shiftTitles;
     QSet<QString> recorded;        // person|day|period|shift
+    QHash<QString, QVector<QPair<int, int>>> recordedAny; // person|day -> (period, shift) of its rows
     QSet<QString> holidays;        // period|shift|day
     QVector<DailyRange> leaves, missions;
 
     static QString key(int a, int b, int c, int d = 0)
     {
         return QStringLiteral("%1|%2|%3|%4").arg(a).arg(b).arg(c).arg(d);
+    }
+    // The rows of the person and day under periods or shifts other than these.
+    QVector<QPair<int, int>> elsewhere(int person, int day, int period, int shift) const
+    {
+        QVector<QPair<int, int>> other;
+        for (const auto &ps : recordedAny.value(key(person, day, 0)))
+            if (ps.first != period || ps.second != shift)
+                other << ps;
+        return other;
+    }
+    QString describe(const QVector<QPair<int, int>> &rows) const
+    {
+        QStringList parts;
+        for (const auto &[period, shift] : rows)
+            parts << periodTitles.value(period, QString::number(period)) + QStringLiteral(" / ")
+                    + shiftTitles.value(shift, QString::number(shift));
+        parts.removeDuplicates();
+        return parts.join(QStringLiteral("، "));
     }
     static bool covers(const QVector<DailyRange> &ranges, int person, int day, int period, int shift)
     {
@@ -642,7 +662,12 @@ Lookups readLookups(TDM &dm, int fromDay, int toDay)
                          {(q.asString(QStringLiteral("Name")) + u' ' + q.asString(QStringLiteral("LastName"))).trimmed(),
                           int(q.asInteger(QStringLiteral("WorkingTimeID"))),
                           int(q.asInteger(QStringLiteral("WorkingShiftID")))});
-    q.setSql(QStringLiteral("SELECT WorkingShiftID, EntryTime, ExitTime, TimeDiff, TimeDiffSpecific FROM WorkingShift_tbl"));
+    q.setSql(QStringLiteral("SELECT WorkingTimeID, Title FROM WorkingTime_tbl"));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        l.periodTitles.insert(int(q.asInteger(QStringLiteral("WorkingTimeID"))), q.asString(QStringLiteral("Title")));
+    q.setSql(QStringLiteral("SELECT WorkingShiftID, Title, EntryTime, ExitTime, TimeDiff, TimeDiffSpecific "
+                            "FROM WorkingShift_tbl"));
     q.open();
     for (q.first(); !q.eof(); q.next()) {
         Shift s;
@@ -652,6 +677,7 @@ Lookups readLookups(TDM &dm, int fromDay, int toDay)
         } catch (const EConvertError &) {
             s.entry = s.exit = -1;
         }
+        l.shiftTitles.insert(int(q.asInteger(QStringLiteral("WorkingShiftID"))), q.asString(QStringLiteral("Title")));
         s.timeDiff = q.asString(QStringLiteral("TimeDiff"));
         s.timeDiffSpecific = q.asString(QStringLiteral("TimeDiffSpecific"));
         l.shifts.insert(int(q.asInteger(QStringLiteral("WorkingShiftID"))), s);
@@ -661,11 +687,14 @@ Lookups readLookups(TDM &dm, int fromDay, int toDay)
     q.addBindValue(fromDay);
     q.addBindValue(toDay);
     q.open();
-    for (q.first(); !q.eof(); q.next())
-        l.recorded.insert(Lookups::key(int(q.asInteger(QStringLiteral("PersonalCode"))),
-                                       int(q.asInteger(QStringLiteral("intDate"))),
-                                       int(q.asInteger(QStringLiteral("WorkingTimeID"))),
-                                       int(q.asInteger(QStringLiteral("WorkingShiftID")))));
+    for (q.first(); !q.eof(); q.next()) {
+        const int person = int(q.asInteger(QStringLiteral("PersonalCode")));
+        const int day = int(q.asInteger(QStringLiteral("intDate")));
+        const int period = int(q.asInteger(QStringLiteral("WorkingTimeID")));
+        const int shift = int(q.asInteger(QStringLiteral("WorkingShiftID")));
+        l.recorded.insert(Lookups::key(person, day, period, shift));
+        l.recordedAny[Lookups::key(person, day, 0)].push_back({period, shift});
+    }
     q.setSql(QStringLiteral("SELECT WorkingTimeID, WorkingShiftID, intDateHoliday FROM AHoliDay "
                             "WHERE intDateHoliday BETWEEN ? AND ?"));
     q.addBindValue(fromDay);
@@ -735,10 +764,71 @@ void pairDay(const QVector<TPunch> &punches, bool byDirection, TImportDay *day)
 
 } // namespace
 
+bool TImportDay::writable() const
+{
+    return write && (outcome == TImportOutcome::Write || outcome == TImportOutcome::RecordedElsewhere);
+}
+
 int TImportPlan::toWrite() const
 {
-    return int(std::count_if(days.begin(), days.end(),
-                             [](const TImportDay &d) { return d.outcome == TImportOutcome::Write; }));
+    return int(std::count_if(days.begin(), days.end(), [](const TImportDay &d) { return d.writable(); }));
+}
+
+TPeriodShift DefaultPeriodShift(TDM &dm, int personalCode)
+{
+    TPeriodShift ps;
+    TQuery q(dm);
+    q.setSql(QStringLiteral("SELECT WorkingTimeID, WorkingShiftID FROM PersonalInfo_tbl WHERE PersonalCode = ?"));
+    q.addBindValue(personalCode);
+    q.open();
+    if (!q.isEmpty()) {
+        ps.workingTimeId = int(q.asInteger(QStringLiteral("WorkingTimeID")));
+        ps.workingShiftId = int(q.asInteger(QStringLiteral("WorkingShiftID")));
+    }
+    if (ps.valid())
+        return ps;
+    // The period and shift the person was last recorded under.
+    q.setSql(QStringLiteral("SELECT WorkingTimeID, WorkingShiftID FROM Attendance_tbl WHERE PersonalCode = ? "
+                            "AND WorkingTimeID <> 0 AND WorkingShiftID <> 0 ORDER BY intDate DESC, ID DESC LIMIT 1"));
+    q.addBindValue(personalCode);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    ps.workingTimeId = int(q.asInteger(QStringLiteral("WorkingTimeID")));
+    ps.workingShiftId = int(q.asInteger(QStringLiteral("WorkingShiftID")));
+    ps.fromAttendance = true;
+    return ps;
+}
+
+QString PairsMisfit(const std::array<QString, 3> &arrival, const std::array<QString, 3> &exit, int pairs,
+                    int entryMinutes, int exitMinutes)
+{
+    if (pairs <= 0 || entryMinutes < 0 || exitMinutes < 0)
+        return {};
+    constexpr int kFarMinutes = 4 * 60;
+    const bool night = exitMinutes < entryMinutes;
+    auto apart = [](int a, int b) {
+        const int d = std::abs(a - b) % MinutesPerDay;
+        return std::min(d, MinutesPerDay - d);
+    };
+    QStringList why;
+    qint64 total = 0;
+    for (int k = 0; k < pairs && k < 3; ++k) {
+        const int a = TimeOfDayMinutes(arrival[k]);
+        const int b = TimeOfDayMinutes(exit[k]);
+        if (a > b && !night)
+            why << QStringLiteral("جفت %1 تا %2 از نیمه شب می گذرد ولی شیفت نه").arg(arrival[k], exit[k]);
+        total += MinutesBetween(a, b);
+    }
+    const int first = TimeOfDayMinutes(arrival[0]);
+    const int last = TimeOfDayMinutes(exit[std::min(pairs, 3) - 1]);
+    if (apart(first, entryMinutes) > kFarMinutes)
+        why << QStringLiteral("ورود %1 از ساعت ورود شیفت (%2) دور است").arg(TimeOfDayText(first), TimeOfDayText(entryMinutes));
+    if (apart(last, exitMinutes) > kFarMinutes)
+        why << QStringLiteral("خروج %1 از ساعت خروج شیفت (%2) دور است").arg(TimeOfDayText(last), TimeOfDayText(exitMinutes));
+    if (total > 16 * 60)
+        why << QStringLiteral("حضور %1 ساعت، بیش از 16 ساعت").arg(GetHour(total));
+    return why.join(QStringLiteral("؛ "));
 }
 
 TImportPlan PlanImport(TDM &dm, const TPunchFile &file, const TImportOptions &options)
@@ -808,8 +898,16 @@ TImportPlan PlanImport(TDM &dm, const TPunchFile &file, const TImportOptions &op
             return a.day != b.day ? a.day < b.day : a.seconds < b.seconds;
         });
         const Person &who = l.persons[person];
-        const int period = chosen ? options.workingTimeId : who.workingTimeId;
-        const int shiftId = chosen ? options.workingShiftId : who.workingShiftId;
+        int period = chosen ? options.workingTimeId : who.workingTimeId;
+        int shiftId = chosen ? options.workingShiftId : who.workingShiftId;
+        bool fromAttendance = false;
+        if (!chosen && (period == 0 || shiftId == 0)) {
+            // No default on the personnel record: the one of the person's latest attendance.
+            const TPeriodShift last = DefaultPeriodShift(dm, person);
+            period = last.workingTimeId;
+            shiftId = last.workingShiftId;
+            fromAttendance = last.fromAttendance;
+        }
         const Shift shift = l.shifts.value(shiftId);
 
         // Work days: a night shift files early-morning punches on the day before.
@@ -835,6 +933,7 @@ TImportPlan PlanImport(TDM &dm, const TPunchFile &file, const TImportOptions &op
             day.intDate = intDate(day.date).toInt();
             day.workingTimeId = period;
             day.workingShiftId = shiftId;
+            day.defaultFromAttendance = fromAttendance;
             pairDay(dayPunches, byDirection, &day);
             if (day.pairs == 0)
                 day.outcome = TImportOutcome::NoPair;
@@ -846,6 +945,14 @@ TImportPlan PlanImport(TDM &dm, const TPunchFile &file, const TImportOptions &op
                 day.outcome = TImportOutcome::DailyLeave;
             else if (Lookups::covers(l.missions, person, day.intDate, period, shiftId))
                 day.outcome = TImportOutcome::DailyMission;
+            else if (const auto other = l.elsewhere(person, day.intDate, period, shiftId); !other.isEmpty()) {
+                // The same punches under another period or shift would count the day twice.
+                day.outcome = TImportOutcome::RecordedElsewhere;
+                day.recordedUnder = l.describe(other);
+            }
+            day.write = day.outcome == TImportOutcome::Write;
+            if (day.pairs > 0 && shiftId != 0)
+                day.misfit = PairsMisfit(day.arrival, day.exit, day.pairs, shift.entry, shift.exit);
             plan.days.push_back(day);
         }
     }
@@ -856,8 +963,17 @@ TImportSummary SummarizePlan(const TImportPlan &plan)
 {
     TImportSummary s;
     for (const TImportDay &d : plan.days) {
+        if (d.writable()) {
+            ++s.written;
+            if (!d.misfit.isEmpty())
+                ++s.misfits;
+            s.oddPunches += int(d.oddPunches.size());
+            s.extraPairs += int(d.extraPairs.size());
+            continue;
+        }
         switch (d.outcome) {
-        case TImportOutcome::Write: ++s.written; break;
+        case TImportOutcome::Write: break; // unticked by the user
+        case TImportOutcome::RecordedElsewhere: ++s.recordedElsewhere; break;
         case TImportOutcome::AlreadyRecorded: ++s.alreadyRecorded; break;
         case TImportOutcome::DailyLeave: ++s.dailyLeave; break;
         case TImportOutcome::DailyMission: ++s.dailyMission; break;
@@ -888,7 +1004,7 @@ TImportSummary WriteImport(TDM &dm, const TImportPlan &plan)
 
     int fromInt = std::numeric_limits<int>::max(), toInt = 0;
     for (const TImportDay &d : plan.days)
-        if (d.outcome == TImportOutcome::Write) {
+        if (d.writable()) {
             fromInt = std::min(fromInt, d.intDate);
             toInt = std::max(toInt, d.intDate);
         }
@@ -917,7 +1033,7 @@ TImportSummary WriteImport(TDM &dm, const TImportPlan &plan)
                             QStringLiteral("TotalKasrKar"), QStringLiteral("Status"),
                             QStringLiteral("StatusSpecificTime")});
         for (const TImportDay &d : plan.days) {
-            if (d.outcome != TImportOutcome::Write)
+            if (!d.writable())
                 continue;
             // The entry window's rules, in its order.
             const QString key = Lookups::key(d.personalCode, d.intDate, d.workingTimeId, d.workingShiftId);
@@ -931,6 +1047,12 @@ TImportSummary WriteImport(TDM &dm, const TImportPlan &plan)
             }
             if (Lookups::covers(l.missions, d.personalCode, d.intDate, d.workingTimeId, d.workingShiftId)) {
                 ++summary.dailyMission;
+                continue;
+            }
+            // Recorded under another period or shift: only when the user said so for this day.
+            if (d.outcome != TImportOutcome::RecordedElsewhere
+                && !l.elsewhere(d.personalCode, d.intDate, d.workingTimeId, d.workingShiftId).isEmpty()) {
+                ++summary.recordedElsewhere;
                 continue;
             }
             const Shift shift = l.shifts.value(d.workingShiftId);
@@ -952,14 +1074,14 @@ TImportSummary WriteImport(TDM &dm, const TImportPlan &plan)
                 ++summary.noPair; // cannot happen for pairs of distinct punches; never written
                 continue;
             }
-            const int status = StatusOfDay(false, l.holidays.contains(Lookups::key(d.workingTimeId, d.workingShiftId,
-                                                                                    d.intDate)));
-            const TAttendanceMaper m = MakeAttendanceMaper(in, figures, status);
+            const bool holiday = l.holidays.contains(Lookups::key(d.workingTimeId, d.workingShiftId, d.intDate));
+            const TAttendanceMaper m = MakeAttendanceMaper(in, figures, StatusOfDay(false, holiday), holiday);
             insert.add({m.PersonalNameID, m.Date, m.intDate, m.WeekDay, m.WorkingTimeID, m.WorkingShiftID,
                         m.ArrivalTime1, m.ExitTime1, m.TimeDiff1, m.ArrivalTime2, m.ExitTime2, m.TimeDiff2,
                         m.ArrivalTime3, m.ExitTime3, m.TimeDiff3, m.TimeAttendance, m.EzafeKar, m.KasreKar, m.Status,
                         false});
             l.recorded.insert(key);
+            l.recordedAny[Lookups::key(d.personalCode, d.intDate, 0)].push_back({d.workingTimeId, d.workingShiftId});
             ++summary.written;
             if (summary.written == 2)
                 CrashPoint("import:half-written");
@@ -979,6 +1101,7 @@ QString OutcomeText(TImportOutcome outcome)
     case TImportOutcome::DailyMission: return QStringLiteral("daily mission");
     case TImportOutcome::NoPeriodShift: return QStringLiteral("no work period and shift");
     case TImportOutcome::NoPair: return QStringLiteral("single punch, no pair");
+    case TImportOutcome::RecordedElsewhere: return QStringLiteral("already recorded under another period or shift");
     }
     return {};
 }
@@ -992,8 +1115,44 @@ QString OutcomeTextFa(TImportOutcome outcome)
     case TImportOutcome::DailyMission: return QStringLiteral("ماموریت روزانه");
     case TImportOutcome::NoPeriodShift: return QStringLiteral("دوره و شیفت کاری تعیین نشده است");
     case TImportOutcome::NoPair: return QStringLiteral("تردد تک، بدون جفت");
+    case TImportOutcome::RecordedElsewhere: return QStringLiteral("قبلا با دوره و شیفت دیگری ثبت شده است");
     }
     return {};
+}
+
+QString DayOutcomeTextFa(const TImportDay &day)
+{
+    if (day.outcome == TImportOutcome::RecordedElsewhere)
+        return QStringLiteral("قبلا ثبت شده با %1").arg(day.recordedUnder);
+    if (day.outcome == TImportOutcome::Write)
+        return day.write ? QStringLiteral("ثبت می شود") : QStringLiteral("ثبت نمی شود (تیک برداشته شد)");
+    return OutcomeTextFa(day.outcome);
+}
+
+QString DayNoteFa(const TImportDay &day)
+{
+    QStringList notes;
+    switch (day.outcome) {
+    case TImportOutcome::NoPeriodShift:
+        notes << QStringLiteral("برای رفع: در پرونده پرسنلی این کارمند «دوره و شیفت پیش فرض» را انتخاب کنید، "
+                                "یا در بالای همین پنجره یک دوره و شیفت برای همه انتخاب کنید");
+        break;
+    case TImportOutcome::RecordedElsewhere:
+        notes << (day.write ? QStringLiteral("با تیک کاربر دوباره ثبت می شود")
+                            : QStringLiteral("ثبت نمی شود مگر این که تیک آن را بزنید"));
+        break;
+    default:
+        break;
+    }
+    if (!day.misfit.isEmpty())
+        notes << QStringLiteral("با شیفت جور نیست: ") + day.misfit;
+    if (day.defaultFromAttendance)
+        notes << QStringLiteral("دوره و شیفت از آخرین حضور ثبت شده این کارمند");
+    if (!day.oddPunches.isEmpty())
+        notes << QStringLiteral("بدون جفت: ") + day.oddPunches.join(QStringLiteral("، "));
+    if (!day.extraPairs.isEmpty())
+        notes << QStringLiteral("بیش از سه جفت: ") + day.extraPairs.join(QStringLiteral("، "));
+    return notes.join(QStringLiteral(" / "));
 }
 
 QStringList SummaryLines(const TImportSummary &s, bool dryRun)
@@ -1010,6 +1169,8 @@ QStringList SummaryLines(const TImportSummary &s, bool dryRun)
     add(s.dailyMission, QStringLiteral("Days skipped, daily mission"));
     add(s.noPeriodShift, QStringLiteral("Days skipped, no work period and shift"));
     add(s.noPair, QStringLiteral("Days skipped, a single punch"));
+    add(s.recordedElsewhere, QStringLiteral("Days skipped, already recorded under another period or shift"));
+    add(s.misfits, QStringLiteral("Days whose pairs do not fit the shift (see the preview)"));
     add(s.oddPunches, QStringLiteral("Punches left without partner"));
     add(s.extraPairs, QStringLiteral("Pairs beyond the third, not written"));
     add(s.repeats, QStringLiteral("Repeated punches dropped"));
@@ -1032,6 +1193,8 @@ QStringList SummaryLinesFa(const TImportSummary &s)
     add(s.dailyMission, QStringLiteral("روزهای ماموریت روزانه"));
     add(s.noPeriodShift, QStringLiteral("روزهای بدون دوره و شیفت"));
     add(s.noPair, QStringLiteral("روزهای با تردد تک"));
+    add(s.recordedElsewhere, QStringLiteral("روزهای ثبت شده با دوره و شیفت دیگر"));
+    add(s.misfits, QStringLiteral("روزهایی که با شیفت جور نیستند"));
     add(s.oddPunches, QStringLiteral("ترددهای بدون جفت"));
     add(s.extraPairs, QStringLiteral("جفت های بیش از سه"));
     add(s.repeats, QStringLiteral("ترددهای تکراری"));

@@ -125,9 +125,19 @@ struct TImportOptions {
     TPunchColumns columns;
     TDateSystem dates = TDateSystem::Gregorian;
     int workingTimeId = 0;        // both non-zero: this period and shift for everybody,
-    int workingShiftId = 0;       // else each person's own (PersonalInfo_tbl)
+    int workingShiftId = 0;       // else each person's own (DefaultPeriodShift)
     QHash<QString, int> codes;    // mapping to use before the stored one (the window's edits)
 };
+
+// A person's own period and shift: the personnel record's, else those of the person's latest
+// attendance row; zeros when neither names one.
+struct TPeriodShift {
+    int workingTimeId = 0;
+    int workingShiftId = 0;
+    bool fromAttendance = false;  // taken from the latest attendance row
+    bool valid() const { return workingTimeId != 0 && workingShiftId != 0; }
+};
+TPeriodShift DefaultPeriodShift(TDM &dm, int personalCode);
 
 enum class TImportOutcome {
     Write,                        // the row will be written
@@ -136,6 +146,8 @@ enum class TImportOutcome {
     DailyMission,                 // a daily mission covers the day
     NoPeriodShift,                // the person has no period and shift, and none was chosen
     NoPair,                       // a single punch: nothing to write
+    RecordedElsewhere,            // the day has a row of the person under another period or
+                                  // shift: written only when the user ticks it (`write`)
 };
 
 struct TImportDay {
@@ -152,6 +164,15 @@ struct TImportDay {
     QStringList oddPunches;       // "HH:MM" of punches left without partner
     QStringList extraPairs;       // "HH:MM-HH:MM" of pairs after the third
     TImportOutcome outcome = TImportOutcome::Write;
+    // Written when ticked: Write days start ticked, RecordedElsewhere days unticked; other
+    // outcomes are never written.
+    bool write = true;
+    QString recordedUnder;        // RecordedElsewhere: "period / shift" of the rows there
+    // Why the pairs do not fit the day's shift (a night worker's 06:01 to 21:51 under a day
+    // shift), in Persian; empty when they fit.
+    QString misfit;
+    bool defaultFromAttendance = false; // the period and shift came from the latest attendance
+    bool writable() const;        // ticked and of an outcome that may be written
 };
 
 struct TImportPlan {
@@ -162,6 +183,13 @@ struct TImportPlan {
     int toWrite() const;
 };
 
+// Whether pairs fit a shift running from `entryMinutes` to `exitMinutes` (past midnight when
+// the exit is earlier): the first arrival and the last departure within 4 hours of the
+// shift's, no pair past midnight on a shift that does not cross it, at most 16 hours in all.
+// Empty when they fit, else the reason in Persian.
+QString PairsMisfit(const std::array<QString, 3> &arrival, const std::array<QString, 3> &exit, int pairs,
+                    int entryMinutes, int exitMinutes);
+
 TImportPlan PlanImport(TDM &dm, const TPunchFile &file, const TImportOptions &options);
 
 struct TImportSummary {
@@ -171,6 +199,8 @@ struct TImportSummary {
     int dailyMission = 0;
     int noPeriodShift = 0;
     int noPair = 0;
+    int recordedElsewhere = 0;    // days left alone because another period or shift has them
+    int misfits = 0;              // written days whose pairs do not fit the shift
     int oddPunches = 0;
     int extraPairs = 0;
     int badLines = 0;
@@ -181,8 +211,9 @@ struct TImportSummary {
 
 // The summary of a plan as it stands (written: the rows the plan would write).
 TImportSummary SummarizePlan(const TImportPlan &plan);
-// Writes the rows of the plan's Write days in one transaction, each checked again as the
-// entry window checks a new row; a day found recorded meanwhile is counted as such.
+// Writes the rows of the plan's ticked days in one transaction, each checked again as the
+// entry window checks a new row; a day found recorded meanwhile is counted as such (a day
+// recorded under another period or shift is written only when it was ticked as such).
 TImportSummary WriteImport(TDM &dm, const TImportPlan &plan);
 
 // The summary as lines of text, for the command line (English) and the window (Persian).
@@ -191,3 +222,6 @@ QStringList SummaryLinesFa(const TImportSummary &summary);
 // Why a day is not written, in Persian, for the preview; empty for a day that is written.
 QString OutcomeTextFa(TImportOutcome outcome);
 QString OutcomeText(TImportOutcome outcome);
+// The preview's words for a day: its outcome, and what the user can do about it.
+QString DayOutcomeTextFa(const TImportDay &day);
+QString DayNoteFa(const TImportDay &day);

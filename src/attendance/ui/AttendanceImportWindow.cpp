@@ -45,14 +45,12 @@ const QString kTabLines = QStringLiteral("سطرهای فایل");
 const QString kTabCodes = QStringLiteral("کدهای دستگاه");
 const QString kTabPreview = QStringLiteral("پیش نمایش");
 const QString kTabProblems = QStringLiteral("خطاها");
-const QString kCode = QStringLiteral("Code");
+const QString kCode = QStringLiteral("کد دستگاه");
+const QString kTick = QStringLiteral("ثبت شود");
 const QString kPerson = QStringLiteral("کارمند");
 const QString kLine = QStringLiteral("سطر");
-const QString kWillWrite = QStringLiteral("ثبت می شود");
 const QString kOutcome = QStringLiteral("نتیجه");
 const QString kNote = QStringLiteral("توضیحات");
-const QString kOdd = QStringLiteral("بدون جفت: ");
-const QString kExtra = QStringLiteral("بیش از سه جفت: ");
 const QString kBadLine = QStringLiteral("سطر نا خوانا");
 const QString kUnknownCode = QStringLiteral("کد ناشناخته (%1 تردد)");
 const QString kNothingToWrite = QStringLiteral("اطلاعاتی برای ثبت وجود ندارد");
@@ -147,9 +145,23 @@ TfrmAttendanceImport::TfrmAttendanceImport(TDM &dm, QWidget *parent)
     codesLayout->addWidget(dbgCodes, 1);
     codesLayout->addWidget(btnSaveCodes, 0, Qt::AlignLeading);
     dbgPreview = newTable(QStringLiteral("dbgPreview"),
-                          {kColCode.chopped(2), ColPersonalCode, ColName, ColDate, kOutcome, ColArrival1, ColExit1,
+                          {kTick, kCode, ColPersonalCode, ColName, ColDate, kOutcome, ColArrival1, ColExit1,
                            ColArrival2, ColExit2, ColArrival3, ColExit3, kNote},
                           tabs);
+    // The tick of a day is the user's: a day recorded under another period or shift is
+    // written only when ticked, any other day can be left out.
+    connect(dbgPreview, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (m_filling || item->column() != 0 || item->row() >= m_plan.days.size())
+            return;
+        TImportDay &d = m_plan.days[item->row()];
+        d.write = item->checkState() == Qt::Checked;
+        m_userTicks.insert(dayKey(d), d.write);
+        m_filling = true;
+        dbgPreview->item(item->row(), 5)->setText(DayOutcomeTextFa(d));
+        dbgPreview->item(item->row(), int(dbgPreview->columnCount()) - 1)->setText(DayNoteFa(d));
+        m_filling = false;
+        showPreviewCount();
+    });
     dbgProblems = newTable(QStringLiteral("dbgProblems"), {kLine, kOutcome, kNote}, tabs);
     tabs->addTab(dbgPreview, kTabPreview);
     tabs->addTab(codesPage, kTabCodes);
@@ -206,6 +218,7 @@ void TfrmAttendanceImport::showEvent(QShowEvent *event)
 void TfrmAttendanceImport::openFile(const QString &path)
 {
     m_file = ReadPunchFile(path);
+    m_userTicks.clear();
     edtFileName->setText(QFileInfo(path).absoluteFilePath());
     fillColumnBoxes();
     fillLines();
@@ -344,41 +357,66 @@ TImportOptions TfrmAttendanceImport::options() const
     return o;
 }
 
+QString TfrmAttendanceImport::dayKey(const TImportDay &day)
+{
+    return QStringLiteral("%1|%2").arg(day.personalCode).arg(day.intDate);
+}
+
+void TfrmAttendanceImport::setDayTicked(int row, bool ticked)
+{
+    if (QTableWidgetItem *item = dbgPreview->item(row, 0); item && (item->flags() & Qt::ItemIsUserCheckable))
+        item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
 void TfrmAttendanceImport::refreshPreview()
 {
     if (m_file.path.isEmpty())
         return;
     m_plan = PlanImport(m_dm, m_file, options());
+    // The user's ticks outlive a change of columns or codes.
+    for (TImportDay &d : m_plan.days)
+        if (d.outcome == TImportOutcome::Write || d.outcome == TImportOutcome::RecordedElsewhere)
+            if (const auto it = m_userTicks.constFind(dayKey(d)); it != m_userTicks.constEnd())
+                d.write = *it;
 
+    const bool wasFilling = m_filling;
+    m_filling = true;
     dbgPreview->setRowCount(int(m_plan.days.size()));
     const QBrush skipped(QColor(0xFB, 0xE3, 0xE1));
+    const QBrush misfit(QColor(0xFF, 0xF1, 0xC8));
     for (int r = 0; r < m_plan.days.size(); ++r) {
         const TImportDay &d = m_plan.days[r];
+        auto *tick = cell(QString());
+        const bool choosable = d.outcome == TImportOutcome::Write || d.outcome == TImportOutcome::RecordedElsewhere;
+        tick->setFlags(choosable ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::ItemIsEnabled);
+        if (choosable)
+            tick->setCheckState(d.write ? Qt::Checked : Qt::Unchecked);
+        dbgPreview->setItem(r, 0, tick);
         const QStringList values{d.code,
                                  QString::number(d.personalCode),
                                  d.name,
                                  d.date,
-                                 d.outcome == TImportOutcome::Write ? kWillWrite : OutcomeTextFa(d.outcome),
+                                 DayOutcomeTextFa(d),
                                  d.arrival[0],
                                  d.exit[0],
                                  d.arrival[1],
                                  d.exit[1],
                                  d.arrival[2],
                                  d.exit[2]};
-        QStringList notes;
-        if (!d.oddPunches.isEmpty())
-            notes << kOdd + d.oddPunches.join(QStringLiteral("، "));
-        if (!d.extraPairs.isEmpty())
-            notes << kExtra + d.extraPairs.join(QStringLiteral("، "));
         for (int c = 0; c < values.size(); ++c) {
             auto *item = cell(values[c]);
-            if (d.outcome != TImportOutcome::Write)
+            if (!d.writable())
                 item->setBackground(skipped);
-            dbgPreview->setItem(r, c, item);
+            else if (!d.misfit.isEmpty())
+                item->setBackground(misfit);
+            dbgPreview->setItem(r, c + 1, item);
         }
-        dbgPreview->setItem(r, int(values.size()), cell(notes.join(QStringLiteral(" / "))));
+        auto *note = new QTableWidgetItem(DayNoteFa(d));
+        note->setToolTip(note->text());
+        dbgPreview->setItem(r, int(values.size()) + 1, note);
     }
     dbgPreview->resizeColumnsToContents();
+    m_filling = wasFilling;
 
     dbgProblems->setRowCount(int(m_plan.problems.size()));
     for (int r = 0; r < m_plan.problems.size(); ++r) {
@@ -388,6 +426,11 @@ void TfrmAttendanceImport::refreshPreview()
         auto *text = new QTableWidgetItem(p.text);
         dbgProblems->setItem(r, 2, text);
     }
+    showPreviewCount();
+}
+
+void TfrmAttendanceImport::showPreviewCount()
+{
     const int toWrite = m_plan.toWrite();
     lblSummary->setText(kPreviewCount.arg(m_plan.punches)
                             .arg(toWrite)

@@ -46,6 +46,8 @@ public:
     void setCodePerson(int row, int personalCode);
     // "ثبت": keeps the code list's choices in the database.
     void saveCodes();
+    // Ticks or unticks the preview's day `row` (as a click on its box does).
+    void setDayTicked(int row, bool ticked);
 
 Q_SIGNALS:
     void written();
@@ -59,6 +61,8 @@ private:
     void fillLines();
     void fillCodes();
     void refreshPreview();
+    void showPreviewCount();
+    static QString dayKey(const TImportDay &day);
     TImportOptions options() const;
     QComboBox *personBox(int row) const;
 
@@ -67,4 +71,5 @@ private:
     TImportPlan m_plan;
     QVector<QPair<int, QString>> m_persons;  // PersonalCode, "LastName Name"
     bool m_filling = false;
+    QHash<QString, bool> m_userTicks;        // person|day -> ticked, as the user left it
 };

@@ -214,9 +214,13 @@ void TfrmAttendanceInsert::applyManualEntry()
 {
     // The settings' "typed times" option: off, the times can only be stamped.
     const bool typed = m_dm.scalar(QStringLiteral("SELECT IsFullScreen FROM Setting")).toBool();
+    // A box that cannot be typed in says why and where that is changed.
+    const QString tip = typed ? QString() : TipStampsOnly.arg(LblManualEntrySetting);
     for (int k = 0; k < 3; ++k) {
         edtArrivalTime[k]->setReadOnly(!typed);
         edtExitTime[k]->setReadOnly(!typed);
+        edtArrivalTime[k]->setToolTip(tip);
+        edtExitTime[k]->setToolTip(tip);
     }
 }
 
@@ -368,7 +372,10 @@ void TfrmAttendanceInsert::onOk()
     in.strTimeKhas = strTimeKhas;
 
     // A time or date that is no value raises here, before any message: the error box reports it.
-    const TAttendanceSave saved = SaveAttendance(m_dm, FormMode, in, intAttendanceID);
+    const TAttendanceSave saved =
+        SaveAttendance(m_dm, FormMode, in, intAttendanceID, [](const QString &question) { return AskYesNo(question); });
+    if (saved.declined)
+        return; // the user keeps the window to correct the times
     if (!saved.check.passed()) {
         ShowMessage(saved.check.message, mtWarning);
         FocusControl(this, saved.check.control);

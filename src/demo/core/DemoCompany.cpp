@@ -141,6 +141,8 @@ private:
                    QStringLiteral("411145698741"), QStringLiteral("10861234567"), QStringLiteral("28741"),
                    QStringLiteral("نشانی: کرج، شهرک صنعتی بهارستان — تلفن ۳۴۵۱۲۷۸۰-۰۲۶"),
                    QStringLiteral("واحد منابع انسانی")});
+        // Times are typed in the attendance window, not only stamped with the clock.
+        m_dm.exec(QStringLiteral("UPDATE Setting SET IsFullScreen = ?"), {true});
     }
 
     void lists()
@@ -270,6 +272,9 @@ private:
                 {"MissionAmountDay", 1'500'000}, {"MissionAmountHour", 200'000},
                 {"OvertimeAmount", base / 8 * 14 / 10}, {"HolydayOvertimeAmount", base / 8 * 2},
                 {"KasreKarAmount", base / 8}, {"MissingAmount", base},
+                // Each person's own period and shift, the default of the device import.
+                {"WorkingTimeID", night ? m_summary.nightPeriodId : m_summary.dayPeriodId},
+                {"WorkingShiftID", night ? m_summary.nightShiftId : m_summary.dayShiftId},
             };
             for (const auto &[column, value] : values)
                 q.setValue(QLatin1String(column), value);
@@ -397,7 +402,7 @@ private:
             in.PairTicked = {true, false, false};
         }
         const TAttendanceFigures figures = ComputeAttendance(in);
-        InsertAttendance(m_dm, MakeAttendanceMaper(in, figures, StatusOfDay(special, holiday)), special);
+        InsertAttendance(m_dm, MakeAttendanceMaper(in, figures, StatusOfDay(special, holiday), holiday), special);
         ++m_summary.attendanceRows;
 
         if (hourlyLeave)

@@ -8,15 +8,19 @@ using namespace AbsenceListField;
 TAbsenceListSql AbsenceListSql(const TAbsenceKindInfo &info, const TAbsenceFilter &filter)
 {
     const bool leave = info.hasReplacement;
+    // The placeholder of a date that does not apply to the record's kind is shown empty.
+    const auto shown = [](const QString &column) {
+        return QStringLiteral("CASE WHEN A.%1 = '%2' THEN '' ELSE A.%1 END AS %1").arg(column, PlaceholderDate);
+    };
     QString sql = QStringLiteral(
-                      "SELECT A.ID, A.PersonalCode, A.WorkingTimeID, A.WorkingShiftID, A.%1, A.%2, A.%3, A.%4, "
-                      "A.FromDate, A.intFromDate, A.ToDate, A.intToDate, A.FromHour, A.ToHour, A.THour, A.TDay, "
+                      "SELECT A.ID, A.PersonalCode, A.WorkingTimeID, A.WorkingShiftID, A.%1, A.%2, %3, A.%4, "
+                      "%11, A.intFromDate, %12, A.intToDate, A.FromHour, A.ToHour, A.THour, A.TDay, "
                       "A.Description, P.Name AS %5, P.LastName AS %6, "
                       "TRIM(COALESCE(P.Name, '') || ' ' || COALESCE(P.LastName, '')) AS %7, "
                       "W.Title AS %8, S.Title AS %9, K.Title AS %10")
-                      .arg(info.kindIdColumn, info.typeColumn, info.dateColumn, info.intDateColumn, Name, LastName,
-                           FullName, WorkingTimeTitle, WorkingShiftTitle)
-                      .arg(KindTitle);
+                      .arg(info.kindIdColumn, info.typeColumn, shown(info.dateColumn), info.intDateColumn, Name,
+                           LastName, FullName, WorkingTimeTitle, WorkingShiftTitle)
+                      .arg(KindTitle, shown(QStringLiteral("FromDate")), shown(QStringLiteral("ToDate")));
     if (leave)
         sql += QStringLiteral(", A.PersonalCode2, R.LastName AS %1").arg(ReplacementLastName);
     sql += QStringLiteral(" FROM %1 A"

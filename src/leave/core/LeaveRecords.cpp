@@ -6,6 +6,8 @@
 #include "common/Errors.h"
 #include "leave/core/LeaveTexts.h"
 #include "schedule/core/Durations.h"
+#include "schedule/core/ScheduleTexts.h"
+#include "schedule/core/WorkingShift.h"
 
 #include <QPair>
 #include <QVector>
@@ -361,9 +363,28 @@ void DeleteAbsence(TDM &dm, const TAbsenceKindInfo &info, int id)
     q->execSql();
 }
 
-TAbsenceSave SaveAbsence(TDM &dm, const TAbsenceKindInfo &info, const TAbsenceInput &input, int editedId)
+QString AbsenceLengthQuestion(TDM &dm, const TAbsenceInput &input)
+{
+    if (input.Type != atHourly)
+        return {};
+    const TShiftSpan shift = ShiftSpanOf(dm, input.WorkingShiftID);
+    return UnusualIntervalQuestion(input.FromHour, input.ToHour, shift, shift.lengthMinutes,
+                                   ScheduleText::LimitShiftLength.arg(GetHour(shift.lengthMinutes)));
+}
+
+TAbsenceSave SaveAbsence(TDM &dm, const TAbsenceKindInfo &info, const TAbsenceInput &input, int editedId,
+                         const TAbsenceConfirm &confirm)
 {
     TAbsenceSave saved;
+    // Asked before the transaction, so no lock is held while the user thinks.
+    saved.check = ValidationAbsence(dm, info, input, editedId);
+    if (!saved.check.passed())
+        return saved;
+    saved.question = AbsenceLengthQuestion(dm, input);
+    if (!saved.question.isEmpty() && !(confirm && confirm(saved.question))) {
+        saved.declined = true;
+        return saved;
+    }
     // The checks and the write are one transaction that holds the person's records: a second
     // writer (another window, another computer) waits, then sees this record and is refused.
     dm.transaction([&] {

@@ -23,6 +23,7 @@
 #include "app/core/InputRules.h"
 
 #include <QString>
+#include <functional>
 
 // The values of the entry window's boxes (keys 0 for a box without choice).
 struct TAbsenceInput {
@@ -111,9 +112,19 @@ void DeleteAbsence(TDM &dm, const TAbsenceKindInfo &info, int id);
 struct TAbsenceSave {
     TCheck check;
     int id = 0;      // the new (or edited) row's ID when the check passed
+    bool declined = false;   // the unusual-length question was answered no: nothing written
+    QString question;        // that question
 };
+// The question before an hourly record that is probably a typing slip: one that runs past
+// midnight on a shift that does not (14:00 to 10:00 is 20 hours), or one longer than its
+// shift's length; empty when it looks right (and for daily records).
+QString AbsenceLengthQuestion(TDM &dm, const TAbsenceInput &input);
+// Asked before an unusual record is written; true goes on. Without it such a record is
+// declined, as a "no" would.
+using TAbsenceConfirm = std::function<bool(const QString &question)>;
 // The check and the write are one transaction holding the person's days (TDM::lockPersonDays).
-TAbsenceSave SaveAbsence(TDM &dm, const TAbsenceKindInfo &info, const TAbsenceInput &input, int editedId = 0);
+TAbsenceSave SaveAbsence(TDM &dm, const TAbsenceKindInfo &info, const TAbsenceInput &input, int editedId = 0,
+                         const TAbsenceConfirm &confirm = {});
 inline TAbsenceSave AddLeave(TDM &dm, const TAbsenceInput &input) { return SaveAbsence(dm, LeaveKindInfo(), input); }
 inline TAbsenceSave AddMission(TDM &dm, const TAbsenceInput &input) { return SaveAbsence(dm, MissionKindInfo(), input); }
 

@@ -1,5 +1,7 @@
 #include "leave/ui/AbsenceWindows.h"
 
+#include "common/Errors.h"
+
 #include "app/ui/DataGrid.h"
 #include "app/ui/Ports.h"
 #include "app/ui/UGeneral.h"
@@ -512,7 +514,7 @@ TfrmAbsenceInsert::TfrmAbsenceInsert(TDM &dm, const TAbsenceWindowSpec &spec, QW
     ContentLayout->addWidget(pnlDay);
     ContentLayout->addStretch(1);
     for (SolarDateEdit *d : {edtDate, edtFromDate, edtToDate})
-        d->setText(PlaceholderDate);
+        d->clear();
 
     // Bar: OK, print, back.
     sImage2 = addBarButton(QStringLiteral("sImage2"), BaseIcon(QStringLiteral("print")), TipPrint, BarSide::Start);
@@ -623,8 +625,9 @@ void TfrmAbsenceInsert::KindChanged()
 {
     if (FormMode == fmNew) {
         // A new entry starts the kind it switches to from nothing.
+        // An empty date shows empty (the stored placeholder is never a date to look at).
         for (SolarDateEdit *d : {edtFromDate, edtToDate, edtDate})
-            d->setText(PlaceholderDate);
+            d->clear();
         edtFromHour->setText(ZeroHour);
         edtToHour->setText(ZeroHour);
     }
@@ -655,6 +658,9 @@ void TfrmAbsenceInsert::showEvent(QShowEvent *event)
             edtDescription->clear();
             edtFromHour->setText(ZeroHour);
             edtToHour->setText(ZeroHour);
+            // The labels count the entry shown, not the last one printed.
+            lblSumHour->setText(ZeroHour);
+            lblSumDay->setText(QStringLiteral("0"));
             clearEmployee();
         } else {
             TAbsenceInput in;
@@ -667,9 +673,13 @@ void TfrmAbsenceInsert::showEvent(QShowEvent *event)
                 edtDescription->setText(in.Description);
                 edtFromHour->setText(in.FromHour);
                 edtToHour->setText(in.ToHour);
-                edtDate->setText(in.Date);
-                edtFromDate->setText(in.FromDate);
-                edtToDate->setText(in.ToDate);
+                for (auto [box, date] : {std::pair{edtDate, in.Date}, std::pair{edtFromDate, in.FromDate},
+                                         std::pair{edtToDate, in.ToDate}}) {
+                    if (date == PlaceholderDate)
+                        box->clear();
+                    else
+                        box->setText(date);
+                }
                 (in.Type == atDaily ? rdbDay : rdbHour)->setChecked(true);
                 enablePanels();
             }
@@ -707,7 +717,10 @@ TAbsenceInput TfrmAbsenceInsert::Input() const
 void TfrmAbsenceInsert::onOk()
 {
     const bool editing = FormMode == fmEdit;
-    const TAbsenceSave saved = SaveAbsence(m_dm, *m_spec.info, Input(), editing ? EditID : 0);
+    const TAbsenceSave saved = SaveAbsence(m_dm, *m_spec.info, Input(), editing ? EditID : 0,
+                                           [](const QString &question) { return AskYesNo(question); });
+    if (saved.declined)
+        return; // the window stays open to correct the hours
     if (!saved.check.passed()) {
         ShowMessage(saved.check.message, mtWarning);
         FocusControl(this, saved.check.control);
@@ -735,7 +748,15 @@ void TfrmAbsenceInsert::RefreshLabels()
         }
     }
     // The days as stored: first through last day, both counted.
-    if ((leave || in.Type == atDaily) && Date_IsValidDate(in.FromDate, dbSolar) && Date_IsValidDate(in.ToDate, dbSolar))
+    // A box left empty holds blanks, which are no date (and no digits to read).
+    auto isDate = [](const QString &text) {
+        try {
+            return Date_IsValidDate(text, dbSolar);
+        } catch (const RostivalError &) {
+            return false;
+        }
+    };
+    if ((leave || in.Type == atDaily) && isDate(in.FromDate) && isDate(in.ToDate))
         lblSumDay->setText(QString::number(AbsenceDays(in.FromDate, in.ToDate)));
 }
 
@@ -760,10 +781,15 @@ LeavePrints::TPrintValues TfrmAbsenceInsert::PrintValues() const
     }
     v[Key::FromHour] = edtFromHour->displayText();
     v[Key::ToHour] = edtToHour->displayText();
-    v[Key::HourlyDate] = edtDate->dateText();
+    // A date box without a date prints nothing ("در تاریخ 1300/00/00" was printed).
+    auto date = [](const SolarDateEdit *box) {
+        const QString text = box->dateText();
+        return QString(text).remove(u'/').trimmed().isEmpty() || text == PlaceholderDate ? QString() : text;
+    };
+    v[Key::HourlyDate] = date(edtDate);
     v[Key::Hours] = lblSumHour->text();
-    v[Key::FromDate] = edtFromDate->dateText();
-    v[Key::ToDate] = edtToDate->dateText();
+    v[Key::FromDate] = date(edtFromDate);
+    v[Key::ToDate] = date(edtToDate);
     v[Key::Days] = lblSumDay->text();
     v[Key::Kind] = cmbKind->currentText();
     v[Key::Description] = edtDescription->text();

@@ -177,11 +177,12 @@ void ApplyAmountRules(TFasicalMaper &m)
     m.TotalReward = Product(m.Reward, m.RatioReward, LineReward);
     m.PriceMissionDay = Product(m.MissionDay, m.RatioMissionDay, LineMissionDay);
     m.PriceGhayBat = Product(m.GhayBat, m.RatioGhayBat, LineGhayBat);
-    m.PriceMissionHour = ForMinutes(MinutesOrZero(m.MissionHour), m.RatioMissionHour, LineMissionHour);
-    m.PriceEzafekar = ForMinutes(MinutesOrZero(m.Ezafekar), m.RatioEzafekar, LineEzafekar);
-    m.PriceEzafekarHoliday =
-        ForMinutes(MinutesOrZero(m.EzafekarHoliday), m.RatioEzafekarHoliday, LineEzafekarHoliday);
-    m.PriceKasreKar = ForMinutes(MinutesOrZero(m.KasreKar), m.RatioKasreKar, LineKasreKar);
+    m.PriceMissionHour =
+        ForMinutes(MinutesOrZero(m.MissionHour, LineMissionHour), m.RatioMissionHour, LineMissionHour);
+    m.PriceEzafekar = ForMinutes(MinutesOrZero(m.Ezafekar, LineEzafekar), m.RatioEzafekar, LineEzafekar);
+    m.PriceEzafekarHoliday = ForMinutes(MinutesOrZero(m.EzafekarHoliday, LineEzafekarHoliday),
+                                        m.RatioEzafekarHoliday, LineEzafekarHoliday);
+    m.PriceKasreKar = ForMinutes(MinutesOrZero(m.KasreKar, LineKasreKar), m.RatioKasreKar, LineKasreKar);
 }
 
 void ApplyLeaveBalances(TFasicalMaper &m)
@@ -189,7 +190,7 @@ void ApplyLeaveBalances(TFasicalMaper &m)
     const TLeaveDays days = LeaveDaysBalance(m.LeaveDay, m.DayLeaveRafte);
     m.DayLeaveMande = days.left;
     m.LeaveDayMazad = days.excess;
-    const TLeaveMinutes hours = LeaveMinutesBalance(MinutesOrZero(m.LeaveHour), MinutesOrZero(m.HourLeaveRafte));
+    const TLeaveMinutes hours = LeaveMinutesBalance(MinutesOrZero(m.LeaveHour, LineLeaveAllowed), MinutesOrZero(m.HourLeaveRafte, LineLeaveTaken));
     m.HourLeaveMande = DurationText(hours.left);
     m.LeaveHourMazad = DurationText(hours.excess);
 }
@@ -237,7 +238,8 @@ TFasicalMaper ComputePayslip(const TPayslipRequest &r, const TPayFigures &f, con
     m.intFinishDate = intDate(r.toDate).toLongLong();
     m.UnderText = r.underText;
     m.LeaveDay = r.allowedLeaveDays;
-    m.LeaveHour = r.allowedLeaveHours;
+    // Stored as every duration is, "HH:MM" ("1:30" typed is 01:30).
+    m.LeaveHour = DurationText(MinutesOrZero(r.allowedLeaveHours, LineLeaveAllowed));
 
     // Pay figures.
     m.BaseSallery = f.BaseSalary;

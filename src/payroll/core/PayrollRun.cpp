@@ -4,8 +4,12 @@
 #include "common/CrashPoint.h"
 #include "payroll/core/PayrollTexts.h"
 #include "payroll/core/PayslipEngine.h"
+#include "schedule/core/WorkingShift.h"
+#include "schedule/core/WorkingTime.h"
 
+#include <QHash>
 #include <QSet>
+#include <QStringList>
 
 using namespace PayrollText;
 
@@ -32,9 +36,28 @@ QString ValidationPayrollRun(const TPayrollRunRequest &r)
         return MsgWrongDate;
     if (intDate(r.fromDate).toLongLong() > intDate(r.toDate).toLongLong())
         return MsgFromAfterTo;
+    if (r.allowedLeaveDays < 0)
+        return MsgNegativeLeaveDays;
     if (!PayslipMath::AllowedLeaveHoursAccepted(r.allowedLeaveHours))
         return MsgWrongHour;
     return {};
+}
+
+QString PeriodShiftProblem(TDM &dm, qint64 workingTimeId, qint64 workingShiftId)
+{
+    if (!WorkingTimeExists(dm, int(workingTimeId)))
+        return MsgNoSuchPeriod.arg(workingTimeId);
+    if (!WorkingShiftExists(dm, int(workingShiftId)))
+        return MsgNoSuchShift.arg(workingShiftId);
+    return {};
+}
+
+QString ValidationPayrollRun(TDM &dm, const TPayrollRunRequest &r)
+{
+    const QString values = ValidationPayrollRun(r);
+    if (!values.isEmpty())
+        return values;
+    return PeriodShiftProblem(dm, r.workingTimeId, r.workingShiftId);
 }
 
 QVector<TRunEmployee> PayrollRunEmployees(TDM &dm, qint64 workingTimeId, qint64 workingShiftId,
@@ -75,6 +98,8 @@ TPayrollRunResult RunPayroll(TDM &dm, const TPayrollRunRequest &r, const TRunPro
     const qint64 to = intDate(r.toDate).toLongLong();
 
     TPayrollRunResult result;
+    result.fromDate = r.fromDate;
+    result.toDate = r.toDate;
     dm.transaction([&] {
         // Two runs at once take turns from here to their commit, so the second sees the
         // first's payslips and skips those people (the unique index on person, period, shift
@@ -104,7 +129,7 @@ TPayrollRunResult RunPayroll(TDM &dm, const TPayrollRunRequest &r, const TRunPro
         int done = 0;
         for (const TRunEmployee &e : employees) {
             if (paid.contains(e.personalCode)) {
-                result.skipped.push_back({e.personalCode, e.name, 0, 0});
+                result.skipped.push_back({e.personalCode, e.name, 0, 0, {}});
             } else {
                 TPayslipRequest request;
                 request.personalCode = e.personalCode;
@@ -117,7 +142,7 @@ TPayrollRunResult RunPayroll(TDM &dm, const TPayrollRunRequest &r, const TRunPro
                 const TFasicalMaper m =
                     ComputePayslip(request, figures.value(e.personalCode), quantities.value(e.personalCode));
                 const qint64 id = writer.append(m);
-                result.saved.push_back({e.personalCode, e.name, id, m.TotalPrice});
+                result.saved.push_back({e.personalCode, e.name, id, m.TotalPrice, m});
                 if (result.saved.size() == 2)
                     CrashPoint("payroll:run-half-written");
             }
@@ -137,4 +162,53 @@ int UndoPayrollRun(TDM &dm, const QVector<qint64> &fiscalIds)
             deleted += dm.exec(QStringLiteral("DELETE FROM Fasical_tbl WHERE FiscalID = ?"), {id});
     });
     return deleted;
+}
+
+bool SamePayslip(const TFasicalMaper &a, const TFasicalMaper &b)
+{
+    for (const TFasicalNumberColumn &c : FasicalNumberColumns())
+        if (a.*c.member != b.*c.member)
+            return false;
+    for (const TFasicalTextColumn &c : FasicalTextColumns())
+        if ((a.*c.member).trimmed() != (b.*c.member).trimmed())
+            return false;
+    return true;
+}
+
+TRunUndo PlanUndoPayrollRun(TDM &dm, const TPayrollRunResult &run)
+{
+    TRunUndo plan;
+    if (run.saved.isEmpty())
+        return plan;
+    // The keys are integers the program holds.
+    QStringList ids;
+    for (const TPayrollRunEntry &e : run.saved)
+        ids << QString::number(e.fiscalId);
+    QHash<qint64, TFasicalMaper> stored;
+    TQuery q(dm);
+    q.setSql(QStringLiteral("SELECT * FROM Fasical_tbl WHERE FiscalID IN (%1)").arg(ids.join(u',')));
+    q.open();
+    for (; !q.eof(); q.next())
+        stored.insert(q.asInteger(QStringLiteral("FiscalID")), FasicalFromQuery(q));
+    for (const TPayrollRunEntry &e : run.saved) {
+        const auto it = stored.constFind(e.fiscalId);
+        if (it == stored.constEnd())
+            plan.gone << e;
+        else if (SamePayslip(*it, e.payslip))
+            plan.unchanged << e;
+        else
+            plan.edited << e;
+    }
+    return plan;
+}
+
+TRunUndo UndoPayrollRun(TDM &dm, const TPayrollRunResult &run)
+{
+    TRunUndo done;
+    dm.transaction([&] {
+        done = PlanUndoPayrollRun(dm, run);
+        for (const TPayrollRunEntry &e : done.unchanged)
+            dm.exec(QStringLiteral("DELETE FROM Fasical_tbl WHERE FiscalID = ?"), {e.fiscalId});
+    });
+    return done;
 }

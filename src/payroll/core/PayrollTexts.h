@@ -117,6 +117,8 @@ inline const QString FishCard = QStringLiteral(": شماره کارت");
 inline const QString FishWork = QStringLiteral("وضعیت کارکرد");
 inline const QString FishLeaveDays = QStringLiteral(":تعداد روز مرخصی");
 inline const QString FishLeaveHours = QStringLiteral(" : مدت مرخصی ساعتی");
+// The range a payslip pays: %1 its first day, %2 its last.
+inline const QString FishRange = QStringLiteral("بازه پرداخت : از %1 تا %2");
 inline const QString FishMissionDays = QStringLiteral(" : تعدا روز ماموریت");
 inline const QString FishMissionHours = QStringLiteral(" : ماموریت ساعتی");
 inline const QString FishAbsenceDays = QStringLiteral(" : تعداد روز غیبت");
@@ -155,6 +157,10 @@ namespace PayrollText {
 inline const QString MsgAmountTooLarge = QStringLiteral("مبلغ «%1» بیش از بیشترین مبلغی است که برنامه نگه می‌دارد (999,999,999,999,999)؛ چیزی ثبت نشد");
 inline const QString MsgWrongDate = QStringLiteral("تاریخ وارد شده معتبر نیست");
 inline const QString MsgFromAfterTo = QStringLiteral("تاریخ شروع بعد از تاریخ پایان است");
+// A period or shift asked for by its number that does not exist; %1 the number.
+inline const QString MsgNoSuchPeriod = QStringLiteral("دوره کاری با شماره %1 وجود ندارد");
+inline const QString MsgNoSuchShift = QStringLiteral("شیفت کاری با شماره %1 وجود ندارد");
+inline const QString MsgNegativeLeaveDays = QStringLiteral("تعداد روزهای مرخصی مجاز نمی تواند منفی باشد");
 
 inline const QString HintPayrollRun = QStringLiteral("محاسبه حقوق همه کارمندان");
 inline const QString HintUndoRun = QStringLiteral("برگرداندن آخرین محاسبه گروهی");
@@ -168,5 +174,15 @@ inline const QString RunSkippedHead = QStringLiteral("این کارمندان ب
 inline const QString RunNobody = QStringLiteral("کارمندی با این دوره و شیفت در این بازه زمانی پیدا نشد");
 inline const QString RunUndone = QStringLiteral("فیش های محاسبه گروهی حذف شدند");
 inline const QString RunCancelled = QStringLiteral("محاسبه گروهی لغو شد و چیزی ثبت نشد");
+// The question before an undo: %1 how many payslips, %2 and %3 the run's range.
+inline const QString RunUndoQuestion =
+    QStringLiteral("%1 فیش حقوقی محاسبه گروهی بازه %2 تا %3 حذف خواهد شد. آیا مطمئن هستید؟");
+// Payslips edited since the run, kept by the undo: a head and one "code name" a line.
+inline const QString RunUndoEditedKept =
+    QStringLiteral("این فیش ها پس از محاسبه گروهی ویرایش شده اند و حذف نمی شوند :");
+inline const QString RunUndoNothing =
+    QStringLiteral("همه فیش های محاسبه گروهی پس از آن ویرایش یا حذف شده اند؛ چیزی حذف نشد");
+// %1 how many were deleted.
+inline const QString RunUndoneCount = QStringLiteral("%1 فیش حقوقی حذف شد");
 
 } // namespace PayrollText

@@ -1,6 +1,9 @@
 #include "payroll/core/PayslipMath.h"
 
 #include "payroll/core/PayrollTexts.h"
+#include "schedule/core/Durations.h"
+
+#include <QRegularExpression>
 
 #include <QStringList>
 
@@ -35,25 +38,32 @@ bool allDigits(const QString &s)
 
 } // namespace
 
-int MinutesOrZero(const QString &duration)
+qint64 MinutesOrZero(const QString &duration, const QString &line)
 {
     const QStringList parts = duration.trimmed().split(u':');
     if (parts.size() < 2 || parts.size() > 3)
         return 0;
     const QString h = parts.at(0).trimmed();
     const QString m = parts.at(1).trimmed();
-    if (!allDigits(h) || !allDigits(m) || h.size() > 6 || m.size() > 2)
+    if (!allDigits(h) || !allDigits(m) || m.size() > 2)
         return 0;
     const int minutes = m.toInt();
     if (minutes > 59)
         return 0;
-    return h.toInt() * 60 + minutes;
+    // More digits than the bound has can only be beyond it (and would not fit 64 bits).
+    const QString significant = QString(h).remove(QRegularExpression(QStringLiteral("^0+(?=.)")));
+    if (significant.size() > 9)
+        throw EDurationTooLong(duration, line);
+    const qint64 total = significant.toLongLong() * 60 + minutes;
+    if (total > MaxDurationMinutes)
+        throw EDurationTooLong(duration, line);
+    return total;
 }
 
-QString DurationText(int minutes)
+QString DurationText(qint64 minutes)
 {
     const bool negative = minutes < 0;
-    const int total = negative ? -minutes : minutes;
+    const qint64 total = negative ? -minutes : minutes;
     const QString text = QStringLiteral("%1:%2")
                              .arg(total / 60, 2, 10, QLatin1Char('0'))
                              .arg(total % 60, 2, 10, QLatin1Char('0'));
@@ -70,7 +80,7 @@ TLeaveDays LeaveDaysBalance(qint64 allowed, qint64 taken)
     return r;
 }
 
-TLeaveMinutes LeaveMinutesBalance(int allowed, int taken)
+TLeaveMinutes LeaveMinutesBalance(qint64 allowed, qint64 taken)
 {
     TLeaveMinutes r;
     if (allowed > taken)

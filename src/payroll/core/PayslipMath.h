@@ -14,12 +14,12 @@ struct TPayslipQuantities {
     int absences = 0;
     int leaveDays = 0;            // daily leave
     int missionDays = 0;          // daily missions
-    int leaveMinutes = 0;         // hourly leave
-    int missionMinutes = 0;       // hourly missions
-    int presenceMinutes = 0;
-    int overtimeMinutes = 0;
-    int holidayOvertimeMinutes = 0;
-    int deficitMinutes = 0;
+    qint64 leaveMinutes = 0;      // hourly leave
+    qint64 missionMinutes = 0;    // hourly missions
+    qint64 presenceMinutes = 0;
+    qint64 overtimeMinutes = 0;
+    qint64 holidayOvertimeMinutes = 0;
+    qint64 deficitMinutes = 0;
 };
 
 // The quantities out of any totals record shaped like the engine's (the same member names).
@@ -72,19 +72,20 @@ qint64 PercentOf(qint64 base, qint64 percent, const QString &line);
 // minutes × amount per hour div 60 (missions by the hour, overtime, holiday overtime, deficit).
 qint64 ForMinutes(qint64 minutes, qint64 ratePerHour, const QString &line);
 
-// Whole minutes of a duration "H…H:MM" (any number of hour digits); 0 for a text that is no
-// duration (an empty or half-typed box).
-int MinutesOrZero(const QString &duration);
+// Whole minutes of a duration "H…H:MM"; 0 for a text that is no duration (an empty or
+// half-typed box). A duration beyond MaxDurationHours (schedule/core/Durations.h) raises
+// EDurationTooLong whose message names `line` (the box or the stored line it came from).
+qint64 MinutesOrZero(const QString &duration, const QString &line = QString());
 // Whole minutes as "HH:MM", hours in full (6000 minutes -> "100:00").
-QString DurationText(int minutes);
+QString DurationText(qint64 minutes);
 
 // Leave in days: allowed above taken leaves the difference; taken above allowed is excess.
 struct TLeaveDays { qint64 left = 0; qint64 excess = 0; };
 TLeaveDays LeaveDaysBalance(qint64 allowed, qint64 taken);
 
 // Leave in hours, the same in whole minutes.
-struct TLeaveMinutes { int left = 0; int excess = 0; };
-TLeaveMinutes LeaveMinutesBalance(int allowed, int taken);
+struct TLeaveMinutes { qint64 left = 0; qint64 excess = 0; };
+TLeaveMinutes LeaveMinutesBalance(qint64 allowed, qint64 taken);
 
 // The allowed leave hours of a range as typed: hours from 0 to 24 and minutes from 00 to 59,
 // digits only (a blank position of the box is refused).

@@ -241,7 +241,7 @@ rpt::Band payslipBand(double bodyWidth, bool newPagePerRow)
     // narrowest (short figures).
     const double gap = 2;
     const double inner = bodyWidth - 3 * gap;
-    const double wPersonnel = inner * 0.29, wWork = inner * 0.225, wPayments = inner * 0.245;
+    const double wPersonnel = inner * 0.29, wWork = inner * 0.25, wPayments = inner * 0.23;
     const double w = inner - wPersonnel - wWork - wPayments;   // deductions
     const double lineH = 6.2;
     const double xPersonnel = bodyWidth - wPersonnel;
@@ -258,7 +258,13 @@ rpt::Band payslipBand(double bodyWidth, bool newPagePerRow)
              {{FishLeaveDays, f("DayLeaveRafte"), false, false, Day}, {FishLeaveHours, f("HourLeaveRafte")},
               {FishMissionDays, f("MissionDay")}, {FishMissionHours, f("MissionHour")},
               {FishAbsenceDays, f("GhayBat")}, {FishOvertime, f("Ezafekar")}, {FishDeficit, f("KasreKar")}},
-             lineH);
+             lineH, 0.64);
+    // The range the payslip pays, under the personnel and work blocks.
+    rpt::ReportObject range = textObject(QStringLiteral("MemoRange"), QRectF(xWork, 8 + 8 * lineH + 3,
+                                                                             bodyWidth - xWork, 7),
+                                         FishRange.arg(f("StartDate"), f("FinishDate")), rpt::HAlign::Center, true);
+    range.frame = allSides(0.3);
+    band.objects << range;
     // Amounts, not the daily rates, so the lines are what the sums were made of.
     addBlock(band, xPayments, wPayments, QStringLiteral("Payments"), FishPayments,
              {{FishBaseSallery, f("TotalBaseSalary"), true}, {FishBaseYears, f("TotalBaseYears"), true},

@@ -549,6 +549,8 @@ void TfrmFasicalInsert::Load()
     FormMode = fmNew;
     FiscalID = 0;
     clearFields();
+    // The presence total belongs to the last computation: a new payslip has none yet.
+    lblPresence->setText(QStringLiteral("00:00"));
     SetComboKey(cmbWorkingTime, 0);
     SetComboKey(cmbWorkingShift, 0);
     SetComboKey(cmbPersonalName, 0);

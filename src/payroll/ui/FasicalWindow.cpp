@@ -169,7 +169,7 @@ TfrmFasical::TfrmFasical(TDM &dm, QWidget *parent)
 
     frmFasicalInsert = new TfrmFasicalInsert(dm, qryFasical, this);
     connect(frmFasicalInsert, &TfrmFasicalInsert::written, this, [this](qint64 id) {
-        m_lastRun.clear();
+        m_lastRun = {};
         OpenList(id);
         updateRunButtons();
     });
@@ -353,7 +353,7 @@ void TfrmFasical::onDelete()
     }
     if (deleteCurrentRow(fmFasical, qryFasical, QStringLiteral("Fasical_tbl"), QStringLiteral("FiscalID"),
                          dbgFasical->view())) {
-        m_lastRun.clear();
+        m_lastRun = {};
         updateRunButtons();
     }
     dbgFasical->refresh();
@@ -381,20 +381,50 @@ void TfrmFasical::DesignReport(Kind kind)
 
 void TfrmFasical::afterRun(const TPayrollRunResult &result)
 {
-    m_lastRun = result.fiscalIds();
-    OpenList(m_lastRun.isEmpty() ? 0 : m_lastRun.first());
+    m_lastRun = result;
+    OpenList(m_lastRun.saved.isEmpty() ? 0 : m_lastRun.saved.first().fiscalId);
     updateRunButtons();
 }
 
+namespace {
+
+QString entryLines(const QVector<TPayrollRunEntry> &entries)
+{
+    QStringList lines;
+    for (const TPayrollRunEntry &e : entries)
+        lines << QStringLiteral("%1  %2").arg(e.personalCode).arg(e.name);
+    return lines.join(u'\n');
+}
+
+} // namespace
+
 void TfrmFasical::UndoRun()
 {
-    if (m_lastRun.isEmpty())
+    if (m_lastRun.saved.isEmpty())
         return;
-    const bool undone = Guarded([this] { UndoPayrollRun(m_dm, m_lastRun); });
-    if (!undone)
+    // Ask first, naming how many go and which range; an edited payslip is never taken back.
+    TRunUndo plan;
+    if (!Guarded([&] { plan = PlanUndoPayrollRun(m_dm, m_lastRun); }))
         return;
-    m_lastRun.clear();
-    ShowMessage(RunUndone, mtOk);
+    QString keptNote;
+    if (!plan.edited.isEmpty())
+        keptNote = QStringLiteral("\n\n") + RunUndoEditedKept + u'\n' + entryLines(plan.edited);
+    if (plan.unchanged.isEmpty()) {
+        ShowMessage(RunUndoNothing + keptNote, mtWarning);
+        m_lastRun = {};
+        updateRunButtons();
+        return;
+    }
+    if (!AskYesNo(RunUndoQuestion.arg(plan.unchanged.size()).arg(m_lastRun.fromDate, m_lastRun.toDate) + keptNote))
+        return;
+    TRunUndo done;
+    if (!Guarded([&] { done = UndoPayrollRun(m_dm, m_lastRun); }))
+        return;
+    m_lastRun = {};
+    QString report = RunUndone + QStringLiteral(" (") + RunUndoneCount.arg(done.unchanged.size()) + u')';
+    if (!done.edited.isEmpty())
+        report += QStringLiteral("\n\n") + RunUndoEditedKept + u'\n' + entryLines(done.edited);
+    ShowMessage(report, mtOk);
     OpenList();
     updateRunButtons();
 }
@@ -403,5 +433,5 @@ void TfrmFasical::updateRunButtons()
 {
     // A run writes payslips (the right to add them); its undo deletes them.
     setButtonEnabled(btnPayrollRun, btnInsert->isEnabled());
-    setButtonEnabled(btnUndoRun, btnDelete->isEnabled() && !m_lastRun.isEmpty());
+    setButtonEnabled(btnUndoRun, btnDelete->isEnabled() && !m_lastRun.saved.isEmpty());
 }

@@ -75,7 +75,7 @@ public:
     void choosePerson(int personalCode);
 
     // The payslips of the last payroll run, until it is undone or the list is changed.
-    const QVector<qint64> &lastRun() const { return m_lastRun; }
+    QVector<qint64> lastRun() const { return m_lastRun.fiscalIds(); }
     void UndoRun();
 
 protected:
@@ -96,5 +96,5 @@ private:
     class PrintHooks;
     std::vector<std::unique_ptr<PrintHooks>> m_hooks;
     std::vector<TReportFrame *> m_frames;
-    QVector<qint64> m_lastRun;
+    TPayrollRunResult m_lastRun;   // what the last run saved, for its undo
 };

@@ -118,12 +118,12 @@ TDurationEdit::TDurationEdit(const QString &objectName, QWidget *parent)
     });
 }
 
-int TDurationEdit::minutes() const
+qint64 TDurationEdit::minutes() const
 {
     return PayslipMath::MinutesOrZero(text());
 }
 
-void TDurationEdit::setMinutes(int minutes)
+void TDurationEdit::setMinutes(qint64 minutes)
 {
     setText(PayslipMath::DurationText(minutes));
 }

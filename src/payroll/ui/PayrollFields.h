@@ -19,6 +19,6 @@ class TDurationEdit : public QLineEdit {
 public:
     TDurationEdit(const QString &objectName, QWidget *parent = nullptr);
     // Whole minutes of the duration shown; 0 when the box holds none.
-    int minutes() const;
-    void setMinutes(int minutes);
+    qint64 minutes() const;
+    void setMinutes(qint64 minutes);
 };

@@ -117,7 +117,7 @@ void TfrmPayrollRun::onOk()
 void TfrmPayrollRun::Run()
 {
     const TPayrollRunRequest r = request();
-    const QString problem = ValidationPayrollRun(r);
+    const QString problem = ValidationPayrollRun(m_dm, r);
     if (!problem.isEmpty()) {
         ShowMessage(problem, mtWarning);
         return;

@@ -68,6 +68,7 @@ const QVector<TPersonalIntColumn> &PersonalIntColumns()
         {"UnitID", &M::untID}, {"BankID", &M::BankID},
         {"RewardRatio", &M::RewardRatio}, {"PremiumPercent", &M::PremiumPercent},
         {"JobGroup", &M::JobGroup}, {"YearsOld", &M::YearsOld}, {"YearsNew", &M::YearsNew},
+        {"WorkingTimeID", &M::WorkingTimeID}, {"WorkingShiftID", &M::WorkingShiftID},
     };
     return columns;
 }

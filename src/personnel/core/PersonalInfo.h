@@ -53,6 +53,9 @@ struct TPersonalMaper {
     qint64 TotalMozd = 0;
 
     QString TotalLeaveHour;
+
+    // The person's own work period and shift (0: none): the default of the device import.
+    int WorkingTimeID = 0, WorkingShiftID = 0;
 };
 
 // The columns the record carries, each with its member; the window and the load walk them.
@@ -96,7 +99,8 @@ std::optional<QString> PersonLastName(TDM &dm, int personalCode);
 // Basic wage total: the three boxes summed, a box that is not a whole number counting as 0.
 int TotalMozdOf(const QString &jobGroup, const QString &yearsOld, const QString &yearsNew);
 
-// Appends the person (every column but those no window writes); returns the new ID.
+// Appends the person (every column but those no window writes; the default period and shift
+// are written); returns the new ID.
 int InsertPersonal(TDM &dm, const TPersonalMaper &maper);
 // Rewrites the row whose ID is maper.PersonalID.
 void EditPersonal(TDM &dm, const TPersonalMaper &maper);

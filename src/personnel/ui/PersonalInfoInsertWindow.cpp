@@ -69,6 +69,8 @@ const QHash<QString, QString> &labels()
         {QStringLiteral("Education"), LabelEducation}, {QStringLiteral("FieldOfStudy"), LabelFieldOfStudy},
         {QStringLiteral("Insurance"), LabelInsurance}, {QStringLiteral("EmploymentType"), LabelEmploymentType},
         {QStringLiteral("Unit"), LabelUnit}, {QStringLiteral("Bank"), LabelBank},
+        {QStringLiteral("WorkingTimeID"), QStringLiteral("دوره کاری پیش فرض")},
+        {QStringLiteral("WorkingShiftID"), QStringLiteral("شیفت کاری پیش فرض")},
         {QStringLiteral("Schooling"), LabelSchooling}, {QStringLiteral("EnsuranceNum"), LabelEnsuranceNum},
         {QStringLiteral("Post"), LabelPost}, {QStringLiteral("ServisPlace"), LabelServisPlace},
         {QStringLiteral("AccountNumber"), LabelAccountNumber}, {QStringLiteral("ShabaNumber"), LabelShabaNumber},
@@ -277,6 +279,9 @@ QWidget *TfrmPersonalInfoInsert::buildPersonalTab()
     combo(QStringLiteral("Unit"));
     text(QStringLiteral("Post"));
     text(QStringLiteral("ServisPlace"));
+    // The person's own period and shift: the device import files the person's days there.
+    combo(QStringLiteral("WorkingTimeID"));
+    combo(QStringLiteral("WorkingShiftID"));
     combo(QStringLiteral("Insurance"));
     text(QStringLiteral("EnsuranceNum"));
     combo(QStringLiteral("Bank"));
@@ -392,6 +397,10 @@ void TfrmPersonalInfoInsert::FillCombos()
     for (const QString &column : ComboFillOrder)
         FillDualComboBox(m_qryCombo, m_combos.value(column), QStringLiteral("Dic_tbl"), QStringLiteral("Comment"),
                          QStringLiteral("ID"), QStringLiteral("Parent = %1").arg(comboKinds().value(column)));
+    FillDualComboBox(m_qryCombo, m_combos.value(QStringLiteral("WorkingTimeID")), QStringLiteral("WorkingTime_tbl"),
+                     QStringLiteral("Title"), QStringLiteral("WorkingTimeID"));
+    FillDualComboBox(m_qryCombo, m_combos.value(QStringLiteral("WorkingShiftID")), QStringLiteral("WorkingShift_tbl"),
+                     QStringLiteral("Title"), QStringLiteral("WorkingShiftID"));
 }
 
 void TfrmPersonalInfoInsert::ShowPlaceholder()
@@ -438,6 +447,8 @@ void TfrmPersonalInfoInsert::ShowMaper(const TPersonalMaper &m)
     SetComboKeyOrName(m_combos.value(QStringLiteral("EmploymentType")), m.EmploymentTypeID, m.EmploymentType);
     SetComboKeyOrName(m_combos.value(QStringLiteral("Unit")), m.untID, m.unt);
     SetComboKeyOrName(m_combos.value(QStringLiteral("Bank")), m.BankID, m.Bank);
+    SetComboKey(m_combos.value(QStringLiteral("WorkingTimeID")), m.WorkingTimeID);
+    SetComboKey(m_combos.value(QStringLiteral("WorkingShiftID")), m.WorkingShiftID);
     // Never the photo of the person shown before.
     if (m.Image.isEmpty() || !imgPersonal->setJpeg(m.Image))
         ShowPlaceholder();
@@ -560,6 +571,8 @@ TPersonalMaper TfrmPersonalInfoInsert::FillMaper() const
     m.EmploymentTypeID = ComboKeyOrZero(m_combos.value(QStringLiteral("EmploymentType")));
     m.untID = ComboKeyOrZero(m_combos.value(QStringLiteral("Unit")));
     m.BankID = ComboKeyOrZero(m_combos.value(QStringLiteral("Bank")));
+    m.WorkingTimeID = ComboKeyOrZero(m_combos.value(QStringLiteral("WorkingTimeID")));
+    m.WorkingShiftID = ComboKeyOrZero(m_combos.value(QStringLiteral("WorkingShiftID")));
     for (const auto &c : PersonalDateColumns()) {
         const QString text = m_dates.value(QLatin1String(c.column))->dateText();
         m.*(c.text) = text;

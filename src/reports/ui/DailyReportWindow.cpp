@@ -366,7 +366,7 @@ void TfrmReportDayliNew::clearResult()
 void TfrmReportDayliNew::showTotals(const DailyTotals &t)
 {
     const int counts[] = {t.daysWorked, t.holidaysWorked, t.holidays, t.absences, t.leaveDays, t.missionDays};
-    const int minutes[] = {t.leaveMinutes, t.missionMinutes, t.presenceMinutes,
+    const qint64 minutes[] = {t.leaveMinutes, t.missionMinutes, t.presenceMinutes,
                            t.overtimeMinutes, t.holidayOvertimeMinutes, t.deficitMinutes};
     const QVector<QLabel *> labels = totalLabels();
     for (int i = 0; i < 6; ++i)

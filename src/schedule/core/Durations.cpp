@@ -4,22 +4,25 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // A field of a time text: blanks around it allowed, at least one digit, nothing else.
-// -1 when it is no number.
-int fieldValue(const QString &field, int maxDigits)
+// -1 when it is no number. Values are capped just above anything the bound lets through, so
+// a long run of digits can never wrap.
+constexpr qint64 kFieldCap = MaxDurationHours * 1000;
+
+qint64 fieldValue(const QString &field, int maxDigits)
 {
     const QString t = field.trimmed();
     if (t.isEmpty() || (maxDigits > 0 && t.size() > maxDigits))
         return -1;
-    int value = 0;
+    qint64 value = 0;
     for (QChar c : t) {
         if (c < u'0' || c > u'9')
             return -1;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > 100000000)
-            return -1;
+        value = std::min(value * 10 + (c.unicode() - u'0'), kFieldCap);
     }
     return value;
 }
@@ -31,7 +34,7 @@ int fieldValue(const QString &field, int maxDigits)
 
 // Splits "H:MM" or "H:MM:SS" into hours and minutes; seconds must be a number 0..59 and are
 // dropped. `hourDigits` 0 allows any number of hour digits.
-bool splitTime(const QString &text, int hourDigits, int &hours, int &minutes)
+bool splitTime(const QString &text, int hourDigits, qint64 &hours, qint64 &minutes)
 {
     const QStringList parts = text.split(u':');
     if (parts.size() != 2 && parts.size() != 3)
@@ -41,7 +44,7 @@ bool splitTime(const QString &text, int hourDigits, int &hours, int &minutes)
     if (hours < 0 || minutes < 0 || minutes > 59)
         return false;
     if (parts.size() == 3) {
-        const int seconds = fieldValue(parts[2], 2);
+        const qint64 seconds = fieldValue(parts[2], 2);
         if (seconds < 0 || seconds > 59)
             return false;
     }
@@ -57,10 +60,10 @@ QString twoDigits(int value)
 
 int TimeOfDayMinutes(const QString &text)
 {
-    int hours = 0, minutes = 0;
+    qint64 hours = 0, minutes = 0;
     if (!splitTime(text, 2, hours, minutes) || hours > 23)
         notATime(text);
-    return hours * 60 + minutes;
+    return int(hours * 60 + minutes);
 }
 
 QTime TimeOfDay(const QString &text)
@@ -100,7 +103,7 @@ QString IntervalText(const QString &from, const QString &to)
     return TimeOfDayText(MinutesBetween(from, to));
 }
 
-QString GetHour(int minutes)
+QString GetHour(qint64 minutes)
 {
     const qint64 total = minutes;
     const qint64 magnitude = total < 0 ? -total : total;
@@ -109,10 +112,36 @@ QString GetHour(int minutes)
         + twoDigits(int(magnitude % 60));
 }
 
-int GetMinute(const QString &text)
+EDurationTooLong::EDurationTooLong(const QString &text, const QString &what)
+    : EConvertError(DurationMessages::tooLong(what, text))
 {
-    int hours = 0, minutes = 0;
-    if (!splitTime(text, 0, hours, minutes))
-        throw EConvertError(QStringLiteral("'%1' is not a valid duration").arg(text));
-    return hours * 60 + minutes;
 }
+
+qint64 GetMinute(const QString &text)
+{
+    qint64 hours = 0, minutes = 0;
+    if (!splitTime(text, 0, hours, minutes))
+        throw EConvertError(DurationMessages::notADuration(QString(), text));
+    const qint64 total = hours * 60 + minutes;
+    if (total > MaxDurationMinutes)
+        throw EDurationTooLong(text);
+    return total;
+}
+
+namespace DurationMessages {
+
+QString notADuration(const QString &what, const QString &text)
+{
+    const QString value = QStringLiteral("«%1» مدت زمان معتبری به شکل ساعت:دقیقه نیست").arg(text);
+    return what.isEmpty() ? value : what + QStringLiteral(": ") + value;
+}
+
+QString tooLong(const QString &what, const QString &text)
+{
+    const QString value = QStringLiteral("مدت «%1» بیش از %2 ساعت است و پذیرفته نمی شود")
+                              .arg(text)
+                              .arg(MaxDurationHours);
+    return what.isEmpty() ? value : what + QStringLiteral(": ") + value;
+}
+
+} // namespace DurationMessages

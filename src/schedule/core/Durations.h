@@ -9,6 +9,8 @@
 //
 // Everything here raises EConvertError (common/Errors.h) for text that is not a time, the way
 // the program reports any failed conversion.
+#include "common/Errors.h"
+
 #include <QString>
 #include <QTime>
 
@@ -35,7 +37,28 @@ QString IntervalText(const QString &from, const QString &to);
 
 // A total in whole minutes as hours ":" minutes, each at least two digits, hours not wrapped
 // (1950 -> "32:30"); a negative total gets a leading "-".
-QString GetHour(int minutes);
+QString GetHour(qint64 minutes);
+
+// The longest duration one record or one box may hold. No real day, leave, mission or
+// payslip line comes near it; a text beyond it is a typing or data fault, and refusing it
+// keeps every sum of such durations far inside 64 bits.
+constexpr qint64 MaxDurationHours = 10000;
+constexpr qint64 MaxDurationMinutes = MaxDurationHours * 60;
+
+// Raised for a well-formed duration beyond MaxDurationHours.
+class EDurationTooLong : public EConvertError {
+public:
+    // `what` names the box or the record that held `text` (may be empty).
+    explicit EDurationTooLong(const QString &text, const QString &what = QString());
+};
+
 // Minutes of a duration text "H…H:MM" (hours × 60 + minutes; seconds of "HH:MM:SS" are
-// dropped). Hours may have any number of digits; raises for anything that is no duration.
-int GetMinute(const QString &text);
+// dropped), counted in 64 bits. Hours may have any number of digits up to the bound; raises
+// EDurationTooLong beyond it and EConvertError for anything that is no duration.
+qint64 GetMinute(const QString &text);
+
+// The messages of the duration rule, in the program's language. %1 is the box or the record.
+namespace DurationMessages {
+QString notADuration(const QString &what, const QString &text);
+QString tooLong(const QString &what, const QString &text);
+} // namespace DurationMessages

@@ -64,4 +64,15 @@ inline const QString RptDate = QStringLiteral("تاریخ");
 inline const QString RptDescription = QStringLiteral("توضیحات");
 inline const QString RptFooterField = QStringLiteral("متن پایین چاپ ها");
 
+// The questions before an unusual interval is saved. %1 from, %2 to, %3 the computed length.
+inline const QString QuestionPastMidnight = QStringLiteral(
+    "زمان «از ساعت %1 تا ساعت %2» از نیمه شب می گذرد و مدت آن %3 ساعت حساب می شود، "
+    "در حالی که شیفت کاری از نیمه شب نمی گذرد. آیا مطمئن هستید؟");
+// %1 the computed length, %2 what it exceeds.
+inline const QString QuestionTooLong =
+    QStringLiteral("مدت محاسبه شده %1 ساعت است که از %2 بیشتر است. آیا مطمئن هستید؟");
+// What a length is measured against: the shift's length (%1), or the longest working day.
+inline const QString LimitShiftLength = QStringLiteral("مدت شیفت کاری (%1 ساعت)");
+inline const QString LimitWorkingDay = QStringLiteral("16 ساعت");
+
 } // namespace ScheduleText

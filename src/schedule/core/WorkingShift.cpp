@@ -111,3 +111,46 @@ bool WorkingShiftExists(TDM &dm, int workingShiftId)
                .toInt()
         > 0;
 }
+
+TShiftSpan ShiftSpanOf(TDM &dm, int workingShiftId)
+{
+    TShiftSpan span;
+    auto q = dm.borrowQry1();
+    q->setSql(QStringLiteral("SELECT EntryTime, ExitTime, TimeDiff FROM WorkingShift_tbl WHERE WorkingShiftID = %1")
+                  .arg(workingShiftId));
+    q->open();
+    if (q->isEmpty())
+        return span;
+    span.found = true;
+    try {
+        const int entry = TimeOfDayMinutes(q->asString(QStringLiteral("EntryTime")));
+        const int exit = TimeOfDayMinutes(q->asString(QStringLiteral("ExitTime")));
+        span.crossesMidnight = exit < entry;
+    } catch (const RostivalError &) {
+        span.crossesMidnight = false;
+    }
+    try {
+        span.lengthMinutes = GetMinute(q->asString(QStringLiteral("TimeDiff")));
+    } catch (const RostivalError &) {
+        span.lengthMinutes = 0;
+    }
+    return span;
+}
+
+QString LongLengthQuestion(qint64 minutes, qint64 limitMinutes, const QString &limitName)
+{
+    if (limitMinutes <= 0 || minutes <= limitMinutes)
+        return {};
+    return ScheduleText::QuestionTooLong.arg(GetHour(minutes), limitName);
+}
+
+QString UnusualIntervalQuestion(const QString &from, const QString &to, const TShiftSpan &shift,
+                                qint64 limitMinutes, const QString &limitName)
+{
+    const int a = TimeOfDayMinutes(from);
+    const int b = TimeOfDayMinutes(to);
+    const int length = MinutesBetween(a, b);
+    if (a > b && !shift.crossesMidnight)
+        return ScheduleText::QuestionPastMidnight.arg(TimeOfDayText(a), TimeOfDayText(b), GetHour(length));
+    return LongLengthQuestion(length, limitMinutes, limitName);
+}

@@ -66,3 +66,21 @@ struct TShiftTimes {
 };
 // The shift `workingShiftId` when it belongs to the period `workingTimeId`.
 std::optional<TShiftTimes> ShiftTimesOf(TDM &dm, int workingTimeId, int workingShiftId);
+
+// How a shift's ordinary day lies, for the checks of the records kept under it.
+struct TShiftSpan {
+    bool found = false;
+    bool crossesMidnight = false;   // its exit is earlier than its entry (a night shift)
+    qint64 lengthMinutes = 0;       // TimeDiff; 0 when empty or unreadable
+};
+TShiftSpan ShiftSpanOf(TDM &dm, int workingShiftId);
+
+// An interval that is more likely a slip of the keyboard than a real record (08:00 to 07:00
+// saved as 23 hours): one that runs past midnight on a shift that does not, or one longer
+// than `limitMinutes` (0: no limit). Returns the question to ask before it is saved, naming
+// the computed length and what it exceeds (`limitName`); empty when nothing is unusual.
+// `from` and `to` are times of day (raises EConvertError for one that is not).
+QString UnusualIntervalQuestion(const QString &from, const QString &to, const TShiftSpan &shift,
+                                qint64 limitMinutes, const QString &limitName);
+// The question for a length alone (a day's total presence).
+QString LongLengthQuestion(qint64 minutes, qint64 limitMinutes, const QString &limitName);

@@ -4,8 +4,9 @@
 // look-ups and one appended scratch row per day, all through the scratch table TempTable.
 // Tests compare the set-based engine with it; the daily benchmark races the two.
 //
-// It differs from the rules as first written in one place only: several hourly leaves (or
-// missions) on one day add up (`sumHourly`, on by default; off gives the last record's time).
+// It differs from the rules as first written in two places: several hourly leaves (or
+// missions) on one day add up (`sumHourly`, on by default; off gives the last record's time),
+// and a holiday has no deficit (working on a day off is never charged).
 #include "app/core/DataModule.h"
 #include "attendance/core/DailyStatusEngine.h"
 #include "calendar/core/SolarDate.h"
@@ -215,8 +216,8 @@ private:
 
     void GetTime()
     {
-        const int s = ::GetMinute(TimeAttendance) + ::GetMinute(EmpTotalMission) + ::GetMinute(EmpTotalLeave);
-        const int d = ::GetMinute(ShiftTime);
+        const qint64 s = ::GetMinute(TimeAttendance) + ::GetMinute(EmpTotalMission) + ::GetMinute(EmpTotalLeave);
+        const qint64 d = ::GetMinute(ShiftTime);
         if (s > d) {
             LowTime = kZero();
             OverTime = ::GetHour(s - d) + QStringLiteral(":00");
@@ -228,6 +229,7 @@ private:
         if (s == d || gheybat1)
             LowTime = OverTime = kZero();
         if (Tatil) {
+            LowTime = kZero();
             OverTimeHoliDay = OverTime;
             OverTime = kZero();
             TimeSheetID = QStringLiteral("2");

@@ -170,6 +170,39 @@ private slots:
         QCOMPARE(rows(QStringLiteral("Date = '1403/01/05' AND WorkingShiftID = %1").arg(m_day)), 1);
     }
 
+    // The same punches again under another shift: shown as recorded there and written only
+    // with --also-recorded-elsewhere.
+    void sameDaysUnderAnotherShift()
+    {
+        int early = 0;
+        {
+            const AppHome h(m_home);
+            TDM dm(h.databaseSettings());
+            QVERIFY(dm.DataModuleCreate());
+            TWorkingShiftMaper m;
+            m.Title = "early";
+            m.EntryTime = "07:00";
+            m.ExitTime = "15:00";
+            m.EntryTimeSpecific = m.ExitTimeSpecific = "00:00";
+            m.WorkingTimeID = m_period;
+            ComputeShiftLengths(m);
+            early = InsertWorkingShift(dm, m);
+        }
+        const QString log = writeFile("again.dat", "101\t2024-04-20 08:00:00\t0\n101\t2024-04-20 16:00:00\t1\n");
+        const QStringList under = {"--period", QString::number(m_period), "--shift", QString::number(early)};
+        QVERIFY(cli({"--home", m_home, "attendance", "import", log}).out.contains("Rows written: 1"));
+        const Run dry = cli(QStringList{"--home", m_home, "attendance", "import", log, "--dry-run"} + under);
+        QVERIFY2(dry.out.contains("[recorded under: 1403 / 08:00]"), qPrintable(dry.out));
+        const Run skipped = cli(QStringList{"--home", m_home, "attendance", "import", log} + under);
+        QVERIFY2(skipped.out.contains("Rows written: 0")
+                     && skipped.out.contains("Days skipped, already recorded under another period or shift: 1"),
+                 qPrintable(skipped.out));
+        const Run forced =
+            cli(QStringList{"--home", m_home, "attendance", "import", log, "--also-recorded-elsewhere"} + under);
+        QVERIFY2(forced.out.contains("Rows written: 1"), qPrintable(forced.out));
+        QCOMPARE(rows(QStringLiteral("Date = '1403/02/01' AND WorkingShiftID = %1").arg(early)), 1);
+    }
+
     void mistakesAreReported_data()
     {
         QTest::addColumn<QStringList>("args");

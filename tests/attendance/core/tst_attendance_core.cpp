@@ -177,33 +177,63 @@ private slots:
         QVERIFY(q.isNull("TotalGheybat"));
     }
 
-    void unreadableValuesStopBeforeAnyMessage_data()
+    // A box that holds no value stops the save before any other check, with a message in
+    // Persian naming the box and the form it wants (it once reached the error box in English:
+    // "'25:00' is not a valid time").
+    void unreadableValuesAreNamedFirst_data()
     {
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("arrival");
         QTest::addColumn<int>("shift"); // 0: the ordinary shift, 1: the one without special length
         QTest::addColumn<bool>("special");
-        QTest::newRow("hour 25") << "1403/01/01" << "25:00" << 0 << false;
-        QTest::newRow("minute 61") << "1403/01/01" << "08:61" << 0 << false;
-        QTest::newRow("blank time") << "1403/01/01" << "  :  " << 0 << false;
-        QTest::newRow("incomplete date") << "1403/01/  " << "08:00" << 0 << false;
-        QTest::newRow("no such day") << "1403/07/31" << "08:00" << 0 << false;
-        QTest::newRow("special day without special length") << "1403/01/01" << "08:00" << 1 << true;
+        QTest::addColumn<QString>("message");   // its first line
+        QTest::addColumn<QString>("named");     // what the message names
+        QTest::addColumn<QString>("control");
+        const QString wrongTime = QStringLiteral("ساعت وارد شده اشتباه است");
+        const QString box = QStringLiteral("زمان ورود و خروج اول، از ساعت");
+        QTest::newRow("hour 25") << "1403/01/01" << "25:00" << 0 << false << wrongTime << box << "edtArrivalTime1";
+        QTest::newRow("minute 61") << "1403/01/01" << "08:61" << 0 << false << wrongTime << box << "edtArrivalTime1";
+        QTest::newRow("blank time") << "1403/01/01" << "  :  " << 0 << false << wrongTime << box << "edtArrivalTime1";
+        QTest::newRow("incomplete date") << "1403/01/  " << "08:00" << 0 << false << "تاریخ وارد شده اشتباه است"
+                                         << "«تاریخ»" << "edtDate";
+        QTest::newRow("no such day") << "1403/12/31" << "08:00" << 0 << false << "تاریخ وارد شده اشتباه است"
+                                     << "1403/12/31" << "edtDate";
+        QTest::newRow("special day without special length")
+            << "1403/01/01" << "08:00" << 1 << true << "برای این شیفت ساعت روز خاص تعریف نشده است" << "روز خاص"
+            << "chbSpecificTime";
     }
-    void unreadableValuesStopBeforeAnyMessage()
+    void unreadableValuesAreNamedFirst()
     {
         QFETCH(QString, date);
         QFETCH(QString, arrival);
         QFETCH(int, shift);
         QFETCH(bool, special);
-        // No person chosen either: the conversion error still comes first.
+        QFETCH(QString, message);
+        QFETCH(QString, named);
+        // No person chosen either: the box comes first.
         TAttendanceInput in = day(0, m_period, shift == 0 ? m_shift : m_otherShift, date, {arrival + "-16:00"});
         const TShiftLengths l = ShiftLengthsOf(dm(), in.WorkingShiftID);
         in.strTime = l.TimeDiff;
         in.strTimeKhas = l.TimeDiffSpecific;
         in.SpecialDay = special;
-        QVERIFY_THROWS_EXCEPTION(EConvertError, SaveAttendance(dm(), fmNew, in));
+        const TAttendanceSave s = SaveAttendance(dm(), fmNew, in);
+        QVERIFY2(s.check.message.startsWith(message), qPrintable(s.check.message));
+        QVERIFY2(s.check.message.contains(named), qPrintable(s.check.message));
+        QTEST(s.check.control, "control");
         QCOMPARE(count(dm(), "SELECT COUNT(*) FROM Attendance_tbl"), 0);
+    }
+
+    // "8:00" and " 8:00" (what the box leaves for a one-digit hour) are 08:00.
+    void oneDigitHourIsRead()
+    {
+        TAttendanceInput in = shiftDay("1403/01/11", {"8:00-16:00", "17:00-18:30"});
+        in.Arrival[0] = QStringLiteral(" 8:00");
+        in.Exit[1] = QStringLiteral("18:30");
+        const TAttendanceSave s = SaveAttendance(dm(), fmNew, in);
+        QVERIFY2(s.check.passed(), qPrintable(s.check.message));
+        QCOMPARE(dm().scalar("SELECT ArrivalTime1 || ' ' || TimeDiff1 || ' ' || TimeAttendance FROM Attendance_tbl")
+                     .toString(),
+                 QStringLiteral("08:00 08:00 09:30"));
     }
 
     void validationInOrder_data()
@@ -214,7 +244,6 @@ private slots:
         QTest::newRow("1 person") << 1 << "لطفا نام کارمند را انتخاب نمایید" << "cmbPersonalName";
         QTest::newRow("2 period") << 2 << "لطفا دوره کاری را انتخاب نمایید" << "cmbWorkingTime";
         QTest::newRow("3 shift") << 3 << "لطفا شیفت کاری را انتخاب نمایید" << "cmbWorkingShift";
-        QTest::newRow("4 one-digit hour") << 4 << "ساعت وارد شده اشتباه است" << "edtExitTime2";
         QTest::newRow("5 equal times") << 5 << "ساعت ورود و خروج نباید برابر باشد" << "edtArrivalTime2";
         QTest::newRow("6 first pair") << 6 << "حداقل یک ساعت ورود و خروج برای ثبت الزامی میباشد" << "chbPair1";
         QTest::newRow("7 day recorded") << 7 << "برای این کارمند در این تاریخ اطلاعات ثبت شده است" << "edtDate";
@@ -231,7 +260,7 @@ private slots:
         addDaily(dm(), "Mission_tbl", "MissionType", 101, m_period, m_shift, 14030110, 14030110);
 
         TAttendanceInput in = shiftDay("1403/01/10", {"08:00-12:00", "13:00-13:00"});
-        in.Exit[1] = QStringLiteral(" 8:00");  // step 4, and equal to its arrival once read
+        in.Exit[1] = QStringLiteral(" 8:00");  // equal to its arrival once read
         in.Arrival[1] = QStringLiteral("08:00");
         if (step >= 5)
             in.Exit[1] = QStringLiteral("08:00");
@@ -301,29 +330,82 @@ private slots:
     {
         QTest::addColumn<bool>("holiday");
         QTest::addColumn<bool>("special");
+        QTest::addColumn<QString>("pair");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("ezafe");
-        QTest::newRow("ordinary") << false << false << 0 << "00:00";
-        QTest::newRow("holiday worked") << true << false << 2 << "00:00";
-        QTest::newRow("special on a holiday") << true << true << 1 << "04:00";
-        QTest::newRow("special") << false << true << 1 << "04:00";
+        QTest::addColumn<QString>("kasr");
+        QTest::newRow("ordinary") << false << false << "08:00-16:00" << 0 << "00:00" << "00:00";
+        QTest::newRow("holiday worked") << true << false << "08:00-16:00" << 2 << "00:00" << "00:00";
+        QTest::newRow("special on a holiday") << true << true << "08:00-16:00" << 1 << "04:00" << "00:00";
+        QTest::newRow("special") << false << true << "08:00-16:00" << 1 << "04:00" << "00:00";
+        // Coming in on a day off is never a shortfall; on a working day it is.
+        QTest::newRow("short ordinary day") << false << false << "08:00-10:00" << 0 << "00:00" << "06:00";
+        QTest::newRow("short holiday") << true << false << "08:00-10:00" << 2 << "00:00" << "00:00";
+        QTest::newRow("short special holiday") << true << true << "08:00-10:00" << 1 << "00:00" << "00:00";
     }
     void kindOfDay()
     {
         QFETCH(bool, holiday);
         QFETCH(bool, special);
+        QFETCH(QString, pair);
         if (holiday)
             InsertHolyDay(dm(), MakeHolyDayMaper(dm(), m_period, m_shift, QStringLiteral("1403/01/12"), QString()));
         // A holiday of another shift never counts.
         InsertHolyDay(dm(), MakeHolyDayMaper(dm(), m_period, m_otherShift, QStringLiteral("1403/01/12"), QString()));
-        TAttendanceInput in = shiftDay("1403/01/12", {"08:00-16:00"});
+        TAttendanceInput in = shiftDay("1403/01/12", {pair});
         in.SpecialDay = special;
         const TAttendanceSave s = SaveAttendance(dm(), fmNew, in);
         QVERIFY(s.check.passed());
         QTEST(dm().scalar("SELECT Status FROM Attendance_tbl WHERE ID = ?", {s.id}).toInt(), "status");
         QCOMPARE(dm().scalar("SELECT StatusSpecificTime FROM Attendance_tbl WHERE ID = ?", {s.id}).toBool(), special);
         QTEST(dm().scalar("SELECT TotalEzafeKar FROM Attendance_tbl WHERE ID = ?", {s.id}).toString(), "ezafe");
+        QTEST(dm().scalar("SELECT TotalKasrKar FROM Attendance_tbl WHERE ID = ?", {s.id}).toString(), "kasr");
         QTEST(StatusResult(dm(), m_period, m_shift, 14030112, special), "status");
+    }
+
+    // An exit before the arrival on a shift that does not cross midnight (08:00 to 07:00 is
+    // 23 hours), or more than 16 hours in a day, is asked about first, naming the length.
+    void unusualDayAsksFirst_data()
+    {
+        QTest::addColumn<bool>("nightShift");
+        QTest::addColumn<QStringList>("pairs");
+        QTest::addColumn<QString>("asked");   // empty: no question
+        QTest::addColumn<QString>("total");
+        QTest::newRow("exit before arrival on a day shift") << false << QStringList{"08:00-07:00"} << "23:00" << "23:00";
+        QTest::newRow("a second pair past midnight") << false << QStringList{"08:00-12:00", "13:00-01:00"} << "12:00"
+                                                     << "16:00";
+        QTest::newRow("seventeen hours") << false << QStringList{"06:00-12:00", "12:30-23:30"} << "17:00" << "17:00";
+        QTest::newRow("sixteen hours") << false << QStringList{"06:00-22:00"} << "" << "16:00";
+        QTest::newRow("night shift across midnight") << true << QStringList{"22:00-06:00"} << "" << "08:00";
+    }
+    void unusualDayAsksFirst()
+    {
+        QFETCH(bool, nightShift);
+        QFETCH(QStringList, pairs);
+        QFETCH(QString, asked);
+        TAttendanceInput in = shiftDay("1403/01/15", pairs);
+        if (nightShift)
+            in.WorkingShiftID = m_otherShift;
+        QStringList questions;
+        const TAttendanceSave no = SaveAttendance(dm(), fmNew, in, 0, [&](const QString &q) {
+            questions << q;
+            return false;
+        });
+        const int rows = dm().scalar("SELECT COUNT(*) FROM Attendance_tbl").toInt();
+        if (asked.isEmpty()) {
+            QVERIFY(questions.isEmpty());
+            QVERIFY(!no.declined);
+            QCOMPARE(rows, 1);
+        } else {
+            QCOMPARE(questions.size(), 1);
+            QVERIFY2(questions.first().contains(asked), qPrintable(questions.first()));
+            QVERIFY(no.declined);
+            QCOMPARE(rows, 0);
+            QVERIFY(SaveAttendance(dm(), fmNew, in).declined); // nobody to ask: not written
+            const TAttendanceSave yes = SaveAttendance(dm(), fmNew, in, 0, [](const QString &) { return true; });
+            QVERIFY(yes.check.passed() && !yes.declined);
+        }
+        QTEST(dm().scalar("SELECT TimeAttendance FROM Attendance_tbl").toString(), "total");
     }
 
     void unusedPairsAreStoredEmpty()

@@ -272,6 +272,119 @@ private slots:
                                             "104 1403/01/01 08:00-16:00 00:00-00:00 00:00-00:00 08:00 00:00"}));
     }
 
+    // The default "each person's own period and shift": the personnel record's, else the one
+    // of the person's latest attendance; a person with neither is told how to fix it.
+    void ownPeriodAndShiftFromRecordOrLatestAttendance()
+    {
+        const QString file = "104 2024-03-25 08:00\n104 2024-03-25 16:00\n";
+        TImportPlan plan;
+        QCOMPARE(import(file, "a.dat", {}, -1, &plan).noPeriodShift, 1);
+        QCOMPARE(plan.days.at(0).outcome, TImportOutcome::NoPeriodShift);
+        QVERIFY2(DayNoteFa(plan.days.at(0)).contains(QStringLiteral("پرونده پرسنلی")),
+                 qPrintable(DayNoteFa(plan.days.at(0))));
+
+        // Recorded before under the night shift, then (later) under the day shift.
+        for (const auto &[date, shift] : {qMakePair(QStringLiteral("1403/01/02"), m_night),
+                                          qMakePair(QStringLiteral("1403/01/03"), m_day)})
+            dm().exec("INSERT INTO Attendance_tbl (PersonalCode, Date, intDate, WorkingTimeID, WorkingShiftID, "
+                      "ArrivalTime1, ExitTime1, TimeAttendance) VALUES (104, ?, ?, ?, ?, '08:00', '16:00', '08:00')",
+                      {date, QString(date).remove(u'/').toInt(), m_period, shift});
+        const TPeriodShift own = DefaultPeriodShift(dm(), 104);
+        QVERIFY(own.fromAttendance);
+        QCOMPARE(own.workingShiftId, m_day);
+        QCOMPARE(import(file, "a.dat", {}, -1, &plan).written, 1);
+        QVERIFY(plan.days.at(0).defaultFromAttendance);
+        QCOMPARE(count(dm(), QString("SELECT COUNT(*) FROM Attendance_tbl WHERE PersonalCode = 104 AND intDate = "
+                                     "14030106 AND WorkingShiftID = %1").arg(m_day)),
+                 1);
+        // The personnel record's own default comes first.
+        QCOMPARE(DefaultPeriodShift(dm(), 102).workingShiftId, m_night);
+        QVERIFY(!DefaultPeriodShift(dm(), 102).fromAttendance);
+    }
+
+    // The same punches imported again under another period or shift are shown as recorded
+    // there and written only when the user ticks the day.
+    void sameDaysUnderAnotherShiftAreNotWrittenTwice()
+    {
+        const QString file = "101 2024-03-20 08:00\n101 2024-03-20 16:00\n101 2024-03-21 08:00\n101 2024-03-21 16:00\n";
+        QCOMPARE(import(file, "a.dat").written, 2);
+        const TPunchFile punches = ParsePunchText(file, "a.dat");
+        TImportOptions options;
+        options.columns = GuessPunchColumns(punches);
+        options.dates = GuessDateSystem(punches, options.columns);
+        TWorkingShiftMaper early;
+        early.Title = "E";
+        early.EntryTime = "07:00";
+        early.ExitTime = "15:00";
+        early.EntryTimeSpecific = early.ExitTimeSpecific = "00:00";
+        early.WorkingTimeID = m_period;
+        ComputeShiftLengths(early);
+        const int other = InsertWorkingShift(dm(), early);
+        options.workingTimeId = m_period;
+        options.workingShiftId = other;
+        TImportPlan plan = PlanImport(dm(), punches, options);
+        QCOMPARE(plan.days.size(), 2);
+        for (const TImportDay &d : plan.days) {
+            QCOMPARE(d.outcome, TImportOutcome::RecordedElsewhere);
+            QVERIFY(!d.write);
+            QCOMPARE(d.recordedUnder, QStringLiteral("1403 / S"));
+            QVERIFY2(DayOutcomeTextFa(d).contains(QStringLiteral("قبلا ثبت شده با 1403 / S")), qPrintable(DayOutcomeTextFa(d)));
+        }
+        QCOMPARE(plan.toWrite(), 0);
+        TImportSummary s = WriteImport(dm(), plan);
+        QCOMPARE(s.written, 0);
+        QCOMPARE(s.recordedElsewhere, 2);
+        QCOMPARE(count(dm(), "SELECT COUNT(*) FROM Attendance_tbl"), 2);
+
+        // Ticked by the user: that day (only) is written under the other shift too.
+        plan.days[1].write = true;
+        s = WriteImport(dm(), plan);
+        QCOMPARE(s.written, 1);
+        QCOMPARE(count(dm(), QString("SELECT COUNT(*) FROM Attendance_tbl WHERE WorkingShiftID = %1").arg(other)), 1);
+    }
+
+    void pairsThatDoNotFitTheShiftAreFlagged_data()
+    {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<bool>("night");
+        QTest::addColumn<QString>("flag");   // a text of the flag; empty: fits
+        QTest::newRow("a night worker's day under a day shift") << "06:01" << "21:51" << false << "21:51";
+        QTest::newRow("an ordinary day") << "07:55" << "16:20" << false << "";
+        QTest::newRow("arrival far from the entry") << "13:00" << "16:00" << false << "13:00";
+        QTest::newRow("past midnight on a day shift") << "15:00" << "01:00" << false << "نیمه شب";
+        QTest::newRow("a night shift") << "21:50" << "06:05" << true << "";
+    }
+    void pairsThatDoNotFitTheShiftAreFlagged()
+    {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QFETCH(bool, night);
+        QFETCH(QString, flag);
+        const QString misfit = PairsMisfit({in, "00:00", "00:00"}, {out, "00:00", "00:00"}, 1,
+                                           night ? 22 * 60 : 8 * 60, night ? 6 * 60 : 16 * 60);
+        if (flag.isEmpty())
+            QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
+        else
+            QVERIFY2(misfit.contains(flag), qPrintable(misfit));
+    }
+
+    void misfitShownInThePlan()
+    {
+        // 102 works nights; under the day shift for all, his day reads 06:01 to 21:51.
+        const TPunchFile file = ParsePunchText("102 2024-03-20 06:01\n102 2024-03-20 21:51\n", "a.dat");
+        TImportOptions options;
+        options.columns = GuessPunchColumns(file);
+        options.dates = GuessDateSystem(file, options.columns);
+        options.workingTimeId = m_period;
+        options.workingShiftId = m_day;
+        const TImportPlan plan = PlanImport(dm(), file, options);
+        QCOMPARE(plan.days.size(), 1);
+        QVERIFY(!plan.days.at(0).misfit.isEmpty());
+        QVERIFY(DayNoteFa(plan.days.at(0)).contains(QStringLiteral("با شیفت جور نیست")));
+        QCOMPARE(SummarizePlan(plan).misfits, 1);
+    }
+
     void guessesOfColumnsAndCalendar_data()
     {
         QTest::addColumn<QString>("file");

@@ -45,12 +45,19 @@ const QVector<Case> &cases()
              presence(c.dm, c.person, c.period, c.shift, kDay, "09:30");
          },
          QStringLiteral("تعطیل با کارکرد"), 2, "09:30", "00:00", "00:00", "00:00", "01:30", "00:00"},
-        {"holiday with 2:00 presence keeps its deficit",
+        // Coming in for 2 hours on a day off is not charged 6 hours of deficit.
+        {"holiday with 2:00 presence has no deficit",
          [](Ctx &c) {
              holiday(c.dm, c.period, c.shift, kDay);
              presence(c.dm, c.person, c.period, c.shift, kDay, "02:00");
          },
-         QStringLiteral("تعطیل با کارکرد"), 2, "02:00", "00:00", "00:00", "00:00", "00:00", "06:00"},
+         QStringLiteral("تعطیل با کارکرد"), 2, "02:00", "00:00", "00:00", "00:00", "00:00", "00:00"},
+        {"special-hours holiday below its length has no deficit",
+         [](Ctx &c) {
+             holiday(c.dm, c.period, c.shift, kDay);
+             presence(c.dm, c.person, c.period, c.shift, kDay, "03:00", true);
+         },
+         QStringLiteral("تعطیل - روز خاص - کارکرد عادی"), 2, "03:00", "00:00", "00:00", "00:00", "00:00", "00:00"},
         {"7:00 presence and 1:00 hourly leave fill the shift",
          [](Ctx &c) {
              presence(c.dm, c.person, c.period, c.shift, kDay, "07:00");

@@ -3,6 +3,7 @@
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
 #include "finance/FinanceFixture.h"
+#include "payroll/PdfText.h"
 #include "support/CliRun.h"
 
 #include <QJsonArray>
@@ -138,6 +139,10 @@ private Q_SLOTS:
                                                    << 1 << "No financial type has the ID 77";
         QTest::newRow("warning without text") << QStringList{"warning", "add", "--person", "101"} << 1
                                               << "لطفا شرح اخطار را وارد کنید";
+        QTest::newRow("print of no records") << QStringList{"finance", "print", "--pdf", "/tmp/none.pdf"} << 1
+                                             << "اطلاعاتی برای چاپ وجود ندارد";
+        QTest::newRow("print of no warnings") << QStringList{"warning", "print", "--pdf", "/tmp/none.pdf"} << 1
+                                              << "اطلاعاتی برای چاپ وجود ندارد";
         QTest::newRow("warning without employee") << QStringList{"warning", "add", "--text", "تاخیر"} << 1
                                                   << "لطفا نام کارمند را انتخاب نمایید";
     }
@@ -184,6 +189,14 @@ private Q_SLOTS:
         QCOMPARE(warnings.first().toObject().value("name").toString(), QStringLiteral("احمدی"));
         QCOMPARE(warnings.first().toObject().value("text").toString(), QStringLiteral("تاخیر مکرر"));
         QCOMPARE(warnings.first().toObject().value("date").toString(), QStringLiteral("1403/05/01"));
+        // The lists print as their windows print them.
+        for (const char *what : {"finance", "warning"}) {
+            const QString pdf = h.dir.filePath(QStringLiteral("%1.pdf").arg(what));
+            QVERIFY(h.ok({what, "print", "--pdf", pdf}).isEmpty());
+            const QString text = payroll_test::pdfText(pdf);
+            QVERIFY(payroll_test::holds(text, what == QLatin1String("finance") ? "(( لیست کارکرد مالی ))" : "(( لیست اخطار ها ))"));
+            QVERIFY(payroll_test::holds(text, "احمدی"));
+        }
         // Tab-separated lists carry a header line.
         QVERIFY(h.ok({"warning", "list"}).startsWith("ID\tPersonalCode\tPersonalName"));
     }

@@ -57,8 +57,14 @@ private slots:
     void addPrintsTheNewIdAndStoresTheWindowsValues()
     {
         Home h;
+        // Hours past midnight on a day shift: refused, naming the length, unless confirmed.
         Run r = cli(h.base("leave") + QStringList{"--hourly", "1403/02/10", "--from-hour", "22:00", "--to-hour", "02:00",
                                                  "--replacement", "1002", "--description", "درمان"});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("04:00") && r.err.contains("--cross-midnight"), qPrintable(r.err));
+        QCOMPARE(h.count("Leave_tbl"), 0);
+        r = cli(h.base("leave") + QStringList{"--hourly", "1403/02/10", "--from-hour", "22:00", "--to-hour", "02:00",
+                                             "--replacement", "1002", "--description", "درمان", "--cross-midnight"});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         const int id = r.out.trimmed().toInt();
         QVERIFY(id > 0);

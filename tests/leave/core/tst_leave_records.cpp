@@ -133,6 +133,70 @@ private slots:
         QCOMPARE(q.asString("Description"), QStringLiteral("دکتر"));
     }
 
+    // Hours that run past midnight on a day shift, or outlast the shift, are asked about
+    // first, naming the computed length; "no" writes nothing (14:00 to 10:00 is 20 hours).
+    void unusualHoursAskFirst_data()
+    {
+        QTest::addColumn<bool>("mission");
+        QTest::addColumn<bool>("nightShift");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("asked");   // a text the question holds; empty: no question
+        QTest::newRow("end before start on a day shift") << false << false << "14:00" << "10:00" << "20:00";
+        QTest::newRow("longer than the shift") << false << false << "07:00" << "16:30" << "09:30";
+        QTest::newRow("mission past midnight") << true << false << "22:00" << "02:00" << "04:00";
+        QTest::newRow("ordinary hours") << false << false << "10:00" << "12:00" << "";
+        QTest::newRow("a whole shift") << false << false << "08:00" << "16:00" << "";
+        QTest::newRow("past midnight on a night shift") << false << true << "23:00" << "02:00" << "";
+    }
+    void unusualHoursAskFirst()
+    {
+        QFETCH(bool, mission);
+        QFETCH(bool, nightShift);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, asked);
+        Fixture f;
+        const TAbsenceKindInfo &info = mission ? MissionKindInfo() : LeaveKindInfo();
+        TAbsenceInput in = f.w.hourly("1403/02/10", from, to);
+        if (nightShift) {
+            TWorkingShiftMaper m;
+            m.Title = QStringLiteral("شب");
+            m.EntryTime = QStringLiteral("22:00");
+            m.ExitTime = QStringLiteral("06:00");
+            m.EntryTimeSpecific = QStringLiteral("22:00");
+            m.ExitTimeSpecific = QStringLiteral("02:00");
+            m.WorkingTimeID = f.w.period;
+            ComputeShiftLengths(m);
+            in.WorkingShiftID = InsertWorkingShift(f.dm(), m);
+        }
+        QStringList questions;
+        const TAbsenceSave declined = SaveAbsence(f.dm(), info, in, 0, [&](const QString &q) {
+            questions << q;
+            return false;
+        });
+        QVERIFY(declined.check.passed());
+        if (asked.isEmpty()) {
+            QVERIFY(questions.isEmpty());
+            QVERIFY(!declined.declined);
+            QCOMPARE(f.w.count(info.table), 1);
+            return;
+        }
+        QCOMPARE(questions.size(), 1);
+        QVERIFY2(questions.first().contains(asked) && questions.first().contains(QStringLiteral("آیا مطمئن هستید")),
+                 qPrintable(questions.first()));
+        QVERIFY(declined.declined);
+        QCOMPARE(f.w.count(info.table), 0);
+        // Without anyone to ask the record is refused the same way.
+        QVERIFY(SaveAbsence(f.dm(), info, in).declined);
+        QCOMPARE(f.w.count(info.table), 0);
+        // "Yes" keeps the hours as typed.
+        const TAbsenceSave saved = SaveAbsence(f.dm(), info, in, 0, [](const QString &) { return true; });
+        QVERIFY(saved.id > 0);
+        QCOMPARE(f.dm().scalar(QStringLiteral("SELECT THour FROM %1 WHERE ID = ?").arg(info.table), {saved.id}).toString(),
+                 AbsenceHours(from, to));
+    }
+
     void dailyRecordsStoreTheirValues()
     {
         Fixture f;
@@ -324,7 +388,8 @@ private slots:
         if (existing == "hourly 10-12")
             must(AddLeave(f.dm(), w.hourly("1403/02/10", "10:00", "12:00")));
         if (existing == "hourly day before 22-02")
-            must(AddLeave(f.dm(), w.hourly("1403/02/09", "22:00", "02:00")));
+            must(SaveAbsence(f.dm(), LeaveKindInfo(), w.hourly("1403/02/09", "22:00", "02:00"), 0,
+                             [](const QString &) { return true; }));
         if (existing == "attendance")
             addAttendance(f.dm(), 1001, w.period, w.shift, "1403/02/10");
         if (existing == "daily mission")
@@ -440,9 +505,9 @@ private slots:
         QStringList found;
         for (; !q.eof(); q.next())
             found << q.asString("FromDate") + "|" + q.asString("LeaveDate") + "|" + q.asString("PersonalCode");
-        QCOMPARE(found, (QStringList{"1403/01/25|1300/00/00|1001", "1403/02/05|1300/00/00|1001",
-                                     "1403/02/09|1300/00/00|1001", "1300/00/00|1403/02/04|1001",
-                                     "1300/00/00|1403/02/04|1002"}));
+        // The placeholder of a date that does not apply shows empty, not as "1300/00/00".
+        QCOMPARE(found, (QStringList{"1403/01/25||1001", "1403/02/05||1001", "1403/02/09||1001",
+                                     "|1403/02/04|1001", "|1403/02/04|1002"}));
 
         filter.byPerson = true;
         filter.PersonalCode = 1002;

@@ -5,6 +5,7 @@
 #include "payroll/core/Fasical.h"
 #include "payroll/core/Money.h"
 #include "payroll/core/PayslipMath.h"
+#include "schedule/core/Durations.h"
 #include "support/TestHome.h"
 
 #include <QSet>
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void allowedLeaveHoursRule();
     void amountsBeyond32BitsAreKeptExactly();
     void amountTooLargeIsRefusedAndNothingStored();
+    void durationBeyondBoundIsRefusedNamingItsLine();
     void moneyParserReadsPersianDigits_data();
     void moneyParserReadsPersianDigits();
     void insertWritesEveryColumnAndEditRewritesItsOwnRow();
@@ -232,6 +234,30 @@ void TestPayrollCore::amountTooLargeIsRefusedAndNothingStored()
     m.PositivePrice = MaxAmount + 1;
     QVERIFY_THROWS_EXCEPTION(EAmountTooLarge, InsertFasical(home.dm(), m));
     QCOMPARE(count(home.dm(), QStringLiteral("SELECT COUNT(*) FROM Fasical_tbl")), 0);
+}
+
+// A duration line no real payslip reaches (here one that wrapped 32-bit minutes) is refused
+// with the line's name, never priced from a wrapped count.
+void TestPayrollCore::durationBeyondBoundIsRefusedNamingItsLine()
+{
+    TFasicalMaper m;
+    m.RatioEzafekar = 100;
+    m.Ezafekar = QStringLiteral("9999:59");
+    ApplyAmountRules(m);
+    QCOMPARE(m.PriceEzafekar, qint64(9999 * 60 + 59) * 100 / 60);
+
+    for (const QString &text : {QStringLiteral("40000000:00"), QStringLiteral("10000:01")}) {
+        m.Ezafekar = text;
+        try {
+            ApplyAmountRules(m);
+            QFAIL("a duration beyond the bound was priced");
+        } catch (const EDurationTooLong &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("اضافه کار")) && e.message().contains(text),
+                     qPrintable(e.message()));
+        }
+    }
+    // The totals of a long range are 64-bit and written in full.
+    QCOMPARE(PayslipMath::DurationText(qint64(40000000) * 60), QStringLiteral("40000000:00"));
 }
 
 void TestPayrollCore::moneyParserReadsPersianDigits_data()

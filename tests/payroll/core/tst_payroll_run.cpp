@@ -18,6 +18,7 @@ private Q_SLOTS:
     void runIsAllOrNothing();
     void runValidation_data();
     void runValidation();
+    void runRefusesWhatDoesNotExist();
 };
 
 void TestPayrollRun::payslipFromTheDaysOfARange()
@@ -128,10 +129,28 @@ void TestPayrollRun::runPaysEveryoneAndSkipsThoseAlreadyPaid()
     QCOMPARE(again.saved.size(), 0);
     QCOMPARE(again.skipped.size(), 4);
 
-    // The undo takes back exactly the run's payslips.
-    QCOMPARE(UndoPayrollRun(dm, result.fiscalIds()), 3);
-    QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM Fasical_tbl")), 2);
+    // The undo takes back only the run's payslips still as the run saved them: one edited
+    // since is kept and named, one deleted meanwhile is left alone.
+    const qint64 edited = result.saved.at(1).fiscalId;
+    const qint64 deleted = result.saved.at(2).fiscalId;
+    dm.exec(QStringLiteral("UPDATE Fasical_tbl SET OtherAdd = OtherAdd + 1 WHERE FiscalID = ?"), {edited});
+    DeleteFasical(dm, deleted);
+    const TRunUndo plan = PlanUndoPayrollRun(dm, result);
+    QCOMPARE(plan.unchanged.size(), 1);
+    QCOMPARE(plan.edited.size(), 1);
+    QCOMPARE(plan.edited.at(0).personalCode, qint64(103));
+    QCOMPARE(plan.gone.size(), 1);
+    QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM Fasical_tbl")), 4); // planning deletes nothing
+
+    const TRunUndo done = UndoPayrollRun(dm, result);
+    QCOMPARE(done.unchanged.size(), 1);
+    QCOMPARE(done.unchanged.at(0).fiscalId, result.saved.at(0).fiscalId);
+    QCOMPARE(done.edited.size(), 1);
+    QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM Fasical_tbl")), 3);
     QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM Fasical_tbl WHERE FiscalID = %1").arg(before)), 1);
+    QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM Fasical_tbl WHERE FiscalID = %1").arg(edited)), 1);
+    // Nothing is taken back twice.
+    QCOMPARE(UndoPayrollRun(dm, result).unchanged.size(), 0);
 }
 
 void TestPayrollRun::runIsAllOrNothing()
@@ -179,6 +198,7 @@ void TestPayrollRun::runValidation_data()
     QTest::newRow("from after to") << qint64(1) << qint64(1) << "1403/02/01" << "1403/01/31" << "00:00"
                                    << PayrollText::MsgFromAfterTo;
     QTest::newRow("fine") << qint64(1) << qint64(1) << "1403/01/01" << "1403/01/31" << "24:00" << QString();
+    QTest::newRow("one-digit hour") << qint64(1) << qint64(1) << "1403/01/01" << "1403/01/31" << "1:30" << QString();
 }
 
 void TestPayrollRun::runValidation()
@@ -195,6 +215,37 @@ void TestPayrollRun::runValidation()
     r.toDate = to;
     r.allowedLeaveHours = hours;
     QTEST(ValidationPayrollRun(r), "message");
+}
+
+// A period or shift that does not exist, or a negative allowance, is refused before a run
+// that would pay nobody and look done; the allowance in hours is stored "HH:MM".
+void TestPayrollRun::runRefusesWhatDoesNotExist()
+{
+    TestHome home;
+    TDM &dm = home.dm();
+    const DemoCompany d = seedDemoCompany(dm);
+    TPayrollRunRequest r;
+    r.workingTimeId = d.period;
+    r.workingShiftId = d.shift;
+    r.fromDate = d.from;
+    r.toDate = d.to;
+    QCOMPARE(ValidationPayrollRun(dm, r), QString());
+    r.workingTimeId = 77;
+    QCOMPARE(ValidationPayrollRun(dm, r), QStringLiteral("دوره کاری با شماره 77 وجود ندارد"));
+    r.workingTimeId = d.period;
+    r.workingShiftId = 78;
+    QCOMPARE(ValidationPayrollRun(dm, r), QStringLiteral("شیفت کاری با شماره 78 وجود ندارد"));
+    r.workingShiftId = d.shift;
+    r.allowedLeaveDays = -1;
+    QCOMPARE(ValidationPayrollRun(dm, r), PayrollText::MsgNegativeLeaveDays);
+    r.allowedLeaveDays = 2;
+    r.allowedLeaveHours = QStringLiteral("1:30");
+    const TPayrollRunResult result = RunPayroll(dm, r);
+    QVERIFY(!result.saved.isEmpty());
+    QCOMPARE(dm.scalar(QStringLiteral("SELECT LeaveHour FROM Fasical_tbl WHERE FiscalID = ?"),
+                       {result.saved.first().fiscalId})
+                 .toString(),
+             QStringLiteral("01:30"));
 }
 
 QTEST_GUILESS_MAIN(TestPayrollRun)

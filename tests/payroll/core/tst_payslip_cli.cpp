@@ -31,6 +31,7 @@ private Q_SLOTS:
     void computeRefusesWhatItCannotDo_data();
     void computeRefusesWhatItCannotDo();
     void runListDeleteAndPrint();
+    void runRefusesWhatNamesNothing();
     void demonstrationCompanyPrintsEveryPrint();
 };
 
@@ -89,6 +90,33 @@ void TestPayslipCli::computeRefusesWhatItCannotDo()
     QFETCH(QString, error);
     QVERIFY2(r.err.contains(error), qPrintable(r.err));
     QCOMPARE(count(home.dm(), QStringLiteral("SELECT COUNT(*) FROM Fasical_tbl")), 0);
+}
+
+// A run under a period or shift that does not exist saved nothing and exited 0; a negative
+// allowance was taken; "1:30" was stored as typed.
+void TestPayslipCli::runRefusesWhatNamesNothing()
+{
+    TestHome home;
+    const DemoCompany d = seedDemoCompany(home.dm());
+    const QStringList range = {"--from", d.from, "--to", d.to};
+    Result r = cli(home.dir(), QStringList{"payslip", "run", "--period", "77", "--shift", QString::number(d.shift)} + range);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("77"), qPrintable(r.err));
+    r = cli(home.dir(), QStringList{"payslip", "run", "--period", QString::number(d.period), "--shift", "78"} + range);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("78"), qPrintable(r.err));
+    r = cli(home.dir(), QStringList{"payslip", "run", "--period", QString::number(d.period), "--shift",
+                                    QString::number(d.shift), "--allowed-leave-days", "-1"} + range);
+    QVERIFY(r.code != 0);
+    QVERIFY2(r.err.contains("--allowed-leave-days"), qPrintable(r.err));
+    QCOMPARE(count(home.dm(), QStringLiteral("SELECT COUNT(*) FROM Fasical_tbl")), 0);
+
+    r = cli(home.dir(), QStringList{"payslip", "run", "--period", QString::number(d.period), "--shift",
+                                    QString::number(d.shift), "--allowed-leave-hours", "1:30"} + range);
+    QCOMPARE(r.code, 0);
+    QCOMPARE(count(home.dm(), QStringLiteral("SELECT COUNT(*) FROM Fasical_tbl WHERE LeaveHour = '01:30'")),
+             count(home.dm(), QStringLiteral("SELECT COUNT(*) FROM Fasical_tbl")));
+    QVERIFY(count(home.dm(), QStringLiteral("SELECT COUNT(*) FROM Fasical_tbl")) > 0);
 }
 
 void TestPayslipCli::runListDeleteAndPrint()

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void printsRenderWithTheirTexts();
     void wageListSumsAreTheSumsOfItsRows();
     void singlePayslipIsTheSelectedRow();
+    void payslipSaysItsRangeAndCutsNoCaption();
 
 private:
     std::unique_ptr<TestHome> m_home;
@@ -171,6 +172,29 @@ void TestPayslipPrints::singlePayslipIsTheSelectedRow()
     QCOMPARE(grouped(itemText(page, QStringLiteral("MemoNet"))), list.asInteger(QStringLiteral("TotalPrice")));
     QCOMPARE(grouped(itemText(page, QStringLiteral("PaymentsValue12"))), list.asInteger(QStringLiteral("PositivePrice")));
     QCOMPARE(grouped(itemText(page, QStringLiteral("DeductionsValue7"))), list.asInteger(QStringLiteral("NegativePrice")));
+}
+
+// The leave caption of the payslip fits its cell (" : مدت مرخصی ساعتی" was cut to "مدت مرخصی
+// ساع"), and the payslip names the dates it pays.
+void TestPayslipPrints::payslipSaysItsRangeAndCutsNoCaption()
+{
+    for (const Kind k : {Kind::Fish, Kind::GroupFish}) {
+        TQuery list(m_home->dm());
+        PrepareFasicalList(list, {});
+        list.open();
+        const rpt::PreparedReport pages =
+            PayslipPrints::MakeReport(m_home->dm(), k, PayslipPrints::Template(k), list, 1).prepare();
+        const rpt::Page &page = pages.pages.first();
+        bool seen = false;
+        for (const rpt::PageItem &item : page.items)
+            if (item.type == rpt::PageItem::Text && item.plainText().contains(QStringLiteral("مدت مرخصی ساعتی"))) {
+                seen = true;
+                QVERIFY2(!item.clip, qPrintable(item.plainText()));
+            }
+        QVERIFY(seen);
+        QCOMPARE(itemText(page, QStringLiteral("MemoRange")),
+                 QStringLiteral("بازه پرداخت : از %1 تا %2").arg(m_demo.from, m_demo.to));
+    }
 }
 
 int main(int argc, char *argv[])

@@ -105,6 +105,44 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EConvertError, GetMinute(QStringLiteral("8h30")));
         QVERIFY_THROWS_EXCEPTION(EConvertError, GetMinute(QStringLiteral("01:75")));
     }
+
+    // Hours in 64 bits up to the bound of any real record; beyond it the text is refused,
+    // never wrapped (40 000 000 hours once came out as a negative presence).
+    void durationBound_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("minutes");   // -1: refused as too long
+        QTest::newRow("the bound itself") << "10000:00" << qint64(600000);
+        QTest::newRow("leading zeros") << "0000120:05" << qint64(7205);
+        QTest::newRow("a minute beyond") << "10000:01" << qint64(-1);
+        QTest::newRow("past 32-bit minutes") << "40000000:00" << qint64(-1);
+        QTest::newRow("first wrapping hour") << "35791395:00" << qint64(-1);
+        QTest::newRow("beyond 64 bits") << "999999999999999999999:00" << qint64(-1);
+    }
+
+    void durationBound()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, minutes);
+        if (minutes >= 0) {
+            QCOMPARE(GetMinute(text), minutes);
+            return;
+        }
+        try {
+            GetMinute(text);
+            QFAIL("a duration beyond the bound was accepted");
+        } catch (const EDurationTooLong &e) {
+            QVERIFY(e.message().contains(text));
+            QVERIFY(e.message().contains(QStringLiteral("10000 ساعت")));
+        }
+    }
+
+    void longTotalsShownInFull()
+    {
+        // A sum of bounded days may pass 32 bits; it is shown, not wrapped.
+        const qint64 minutes = qint64(3) * 1000 * 1000 * 1000 + 7;
+        QCOMPARE(GetHour(minutes), QStringLiteral("50000000:07"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestScheduleDurations)
