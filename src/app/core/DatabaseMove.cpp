@@ -103,7 +103,10 @@ TDatabaseMove MoveHomeDatabase(const AppHome &home, bool toServer, const std::fu
         if (QFileInfo::exists(finalPath)) {
             bool ours = false;
             {
-                TDM existing(file);
+                // Read as it is, whatever the ini says the home uses now.
+                DatabaseSettings probe = file;
+                probe.keySource.clear();
+                TDM existing(probe);
                 try {
                     existing.openEmpty(false);
                     ours = hasTable(existing.tableNames(), kUnfinishedMark);

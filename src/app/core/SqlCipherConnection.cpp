@@ -358,6 +358,11 @@ std::unique_ptr<DbConnection> OpenSqlCipher(const DatabaseSettings &settings, bo
     // (A routine that takes the file alone never waits, and chooses its key itself.)
     if (!settings.exclusiveUse && !settings.keySource.isEmpty() && QFileInfo::exists(settings.keySource)) {
         const AppHome home(QFileInfo(settings.keySource).absolutePath());
+        // A move to the server that finished while this open waited: the file is left behind,
+        // and a write to it would be lost.
+        if (!create && home.usesServer())
+            throw EDatabaseError(QStringLiteral("The data of this home moved to the server while the database was "
+                                                "being opened; open it again."));
         if (home.databaseKeyProblem().isEmpty()) {
             current.fileKey = home.databasePassword();
             current.previousFileKey = home.previousDatabasePassword();
