@@ -188,9 +188,10 @@ private slots:
             ComputeShiftLengths(m);
             early = InsertWorkingShift(dm, m);
         }
-        const QString log = writeFile("again.dat", "101\t2024-04-20 08:00:00\t0\n101\t2024-04-20 16:00:00\t1\n");
+        const QString log = writeFile("again.dat", "101\t2024-05-15 08:00:00\t0\n101\t2024-05-15 16:00:00\t1\n");
         const QStringList under = {"--period", QString::number(m_period), "--shift", QString::number(early)};
-        QVERIFY(cli({"--home", m_home, "attendance", "import", log}).out.contains("Rows written: 1"));
+        const Run first = cli({"--home", m_home, "attendance", "import", log});
+        QVERIFY2(first.out.contains("Rows written: 1"), qPrintable(first.out));
         const Run dry = cli(QStringList{"--home", m_home, "attendance", "import", log, "--dry-run"} + under);
         QVERIFY2(dry.out.contains("[recorded under: 1403 / 08:00]"), qPrintable(dry.out));
         const Run skipped = cli(QStringList{"--home", m_home, "attendance", "import", log} + under);
@@ -200,7 +201,7 @@ private slots:
         const Run forced =
             cli(QStringList{"--home", m_home, "attendance", "import", log, "--also-recorded-elsewhere"} + under);
         QVERIFY2(forced.out.contains("Rows written: 1"), qPrintable(forced.out));
-        QCOMPARE(rows(QStringLiteral("Date = '1403/02/01' AND WorkingShiftID = %1").arg(early)), 1);
+        QCOMPARE(rows(QStringLiteral("Date = '1403/02/26' AND WorkingShiftID = %1").arg(early)), 1);
     }
 
     void mistakesAreReported_data()
