@@ -1,7 +1,21 @@
 #pragma once
 // One registration routine per subsystem: each connects its windows to the main window's
 // dashboard (TfrmMain::registerWindow) and, where it has them, to the start-up hooks.
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+
 struct RostivalSession;
+
+// Opens a dashboard window modally; closing only hides it, so its lists keep their state.
+inline std::function<void()> ModalOpener(QDialog *window)
+{
+    return [window = QPointer<QDialog>(window)] {
+        if (window)
+            window->exec();
+    };
+}
 
 void RegisterUsersWindows(RostivalSession &session);
 void RegisterPersonnelWindows(RostivalSession &session);
