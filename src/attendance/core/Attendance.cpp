@@ -130,7 +130,7 @@ bool DailyMissionCovers(TDM &dm, int personalCode, int intDate, int workingTimeI
 
 TAttendanceCheck ValidationAttendanceValues(const TAttendanceInput &input)
 {
-    using namespace AttendanceControls;
+    using namespace AttendanceFields;
     if (input.PersonalCode == 0)
         return {MsgChoosePerson, Person};
     if (input.WorkingTimeID == 0)
@@ -153,7 +153,7 @@ TAttendanceCheck ValidationAttendanceValues(const TAttendanceInput &input)
 
 TAttendanceCheck ValidationAttendance(TDM &dm, TFormMode mode, const TAttendanceInput &input, int editedId)
 {
-    using namespace AttendanceControls;
+    using namespace AttendanceFields;
     TAttendanceCheck values = ValidationAttendanceValues(input);
     if (!values.passed())
         return values;

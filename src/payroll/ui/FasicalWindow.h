@@ -29,7 +29,6 @@ public:
     static constexpr int AccessFormId = 16;
 
     explicit TfrmFasical(TDM &dm, QWidget *parent = nullptr);
-    ~TfrmFasical() override;
 
     TQuery qryFasical;
     TDataGrid *dbgFasical = nullptr;
