@@ -12,6 +12,8 @@
 #include "cli/ImportCommand.h"
 #include "cli/LeaveCommands.h"
 #include "cli/PayslipCommand.h"
+#include "cli/InsuranceCommands.h"
+#include "cli/SettingsCommands.h"
 #include "cli/ReportCommand.h"
 #include "cli/UserCommands.h"
 #include "cli/core/CliOptions.h"
@@ -44,6 +46,8 @@ const char *const kUsage =
     "%LEAVE%"
     "%DEMO%"
     "%PAYSLIP%"
+    "%INSURANCE%"
+    "%SETTINGS%"
     "\n"
     "Options:\n"
     "  --home DIR    Work on the home folder DIR.\n"
@@ -113,6 +117,8 @@ QString usageText()
         {"%EVALUATE%", kEvaluateUsage},
         {"%DEMO%", kDemoUsage},
         {"%PAYSLIP%", kPayslipUsage},
+        {"%INSURANCE%", kInsuranceListUsage},
+        {"%SETTINGS%", kSettingsUsage},
     };
     QString text = QString::fromLatin1(kUsage);
     for (const auto &[marker, part] : parts)
@@ -160,6 +166,10 @@ int runCommand(const AppHome &home, const QString &command, const QStringList &r
         return commandMission(home, rest);
     if (command == QLatin1String("payslip"))
         return commandPayslip(home, rest);
+    if (command == QLatin1String("insurance-list"))
+        return commandInsuranceList(home, rest);
+    if (command == QLatin1String("settings"))
+        return commandSettings(home, rest);
 
     err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n"
           << usageText();
