@@ -184,6 +184,8 @@ TfrmFasical::TfrmFasical(TDM &dm, QWidget *parent)
     updateRunButtons();
 }
 
+TfrmFasical::~TfrmFasical() = default;
+
 
 void TfrmFasical::buildFilters()
 {
