@@ -10,14 +10,18 @@
 #include "cli/EvaluateCommand.h"
 #include "app/core/HomeCheck.h"
 #include "cli/ImportCommand.h"
+#include "cli/FinanceCommands.h"
 #include "cli/LeaveCommands.h"
 #include "cli/PayslipCommand.h"
 #include "cli/InsuranceCommands.h"
 #include "cli/SettingsCommands.h"
 #include "cli/ReportCommand.h"
 #include "cli/UserCommands.h"
+#include "cli/UpdateCommands.h"
+#include "maintenance/core/ProgramVersion.h"
 #include "cli/core/CliOptions.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -46,8 +50,11 @@ const char *const kUsage =
     "%LEAVE%"
     "%DEMO%"
     "%PAYSLIP%"
+    "%FINANCE%"
     "%INSURANCE%"
     "%SETTINGS%"
+    "%RELEASE%"
+    "%UPDATE%"
     "\n"
     "Options:\n"
     "  --home DIR    Work on the home folder DIR.\n"
@@ -117,8 +124,11 @@ QString usageText()
         {"%EVALUATE%", kEvaluateUsage},
         {"%DEMO%", kDemoUsage},
         {"%PAYSLIP%", kPayslipUsage},
+        {"%FINANCE%", kFinanceUsage},
         {"%INSURANCE%", kInsuranceListUsage},
         {"%SETTINGS%", kSettingsUsage},
+        {"%RELEASE%", kReleaseUsage},
+        {"%UPDATE%", kUpdateUsage},
     };
     QString text = QString::fromLatin1(kUsage);
     for (const auto &[marker, part] : parts)
@@ -166,10 +176,20 @@ int runCommand(const AppHome &home, const QString &command, const QStringList &r
         return commandMission(home, rest);
     if (command == QLatin1String("payslip"))
         return commandPayslip(home, rest);
+    if (command == QLatin1String("loan"))
+        return commandLoan(home, rest);
+    if (command == QLatin1String("finance"))
+        return commandFinance(home, rest);
+    if (command == QLatin1String("warning"))
+        return commandWarning(home, rest);
     if (command == QLatin1String("insurance-list"))
         return commandInsuranceList(home, rest);
     if (command == QLatin1String("settings"))
         return commandSettings(home, rest);
+    if (command == QLatin1String("release"))
+        return commandRelease(rest);
+    if (command == QLatin1String("update"))
+        return commandUpdate(home, rest);
 
     err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n"
           << usageText();
@@ -201,7 +221,8 @@ int runCli(const QStringList &arguments, const QString &programDir)
         return rest.isEmpty() ? 2 : 0;
     }
     if (rest.first() == QLatin1String("-v") || rest.first() == QLatin1String("--version")) {
-        out() << "rostival-cli " << ROSTIVAL_VERSION << "\n";
+        // The version stamped in this very file, as the update check reads it.
+        out() << "rostival-cli " << ReadExeVersion(QCoreApplication::applicationFilePath()) << "\n";
         return 0;
     }
 
