@@ -26,8 +26,7 @@ void fillTypes(TDM &dm, QComboBox *box);
 
 // The search button beside a person box.
 QToolButton *newSearchButton(QWidget *parent, const QString &name = QStringLiteral("btnSearch"));
-// From now on the picker's choice under `number` goes to `take` (while `owner` lives), and
-// `button` opens the picker.
+// `button` lets the user pick a person; the code picked goes to `take`.
 void connectPicker(QWidget *owner, QToolButton *button, std::function<void(int code)> take);
 
 } // namespace FinanceUi
