@@ -5,7 +5,7 @@ PACKAGES := cmake ninja-build g++ make pkg-config \
             qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev \
             libsqlcipher-dev libsodium-dev libfreexl-dev libzip-dev libxlsxwriter-dev \
             libbenchmark-dev fonts-noto-core poppler-utils \
-            libpq-dev postgresql ccache xvfb xdotool imagemagick
+            libpq-dev postgresql ccache xvfb xdotool imagemagick openssl
 BUILD_DIR  ?= build
 BUILD_TYPE ?= RelWithDebInfo
 HOME_DIR   ?= $(CURDIR)/home

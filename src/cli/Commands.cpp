@@ -17,8 +17,11 @@
 #include "cli/SettingsCommands.h"
 #include "cli/ReportCommand.h"
 #include "cli/UserCommands.h"
+#include "cli/UpdateCommands.h"
+#include "maintenance/core/ProgramVersion.h"
 #include "cli/core/CliOptions.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -52,6 +55,8 @@ const char *const kUsage =
     "%FINANCE%"
     "%INSURANCE%"
     "%SETTINGS%"
+    "%RELEASE%"
+    "%UPDATE%"
     "\n"
     "Options:\n"
     "  --home DIR    Work on the home folder DIR.\n"
@@ -128,6 +133,8 @@ QString usageText()
         {"%FINANCE%", kFinanceUsage},
         {"%INSURANCE%", kInsuranceListUsage},
         {"%SETTINGS%", kSettingsUsage},
+        {"%RELEASE%", kReleaseUsage},
+        {"%UPDATE%", kUpdateUsage},
     };
     QString text = QString::fromLatin1(kUsage);
     for (const auto &[marker, part] : parts)
@@ -185,6 +192,10 @@ int runCommand(const AppHome &home, const QString &command, const QStringList &r
         return commandInsuranceList(home, rest);
     if (command == QLatin1String("settings"))
         return commandSettings(home, rest);
+    if (command == QLatin1String("release"))
+        return commandRelease(rest);
+    if (command == QLatin1String("update"))
+        return commandUpdate(home, rest);
 
     err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n"
           << usageText();
@@ -216,7 +227,8 @@ int runCli(const QStringList &arguments, const QString &programDir)
         return rest.isEmpty() ? 2 : 0;
     }
     if (rest.first() == QLatin1String("-v") || rest.first() == QLatin1String("--version")) {
-        out() << "rostival-cli " << ROSTIVAL_VERSION << "\n";
+        // The version stamped in this very file, as the update check reads it.
+        out() << "rostival-cli " << ReadExeVersion(QCoreApplication::applicationFilePath()) << "\n";
         return 0;
     }
 

@@ -2,7 +2,10 @@
 
 #include "app/ui/MainWindow.h"
 #include "maintenance/ui/SettingWindow.h"
+#include "maintenance/ui/UpdateController.h"
 #include "program/Startup.h"
+
+#include <QCoreApplication>
 
 void RegisterMaintenanceWindows(RostivalSession &session)
 {
@@ -21,4 +24,10 @@ void RegisterMaintenanceWindows(RostivalSession &session)
         frmSetting->raise();
         frmSetting->activateWindow();
     });
+
+    // The update check: after login (without holding up the dashboard) and from its button.
+    auto *updates = new TUpdateController(*session.home, QCoreApplication::applicationDirPath(),
+                                          QCoreApplication::applicationFilePath(), &main);
+    main.checkUpdate = [updates] { updates->checkAtStartup(); };
+    main.registerWindow(QStringLiteral("btnUpdate"), [updates] { updates->checkFromButton(); });
 }
