@@ -19,10 +19,11 @@ note() { echo "$@" >&2; }
 
 cli() { "$CLI" --home "$HOME_DIR" "$@"; }
 
-# Starts a command and kills it after a random 0..$2 ms; counts a kill when it was still running.
+# Starts rostival-cli on the home and kills it after a random 0..$1 ms; counts a kill when it
+# was still running.
 kill_during() {
   local max=$1; shift
-  "$@" >/dev/null 2>&1 &
+  "$CLI" --home "$HOME_DIR" "$@" >/dev/null 2>&1 &
   local pid=$!
   sleep "0.$(printf '%03d' $((RANDOM % max)))"
   if kill -9 "$pid" 2>/dev/null; then kills=$((kills + 1)); fi
@@ -51,13 +52,13 @@ new_home() {
   cp -a "$TEMPLATE" "$HOME_DIR"
 }
 
-PAYROLL=(payslip run --period 1 --shift 1 --from 1404/01/01 --to 1404/01/31)
+PAYROLL=(payslip run --period 1 --shift 1 --from 1405/09/01 --to 1405/09/30)
 
 # -- kills during a change of key --------------------------------------------------------------
 new_home rekey
 before=$(count_attendance)
 for ((i = 0; i < ROUNDS; i++)); do
-  kill_during 400 cli rekey
+  kill_during 400 rekey
   check_sound || continue
   after=$(count_attendance)
   [ "$after" -lt "$before" ] && lost=$((lost + before - after))
@@ -70,7 +71,7 @@ people=$(cli "${PAYROLL[@]}" --json 2>/dev/null | grep -c '"FiscalID"')
 [ "$people" -gt 0 ] || note "the payroll run pays nobody"
 for ((i = 0; i < ROUNDS; i++)); do
   cli payslip list --json 2>/dev/null | grep '"FiscalID"' | grep -o '[0-9]*' | sed 's/^/--id\n/' | xargs -r "$CLI" --home "$HOME_DIR" payslip delete >/dev/null 2>&1
-  kill_during 300 cli "${PAYROLL[@]}"
+  kill_during 300 "${PAYROLL[@]}"
   check_sound || continue
   n=$(count_payslips)
   if [ "$n" -ne 0 ] && [ "$n" -ne "$people" ]; then
@@ -123,7 +124,7 @@ full=$(( base + $(cli "${IMPORT[@]}" --dry-run 2>/dev/null | sed -n 's/^Rows to 
 [ "$full" -gt "$base" ] || note "the device log would write nothing"
 for ((i = 0; i < ROUNDS; i++)); do
   new_home import
-  kill_during 300 cli "${IMPORT[@]}"
+  kill_during 300 "${IMPORT[@]}"
   check_sound || continue
   n=$(count_attendance)
   if [ "$n" -ne "$base" ] && [ "$n" -ne "$full" ]; then
@@ -147,7 +148,7 @@ if [ -n "${ROSTIVAL_TEST_PG_HOST:-}" ]; then
       -e "s/^Name=.*/Name=$db/" -e "s/^User=.*/User=$ROSTIVAL_TEST_PG_USER/" \
       -e "s/^Password=.*/Password=$ROSTIVAL_TEST_PG_PASSWORD/" -e "s/^SslMode=.*/SslMode=disable/" "$HOME_DIR/Rostival.ini"
     # Killed once, then run to its end (cleaning what the killed run left), with a writer going on.
-    kill_during 800 cli migrate --to-server
+    kill_during 800 migrate --to-server
     if ! grep -q '^Backend=postgresql' "$HOME_DIR/Rostival.ini"; then
       ( for k in 1 2 3 4 5; do
           cli leave add --person 1002 --period 1 --shift 1 --hourly "1399/01/$(printf %02d $((i % 28 + 1)))" \
@@ -167,7 +168,7 @@ if [ -n "${ROSTIVAL_TEST_PG_HOST:-}" ]; then
     [ "$n" -ne "$rows" ] && { lost=$((lost + rows - n)); note "after the move to the server: $n of $rows rows"; }
     # And back to a new file.
     mv "$HOME_DIR/Data/RostivalDB.db" "$HOME_DIR/Data/RostivalDB.db.before-$i"
-    kill_during 800 cli migrate --to-file
+    kill_during 800 migrate --to-file
     if ! grep -q '^Backend=sqlcipher' "$HOME_DIR/Rostival.ini"; then
       cli migrate --to-file >/dev/null 2>"$WORK/err" || note "to the file: $(cat "$WORK/err")"
       runs=$((runs + 1))

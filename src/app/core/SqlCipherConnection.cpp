@@ -2,6 +2,7 @@
 #include "app/core/Connection.h"
 #include "app/core/EngineConnections.h"
 #include "app/core/FileUse.h"
+#include "app/core/Home.h"
 #include "common/Errors.h"
 
 #include <QDir>
@@ -351,14 +352,26 @@ std::unique_ptr<DbConnection> OpenSqlCipher(const DatabaseSettings &settings, bo
                                                   "move to the server); try again in a moment.").arg(nativePath),
                              SQLITE_BUSY);
 
+    // The keys as Rostival.ini holds them now that the file is ours to read: a change of key
+    // that finished while this open waited has written new ones since they were read.
+    DatabaseSettings current = settings;
+    // (A routine that takes the file alone never waits, and chooses its key itself.)
+    if (!settings.exclusiveUse && !settings.keySource.isEmpty() && QFileInfo::exists(settings.keySource)) {
+        const AppHome home(QFileInfo(settings.keySource).absolutePath());
+        if (home.databaseKeyProblem().isEmpty()) {
+            current.fileKey = home.databasePassword();
+            current.previousFileKey = home.previousDatabasePassword();
+        }
+    }
+
     sqlite3 *db = nullptr;
     QString message;
-    int rc = openWithKey(path, settings.fileKey.toUtf8(), create, &db, &message);
-    if ((rc & 0xff) == SQLITE_NOTADB && !create && !settings.previousFileKey.isEmpty()) {
+    int rc = openWithKey(path, current.fileKey.toUtf8(), create, &db, &message);
+    if ((rc & 0xff) == SQLITE_NOTADB && !create && !current.previousFileKey.isEmpty()) {
         // A change of key stopped after the ini took the new key and before the new file was
         // put in place: the file still has the previous key, which the ini keeps until then.
         QString again;
-        if (openWithKey(path, settings.previousFileKey.toUtf8(), false, &db, &again) == SQLITE_OK) {
+        if (openWithKey(path, current.previousFileKey.toUtf8(), false, &db, &again) == SQLITE_OK) {
             rc = SQLITE_OK;
             qWarning("%s", qPrintable(QStringLiteral(
                 "The database %1 opened with the previous key kept in %2: a change of key was not finished. "
