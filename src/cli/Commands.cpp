@@ -25,6 +25,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <exception>
+
 namespace {
 
 const char *const kUsage =
@@ -67,6 +69,10 @@ const char *const kUsage =
 
 int commandInit(const AppHome &home, const QString &admin, const QString &adminFullName)
 {
+    if (home.iniLost()) {
+        err() << IniLostCliText(home) << "\n";
+        return 1;
+    }
     const bool hadIni = QFileInfo::exists(home.iniPath());
     bool hadDatabase = false;
     if (hadIni) {
@@ -235,5 +241,15 @@ int runCli(const QStringList &arguments, const QString &programDir)
         err() << refusal.message() << "\n";
         err().flush();
         return refusal.exitCode();
+    } catch (const RostivalError &e) {
+        // Whatever a command meets that it did not answer itself (an engine error, a date
+        // beyond the calendar) ends here as a message and exit code 1, never as an abort.
+        out().flush();
+        err() << "Error: " << e.message() << "\n";
+    } catch (const std::exception &e) {
+        out().flush();
+        err() << "Error: " << e.what() << "\n";
     }
+    err().flush();
+    return 1;
 }
