@@ -1,7 +1,8 @@
 #include "program/Wiring.h"
 
-#include "app/ui/MainWindow.h"
+#include "program/MainWindow.h"
 #include "attendance/ui/AttendanceWindow.h"
+#include "attendance/ui/DailyReportWindow.h"
 #include "program/Startup.h"
 
 #include <QPointer>
@@ -12,6 +13,13 @@ void RegisterAttendanceWindows(RostivalSession &session)
     // Made once and owned by the main window; closing only hides it, so its filters stay.
     auto *list = new TfrmAttendance(*session.dm, &main);
     main.registerWindow(QStringLiteral("btnEmployeInfo"), [window = QPointer<QDialog>(list)] {
+        if (window)
+            window->exec();
+    });
+
+    // The daily report: made once, shown modally from its dashboard button.
+    auto *daily = new TfrmReportDayliNew(*session.dm, &main);
+    main.registerWindow(QStringLiteral("btnReportDayli"), [window = QPointer<QDialog>(daily)] {
         if (window)
             window->exec();
     });

@@ -1,6 +1,6 @@
 #include "program/Wiring.h"
 
-#include "app/ui/MainWindow.h"
+#include "program/MainWindow.h"
 #include "finance/ui/FinancialWindows.h"
 #include "finance/ui/LoanWindow.h"
 #include "finance/ui/WarningWindows.h"

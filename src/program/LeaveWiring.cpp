@@ -1,6 +1,6 @@
 #include "program/Wiring.h"
 
-#include "app/ui/MainWindow.h"
+#include "program/MainWindow.h"
 #include "leave/ui/AbsenceWindows.h"
 #include "leave/ui/KindWindows.h"
 #include "leave/ui/LeaveReqWindow.h"

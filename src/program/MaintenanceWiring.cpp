@@ -1,6 +1,6 @@
 #include "program/Wiring.h"
 
-#include "app/ui/MainWindow.h"
+#include "program/MainWindow.h"
 #include "maintenance/ui/SettingWindow.h"
 #include "maintenance/ui/UpdateController.h"
 #include "program/Startup.h"

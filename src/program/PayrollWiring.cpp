@@ -1,6 +1,6 @@
 #include "program/Wiring.h"
 
-#include "app/ui/MainWindow.h"
+#include "program/MainWindow.h"
 #include "payroll/ui/FasicalInsertWindow.h"
 #include "payroll/ui/FasicalWindow.h"
 #include "payroll/ui/PayrollRunWindow.h"

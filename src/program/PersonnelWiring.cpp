@@ -1,11 +1,12 @@
 #include "program/Wiring.h"
 
-#include "app/ui/MainWindow.h"
+#include "program/MainWindow.h"
 #include "personnel/core/Dic.h"
 #include "personnel/ui/BankInsertWindow.h"
 #include "personnel/ui/ImportExcelWindow.h"
 #include "personnel/ui/PersonalInfoWindow.h"
 #include "personnel/ui/PhonebookWindows.h"
+#include "personnel/ui/SearchPersonalWindow.h"
 #include "program/Startup.h"
 
 #include <QPointer>
@@ -32,6 +33,10 @@ void RegisterPersonnelWindows(RostivalSession &session)
 {
     TfrmMain *main = session.main.get();
     TDM *dm = session.dm.get();
+
+    // Every window that lets the user choose a person asks the one picker.
+    static TPersonPickerPort picker;
+    Ports::setPersons(&picker);
 
     auto personnel = lazyWindow<TfrmPersonalInfo>(main, dm);
     main->registerWindow(QStringLiteral("btnpersonalInfo"), [personnel] { personnel()->exec(); });

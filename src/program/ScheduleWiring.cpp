@@ -1,6 +1,6 @@
 #include "program/Wiring.h"
 
-#include "app/ui/MainWindow.h"
+#include "program/MainWindow.h"
 #include "program/Startup.h"
 #include "schedule/ui/HolyDayWindow.h"
 #include "schedule/ui/WorkingShiftWindows.h"

@@ -2,7 +2,7 @@
 #include "reports/engine/core/BuiltinTemplates.h"
 
 #include "app/core/HomeCheck.h"
-#include "app/ui/MainWindow.h"
+#include "program/MainWindow.h"
 #include "app/ui/Ports.h"
 #include "program/ProgramWindows.h"
 

@@ -1,6 +1,6 @@
 #include "program/Wiring.h"
 
-#include "app/ui/MainWindow.h"
+#include "program/MainWindow.h"
 #include "app/ui/Ports.h"
 #include "program/Startup.h"
 #include "users/core/Users.h"

@@ -1,5 +1,5 @@
 // Rostival: the program.
-#include "app/ui/MainWindow.h"
+#include "program/MainWindow.h"
 #include "app/ui/RostivalApplication.h"
 #include "program/Startup.h"
 

@@ -472,7 +472,7 @@ private Q_SLOTS:
         frm.grid->goLast();
         QCOMPARE(frm.query.recNo(), 5);
 
-        QVERIFY(frm.deleteCurrentRow(fmPersonalInfo, frm.query, QStringLiteral("GridPeople"), QStringLiteral("ID"),
+        QVERIFY(frm.deleteCurrentRow(frm.query, QStringLiteral("GridPeople"), QStringLiteral("ID"),
                                      frm.grid));
         QCOMPARE(t.dm().scalar("SELECT COUNT(*) FROM GridPeople").toInt(), 4);
         QTRY_COMPARE(frm.grid->view()->model()->rowCount(), 4);

@@ -53,7 +53,7 @@ public:
 protected:
     void onDelete() override
     {
-        if (deleteCurrentRow(fmBaseInfo, query, QStringLiteral("Dic_tbl"), QStringLiteral("ID"), grid))
+        if (deleteCurrentRow(query, QStringLiteral("Dic_tbl"), QStringLiteral("ID"), grid))
             ++deleted;
     }
 };
@@ -336,7 +336,7 @@ void TestSharedWindows::deleteOnEmptyListAsksNothing()
     QVERIFY(answers.asked.isEmpty());
     QCOMPARE(w.FormMode, fmEdit);
     QCOMPARE(w.deleted, 0);
-    QVERIFY(!w.confirmDelete(fmBaseInfo, true));
+    QVERIFY(!w.confirmDelete(true));
     QVERIFY(answers.asked.isEmpty());
 }
 
@@ -350,7 +350,7 @@ void TestSharedWindows::confirmThenCancelDeletesOnlyOnce()
 
     answers.answer = fmDelete;
     QTest::keyClick(&w, Qt::Key_Delete, Qt::ControlModifier);
-    QCOMPARE(answers.asked, QVector<TDeleteFormMode>{fmBaseInfo});
+    QCOMPARE(answers.asked, QStringList{kDeleteQuestion});
     QCOMPARE(w.FormMode, fmDelete);
     QCOMPARE(comments(home.dm()), 2);
     QVERIFY(w.grid->hasFocus());
@@ -360,6 +360,11 @@ void TestSharedWindows::confirmThenCancelDeletesOnlyOnce()
     QTest::keyClick(&w, Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(answers.asked.size(), 2);
     QCOMPARE(w.FormMode, fmCancel);
+
+    // The question is the window's own words.
+    w.DeleteQuestion = QStringLiteral("Delete this comment?");
+    QTest::keyClick(&w, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(answers.asked.last(), QStringLiteral("Delete this comment?"));
     QCOMPARE(comments(home.dm()), 2);
     QCOMPARE(w.deleted, 1);
     QVERIFY(!home.dm().Qry1().isOpen());
@@ -584,7 +589,7 @@ void TestSharedWindows::deleteDialogOutcome()
     TfrmDialogDelete d;
 
     // A confirmed showing first: its answer must not reach the next one.
-    d.DeleteFormMode = fmLeave;
+    QCOMPARE(d.lblQuestion->text(), kDeleteQuestion);
     showActive(&d);
     QTest::mouseClick(d.btnOk, Qt::LeftButton);
     QCOMPARE(d.outcome(), fmDelete);
@@ -606,7 +611,6 @@ void TestSharedWindows::deleteDialogOutcome()
         d.close();
     QVERIFY(!d.isVisible());
     QCOMPARE(d.outcome(), expected);
-    QCOMPARE(d.DeleteFormMode, fmLeave);
 }
 
 void TestSharedWindows::fileDialogIsNotCutRightToLeft_data()
@@ -666,8 +670,8 @@ void TestSharedWindows::portsFallBackToTheRealDialogs()
     {
         AnsweringDelete answers;
         answers.answer = fmCancel;
-        QCOMPARE(Ports::deletion().confirmDelete(fmLoan), fmCancel);
-        QCOMPARE(answers.asked, QVector<TDeleteFormMode>{fmLoan});
+        QCOMPARE(Ports::deletion().confirmDelete(kDeleteQuestion), fmCancel);
+        QCOMPARE(answers.asked, QStringList{kDeleteQuestion});
     }
     QCOMPARE(&Ports::deletion(), realDelete);
 }

@@ -8,7 +8,6 @@
 #include "attendance/ui/AttendanceInsertWindow.h"
 #include "attendance/ui/AttendanceWindow.h"
 #include "calendar/ui/SolarDateEdit.h"
-#include "personnel/core/PersonPicker.h"
 #include "reports/engine/core/PageModel.h"
 #include "reports/engine/ui/PreviewPort.h"
 #include "schedule/ScheduleWindowsSupport.h"
@@ -325,14 +324,17 @@ private slots:
     {
         Fixture f;
         QVERIFY(showActive(&f.list));
-        // Number 6: the list's person filter, ticked.
-        QVERIFY(PersonPicker::handBack(6, 102));
+        // The list's person filter, ticked.
+        AnsweringPersons picker;
+        picker.answer = 102;
+        QTest::mouseClick(f.list.btnSearchPersonal, Qt::LeftButton);
         QVERIFY(f.list.chbPerson->isChecked());
         QCOMPARE(f.list.edtPersonalCode->text(), QStringLiteral("102"));
         QCOMPARE(f.list.cmbPersonalName->currentData().toInt(), 102);
-        // Number 3: the entry window's person, with FillData.
+        // The entry window's person, with FillData.
         QVERIFY(f.openNew());
-        QVERIFY(PersonPicker::handBack(3, 101));
+        picker.answer = 101;
+        QTest::mouseClick(f.entry->btnSearchPersonal, Qt::LeftButton);
         QCOMPARE(f.entry->cmbPersonalName->currentData().toInt(), 101);
         QCOMPARE(f.entry->edtPersonalCode->text(), QStringLiteral("101"));
         QCOMPARE(f.entry->lblUnit->text(), QStringLiteral("فنی"));
@@ -354,7 +356,7 @@ private slots:
         QCOMPARE(f.rows(), 1);
         f.deletion.answer = fmDelete;
         QTest::keyClick(&f.list, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(f.deletion.asked.last(), fmAttendance);
+        QCOMPARE(f.deletion.asked.last(), kDeleteQuestion);
         QCOMPARE(f.rows(), 0);
         QCOMPARE(f.list.dbgAttendance->model()->rowCount(), 0);
 

@@ -12,7 +12,6 @@
 #include "finance/ui/FinancialWindows.h"
 #include "finance/ui/LoanWindow.h"
 #include "finance/ui/WarningWindows.h"
-#include "personnel/core/PersonPicker.h"
 #include "reports/engine/ui/PreviewPort.h"
 #include "support/PortDoubles.h"
 #include "support/TestHome.h"
@@ -136,7 +135,7 @@ private Q_SLOTS:
 
         QVERIFY(showActive(&list));
         QTest::keyClick(&list, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(f.answers.asked.last(), fmFinancial);
+        QCOMPARE(f.answers.asked.last(), kDeleteQuestion);
         QCOMPARE(f.count("FinancialType_tbl"), 0);
     }
 
@@ -321,7 +320,7 @@ private Q_SLOTS:
         // Delete asks in the loan kind and takes the payments along.
         clickRow(loan.dbgLoan, 0);
         QTest::keyClick(&loan, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(f.answers.asked.last(), fmLoan);
+        QCOMPARE(f.answers.asked.last(), kDeleteQuestion);
         QCOMPARE(f.count("Loan_tbl"), 0);
         QCOMPARE(f.count("LoanPayment_tbl"), 0);
         QCOMPARE(loan.loadedLoan(), 0);
@@ -369,7 +368,9 @@ private Q_SLOTS:
         QCOMPARE(f.count("Warning_tbl"), 0);
 
         // The picker's choice sets the person and the code.
-        QVERIFY(PersonPicker::handBack(FinanceUi::pnWarningInsert, 102));
+        AnsweringPersons picker;
+        picker.answer = 102;
+        QTest::mouseClick(entry->btnSearch, Qt::LeftButton);
         QCOMPARE(entry->edtPersonalCode->text(), QStringLiteral("102"));
         QCOMPARE(entry->cmbPersonalName->currentText(), QStringLiteral("احمدی"));
         choose(entry->cmbPersonalName, 101);
@@ -398,13 +399,17 @@ private Q_SLOTS:
         list.showEntry = [](QDialog *d) { d->show(); };
         QVERIFY(showActive(&list));
         QTest::keyClick(&list, Qt::Key_F1);
-        QVERIFY(PersonPicker::handBack(FinanceUi::pnFinancialInfoInsert, 102));
+        AnsweringPersons picker;
+        picker.answer = 102;
+        QTest::mouseClick(list.entry->btnSearch, Qt::LeftButton);
         QCOMPARE(FinanceUi::chosenPerson(list.entry->cmbPersonalName), 102);
         TfrmLoan loan(f.dm());
         QVERIFY(showActive(&loan));
-        QVERIFY(PersonPicker::handBack(FinanceUi::pnLoanEntry, 101));
+        picker.answer = 101;
+        QTest::mouseClick(loan.btnSearch, Qt::LeftButton);
         QCOMPARE(loan.edtPersonalCode->text(), QStringLiteral("101"));
-        QVERIFY(PersonPicker::handBack(FinanceUi::pnLoanPayment, 102));
+        picker.answer = 102;
+        QTest::mouseClick(loan.btnSearch2, Qt::LeftButton);
         QCOMPARE(FinanceUi::chosenPerson(loan.cmbPersonalName2), 102);
     }
 

@@ -10,7 +10,6 @@
 #include "leave/ui/KindWindows.h"
 #include "leave/ui/LeaveReqWindow.h"
 #include "leave/LeaveTestSupport.h"
-#include "personnel/core/PersonPicker.h"
 #include "personnel/ui/PersonnelUi.h"
 #include "app/ui/UGeneral.h"
 #include "app/ui/WindowHelpers.h"
@@ -230,7 +229,7 @@ private slots:
         QVERIFY(showActive(&kinds));
         answers.answer = fmCancel;
         QTest::keyClick(&kinds, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(answers.asked.last(), fmMissionType);
+        QCOMPARE(answers.asked.last(), kDeleteQuestion);
         QCOMPARE(f.w.count("MissionType_tbl"), 1);
         answers.answer = fmDelete;
         QTest::keyClick(&kinds, Qt::Key_Delete, Qt::ControlModifier);
@@ -388,14 +387,18 @@ private slots:
     {
         Records f;
         QVERIFY(showActive(&f.list));
-        QVERIFY(PersonPicker::handBack(16, 1002));
+        AnsweringPersons picker;
+        picker.answer = 1002;
+        QTest::mouseClick(f.list.btnSearchPersonal, Qt::LeftButton);
+        QCOMPARE(picker.openers, QVector<QWidget *>{&f.list});
         QCOMPARE(f.list.edtPersonalCode->text(), QStringLiteral("1002"));
         QVERIFY(f.list.chbPersonalCode->isChecked());
         f.newEntry();
-        QVERIFY(PersonPicker::handBack(svLeaveInsert, 1002));
+        QTest::mouseClick(f.entry->btnSearchPersonal, Qt::LeftButton);
         QCOMPARE(f.entry->cmbPersonalName->currentText(), QStringLiteral("احمدی"));
         QCOMPARE(f.entry->edtPersonalCode->text(), QStringLiteral("1002"));
-        QVERIFY(PersonPicker::handBack(svLeaveInsertReplacement, 1001));
+        picker.answer = 1001;
+        QTest::mouseClick(f.entry->btnSearchPersonal2, Qt::LeftButton);
         QCOMPARE(f.entry->edtPersonal2Name->text(), QStringLiteral("1001"));
         QCOMPARE(f.entry->cmbPersonalName2->currentText(), QStringLiteral("رضایی"));
     }

@@ -537,7 +537,7 @@ void TestPayrollWindows::deleteTheOnlyPayslipThenPrint()
     addPayslip(f.dm(), 101, f.demo.period, f.demo.shift, f.demo.from, f.demo.to, 1000, 9);
     QVERIFY(showActive(&f.list));
     QTest::keyClick(&f.list, Qt::Key_Delete, Qt::ControlModifier);
-    QCOMPARE(f.deletion.asked, (QVector<TDeleteFormMode>{fmFasical}));
+    QCOMPARE(f.deletion.asked, QStringList{kDeleteQuestion});
     QCOMPARE(count(f.dm(), QStringLiteral("SELECT COUNT(*) FROM Fasical_tbl")), 0);
     QCOMPARE(f.list.dbgFasical->model()->rowCount(), 0);
 

@@ -6,7 +6,6 @@
 #include "personnel/WindowHelpers.h"
 #include "personnel/core/Attachment.h"
 #include "personnel/core/Dic.h"
-#include "personnel/core/PersonPicker.h"
 #include "personnel/core/PersonnelTexts.h"
 #include "personnel/ui/AttachmentWindow.h"
 #include "personnel/ui/PersonalInfoInsertWindow.h"
@@ -606,7 +605,7 @@ private slots:
         answer.answer = fmDelete;
         f.list.dbgPersonnalInfo->selectRecNo(1);
         QTest::keyClick(&f.list, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(answer.asked, (QVector<TDeleteFormMode>{fmPersonalInfo, fmPersonalInfo}));
+        QCOMPARE(answer.asked, (QStringList{kDeleteQuestion, kDeleteQuestion}));
         QCOMPARE(rows(dm, "PersonalInfo_tbl"), 1);
         QCOMPARE(column(dm, "Name", 2).toString(), QStringLiteral("C"));
         QCOMPARE(rows(dm, "Attendance_tbl"), 1);
@@ -692,7 +691,7 @@ private slots:
         // Delete asks for attachments and removes the current one.
         answer.answer = fmDelete;
         att->btnDelete->click();
-        QCOMPARE(answer.asked, QVector<TDeleteFormMode>{fmAttachment});
+        QCOMPARE(answer.asked, QStringList{kDeleteQuestion});
         QCOMPARE(rows(dm, "Attachment"), 1);
         QCOMPARE(shownRows(att->DBGrid1), 1);
         att->close();
@@ -738,21 +737,13 @@ private slots:
         TDM &dm = home.dm();
         addPerson(dm, 21, "A", "B");
         addPerson(dm, 22, "C", "D");
-        // A window served by the picker registers under its number.
-        QList<int> chosen;
-        int refreshed = 0;
-        PersonPicker::registerWindow(PersonPicker::svReportLeave, [&](int code) {
-            chosen << code;
-            ++refreshed;
-        });
+        // The row chosen is the picker's answer to the window that asked.
         TfrmSearchPersonal picker(dm);
-        picker.SearchValue = PersonPicker::svReportLeave;
         showActive(&picker);
         QCOMPARE(shownRows(picker.dbMiss), 2);
 
         doubleClickRow(picker.dbMiss, 1);
-        QCOMPARE(chosen, QList<int>{22});
-        QCOMPARE(refreshed, 1);
+        QCOMPARE(picker.chosenCode(), std::optional<int>(22));
         QVERIFY(!picker.isVisible());
 
         // Enter in the search box picks the single person a search leaves, not before.
@@ -761,26 +752,22 @@ private slots:
         picker.dbMiss->searchBox()->setFocus();
         QTest::keyClicks(picker.dbMiss->searchBox(), QStringLiteral("D"));
         QTest::keyClick(picker.dbMiss->searchBox(), Qt::Key_Return);
-        QCOMPARE(chosen, (QList<int>{22, 22}));
+        QCOMPARE(picker.chosenCode(), std::optional<int>(22));
         QVERIFY(!picker.isVisible());
         picker.dbMiss->setSearchText(QString());
 
         // The select button chooses the current row as well.
         showActive(&picker);
+        QCOMPARE(picker.chosenCode(), std::nullopt); // each showing starts without a choice
         picker.dbMiss->selectRecNo(1);
         picker.btnSelect->click();
-        QCOMPARE(chosen, (QList<int>{22, 22, 21}));
+        QCOMPARE(picker.chosenCode(), std::optional<int>(21));
 
-        // Back closes without a choice; a number nobody registered gets nothing.
+        // Back closes without a choice.
         showActive(&picker);
         picker.btnCancel->click();
         QVERIFY(!picker.isVisible());
-        picker.SearchValue = PersonPicker::svReportMission;
-        showActive(&picker);
-        picker.btnSelect->click();
-        QCOMPARE(chosen.size(), 3);
-        QVERIFY(!picker.isVisible());
-        PersonPicker::unregisterWindow(PersonPicker::svReportLeave);
+        QCOMPARE(picker.chosenCode(), std::nullopt);
     }
 };
 

@@ -132,7 +132,7 @@ private slots:
         // Delete asks for reference lists and removes only the current entry of this kind.
         clickRow(window.dbLeave, 0);
         window.btnDelete->click();
-        QCOMPARE(answer.asked, QVector<TDeleteFormMode>{fmBaseInfo});
+        QCOMPARE(answer.asked, QStringList{kDeleteQuestion});
         QCOMPARE(rows(dm, "Dic_tbl"), 3);
         QCOMPARE(dm.scalar("SELECT COUNT(*) FROM Dic_tbl WHERE ID = ?", {foreign}).toInt(), 1);
         QCOMPARE(window.edtBaseInfo->text(), QString());
@@ -380,7 +380,7 @@ private slots:
         list.dbMiss->selectRecNo(1);
         answer.answer = fmDelete;
         list.btnDelete->click();
-        QCOMPARE(answer.asked, QVector<TDeleteFormMode>{fmPhoneBook});
+        QCOMPARE(answer.asked, QStringList{kDeleteQuestion});
         QCOMPARE(rows(dm, "PhoneBook_tbl"), 1);
         QCOMPARE(dm.scalar("SELECT Title FROM PhoneBook_tbl").toString(), "Second");
     }

@@ -1,6 +1,6 @@
 // Program start: the home folder, the data module's first open and its failure, and the
 // program itself started as a separate process.
-#include "app/ui/MainWindow.h"
+#include "program/MainWindow.h"
 #include "platform/core/RegistryStore.h"
 #include "program/Startup.h"
 #include "support/PortDoubles.h"

@@ -1,6 +1,6 @@
 // The update check as the program connects it: after login, without holding up start-up, and
 // from the dashboard's update button, against a real HTTPS server on 127.0.0.1.
-#include "app/ui/MainWindow.h"
+#include "program/MainWindow.h"
 #include "maintenance/core/ProgramVersion.h"
 #include "maintenance/core/ReleaseSigning.h"
 #include "maintenance/ui/UpdateWindow.h"

@@ -1,7 +1,7 @@
 // The users and settings windows as the program connects them: the start-up hooks, the
 // administrator-only buttons, the dashboard after login, and the settings window redrawing
 // the dashboard when it closes.
-#include "app/ui/MainWindow.h"
+#include "program/MainWindow.h"
 #include "maintenance/ui/SettingWindow.h"
 #include "platform/core/RegistryStore.h"
 #include "program/Startup.h"

@@ -169,7 +169,6 @@ private Q_SLOTS:
     {
         DesignedTemplates::clear();
         SetLoggedInUserID(0);
-        SetPersonSearchOpener({});
     }
     void buttonsAndHints_data();
     void buttonsAndHints();
@@ -573,7 +572,7 @@ void TestReportFrame::employeePicker()
     t.dm().exec(QStringLiteral("INSERT INTO PersonalInfo_tbl (PersonalCode, Name, LastName) VALUES (?, ?, ?)"),
                 {502, QStringLiteral("مریم"), QStringLiteral("نوری")});
     QWidget window;
-    TEmployeePicker picker(t.dm(), 11, &window);
+    TEmployeePicker picker(t.dm(), &window);
     QCOMPARE(picker.lblPersonal->text(), EmployeeLabel);
     QVERIFY(picker.edtPersonalCode->isReadOnly());
     picker.reload();
@@ -600,19 +599,14 @@ void TestReportFrame::employeePicker()
     QVERIFY(picker.edtPersonalCode->text().isEmpty());
     QVERIFY(!picker.hasEmployee());
 
-    // The search button: nothing without the program's opener; with it, the search window
-    // gets the window's search mode and its choice lands in the box.
+    // The search button: the picker is asked over the window; going back chooses nobody, a
+    // choice lands in the box.
+    AnsweringPersons persons;
     QVERIFY(!picker.openSearch());
-    int askedFor = 0;
-    QWidget *opener = nullptr;
-    SetPersonSearchOpener([&](int searchValue, QWidget *from, PersonChosen chosen) {
-        askedFor = searchValue;
-        opener = from;
-        chosen(501);
-    });
+    QCOMPARE(picker.personalCode(), -1);
+    persons.answer = 501;
     QTest::mouseClick(picker.btnSearchPersonal, Qt::LeftButton);
-    QCOMPARE(askedFor, 11);
-    QCOMPARE(opener, &window);
+    QCOMPARE(persons.openers, (QVector<QWidget *>{&window, &window}));
     QCOMPARE(picker.personalCode(), 501);
     QCOMPARE(picker.personalName(), QStringLiteral("احمدی"));
     QCOMPARE(picker.edtPersonalCode->text(), QStringLiteral("501"));

@@ -252,7 +252,7 @@ private slots:
         f.chooseSource(f.p1, f.s1);
         clickRow(f.w.DBGridEh1, 1, QStringLiteral("DateHoliday"));
         QTest::keyClick(&f.w, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(f.deletes.asked, QVector<TDeleteFormMode>{fmHoliDay});
+        QCOMPARE(f.deletes.asked, QStringList{kDeleteQuestion});
         QCOMPARE(f.rows(), 1);
         QCOMPARE(count(f.dm(), "SELECT intDateHoliday FROM AHoliDay"), 14030101);
         QCOMPARE(f.w.DBGridEh1->model()->rowCount(), 1);

@@ -202,7 +202,7 @@ private slots:
 
         answers.answer = fmCancel;
         QTest::keyClick(&f.list, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(answers.asked, QVector<TDeleteFormMode>{fmWorkingTime});
+        QCOMPARE(answers.asked, QStringList{kDeleteQuestion});
         QCOMPARE(count(f.dm(), "SELECT COUNT(*) FROM WorkingTime_tbl"), 1);
 
         answers.answer = fmDelete;

@@ -273,7 +273,7 @@ private slots:
                                    "VALUES (1, %1, %2)").arg(period).arg(shift));
         QVERIFY(showActive(&f.list));
         QTest::keyClick(&f.list, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(answers.asked, QVector<TDeleteFormMode>{fmWorkingShift});
+        QCOMPARE(answers.asked, QStringList{kDeleteQuestion});
         QCOMPARE(count(f.dm(), "SELECT COUNT(*) FROM WorkingShift_tbl"), 0);
         QVERIFY(f.list.dbgWorkingShift->isEmpty());
         QCOMPARE(count(f.dm(), "SELECT COUNT(*) FROM AHoliDay"), 1);

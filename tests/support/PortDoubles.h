@@ -25,14 +25,17 @@ private:
     MessagePort *m_previous;
 };
 
+// The delete question as the program asks it.
+inline const QString kDeleteQuestion = QStringLiteral("آیا از حذف این مورد اطمینان دارید ؟");
+
 struct AnsweringDelete : DeletePort {
     TFormMode answer = fmDelete;
-    QVector<TDeleteFormMode> asked;
+    QStringList asked;   // the questions, in order
 
     AnsweringDelete() { m_previous = Ports::setDeletion(this); }
     ~AnsweringDelete() override { Ports::setDeletion(m_previous); }
 
-    TFormMode confirmDelete(TDeleteFormMode kind) override { asked.push_back(kind); return answer; }
+    TFormMode confirmDelete(const QString &question) override { asked.push_back(question); return answer; }
 
 private:
     DeletePort *m_previous;
@@ -50,6 +53,20 @@ struct AnsweringQuestions : QuestionPort {
 
 private:
     QuestionPort *m_previous;
+};
+
+// The person picker: answers with `answer` (nothing: the user went back) and records who asked.
+struct AnsweringPersons : PersonPort {
+    std::optional<int> answer;
+    QVector<QWidget *> openers;
+
+    AnsweringPersons() { m_previous = Ports::setPersons(this); }
+    ~AnsweringPersons() override { Ports::setPersons(m_previous); }
+
+    std::optional<int> pickPerson(QWidget *opener) override { openers << opener; return answer; }
+
+private:
+    PersonPort *m_previous;
 };
 
 struct AnsweringFiles : FilePort {

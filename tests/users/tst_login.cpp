@@ -1,7 +1,7 @@
 // Start-up login: the login window (hashed and legacy passwords, a wrong password, the
 // chosen user's picture, Enter, closing it), the first administrator of a new database, and
 // the whole step as the main window runs it.
-#include "app/ui/MainWindow.h"
+#include "program/MainWindow.h"
 #include "platform/core/RegistryStore.h"
 #include "support/PortDoubles.h"
 #include "support/TestHome.h"

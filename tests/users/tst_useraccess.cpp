@@ -1,6 +1,6 @@
 // Access rights: the access-rights window (its 35 rows, Load, save, no user), and a table of
 // rights cases applied to the dashboard and to governed windows (buttons and their keys).
-#include "app/ui/MainWindow.h"
+#include "program/MainWindow.h"
 #include "platform/core/RegistryStore.h"
 #include "support/PortDoubles.h"
 #include "support/TestHome.h"

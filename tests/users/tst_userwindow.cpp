@@ -341,7 +341,7 @@ private slots:
 
         f.deletion.answer = fmCancel;
         QTest::mouseClick(f.window.btnDelete, Qt::LeftButton);
-        QCOMPARE(f.deletion.asked, QVector<TDeleteFormMode>({fmUserType}));
+        QCOMPARE(f.deletion.asked, QStringList{kDeleteQuestion});
         QCOMPARE(f.userCount(), 2);
 
         f.deletion.answer = fmDelete;

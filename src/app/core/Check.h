@@ -1,14 +1,15 @@
 #pragma once
-// What a validation returns: the message to show and the control (its objectName) to focus,
-// or nothing when the values pass. Validations show nothing themselves; windows show a failed
-// check through ShowCheck (app/ui/CheckUi.h).
+// What a validation returns: the message to show and the field that failed, in the record's
+// own words (its column name, e.g. "Title"), or nothing when the values pass. Validations show
+// nothing themselves and know no window: a window maps the field to its box (FieldControls)
+// and shows a failed check through ShowCheck (app/ui/WindowHelpers.h).
 #include <QString>
 
 struct TCheck {
     QString message;  // empty: passed
-    QString control;  // objectName of the control to focus
+    QString field;    // the field that failed; empty: none in particular
 
     bool passed() const { return message.isEmpty(); }
     static TCheck pass() { return {}; }
-    static TCheck fail(const QString &message, const QString &control) { return {message, control}; }
+    static TCheck fail(const QString &message, const QString &field) { return {message, field}; }
 };

@@ -20,7 +20,7 @@ QString completeDate(const QString &date)
     return latin;
 }
 
-TCheck checkNumber(const TNumberRead &read, const QString &caption, const QString &control, qint64 *value,
+TCheck checkNumber(const TNumberRead &read, const QString &caption, const QString &field, qint64 *value,
                    bool required)
 {
     switch (read.outcome) {
@@ -28,12 +28,12 @@ TCheck checkNumber(const TNumberRead &read, const QString &caption, const QStrin
         break;
     case TNumberRead::Empty:
         if (required)
-            return TCheck::fail(InputText::required(caption), control);
+            return TCheck::fail(InputText::required(caption), field);
         break;
     case TNumberRead::NotANumber:
-        return TCheck::fail(InputText::notANumber(caption), control);
+        return TCheck::fail(InputText::notANumber(caption), field);
     case TNumberRead::TooLarge:
-        return TCheck::fail(InputText::tooLarge(caption), control);
+        return TCheck::fail(InputText::tooLarge(caption), field);
     }
     if (value)
         *value = read.value;
@@ -69,24 +69,24 @@ int DateTextToInt(const QString &date)
     return intDate(latin).toInt();
 }
 
-TCheck CheckDateBox(const QString &date, const QString &caption, const QString &control, int *value)
+TCheck CheckDateBox(const QString &date, const QString &caption, const QString &field, int *value)
 {
     const QString latin = completeDate(date);
     if (latin.isEmpty() || !IsProgramDate(latin))
-        return TCheck::fail(InputText::badDate(caption), control);
+        return TCheck::fail(InputText::badDate(caption), field);
     if (value)
         *value = intDate(latin).toInt();
     return TCheck::pass();
 }
 
-TCheck CheckWholeNumberBox(const QString &text, const QString &caption, const QString &control, qint64 *value,
+TCheck CheckWholeNumberBox(const QString &text, const QString &caption, const QString &field, qint64 *value,
                            bool required, qint64 largest)
 {
-    return checkNumber(ReadWholeNumber(text, largest), caption, control, value, required);
+    return checkNumber(ReadWholeNumber(text, largest), caption, field, value, required);
 }
 
-TCheck CheckMoneyBox(const QString &text, const QString &caption, const QString &control, qint64 *value,
+TCheck CheckMoneyBox(const QString &text, const QString &caption, const QString &field, qint64 *value,
                      qint64 largest)
 {
-    return checkNumber(ReadMoney(text, false, largest), caption, control, value, false);
+    return checkNumber(ReadMoney(text, false, largest), caption, field, value, false);
 }

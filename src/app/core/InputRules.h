@@ -12,18 +12,18 @@
 // without slashes) raises EConvertError; the calendar's validity is not checked here.
 int DateTextToInt(const QString &date);
 
-// A date typed into the box `control` (shown to the user as `caption`): complete and a real
+// A date typed for the field `field` (shown to the user as `caption`): complete and a real
 // day of the solar calendar. On success `*value` (when given) gets its YYYYMMDD integer.
-TCheck CheckDateBox(const QString &date, const QString &caption, const QString &control, int *value = nullptr);
+TCheck CheckDateBox(const QString &date, const QString &caption, const QString &field, int *value = nullptr);
 
-// A whole number typed into the box `control` (`caption`), 0..`largest`; an empty box passes
+// A whole number typed for the field `field` (`caption`), 0..`largest`; an empty box passes
 // with 0 unless `required`. On success `*value` gets the number.
-TCheck CheckWholeNumberBox(const QString &text, const QString &caption, const QString &control, qint64 *value,
+TCheck CheckWholeNumberBox(const QString &text, const QString &caption, const QString &field, qint64 *value,
                            bool required = false, qint64 largest = std::numeric_limits<int>::max());
 
-// A money amount typed into the box `control` (`caption`), thousands separators allowed; an
+// A money amount typed for the field `field` (`caption`), thousands separators allowed; an
 // empty box passes with 0.
-TCheck CheckMoneyBox(const QString &text, const QString &caption, const QString &control, qint64 *value,
+TCheck CheckMoneyBox(const QString &text, const QString &caption, const QString &field, qint64 *value,
                      qint64 largest = std::numeric_limits<qint64>::max());
 
 namespace InputText {

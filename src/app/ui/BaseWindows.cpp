@@ -296,19 +296,18 @@ TfrmBase::TfrmBase(QWidget *parent)
     connect(btnDelete, &QToolButton::clicked, this, &TfrmBase::onDelete);
 }
 
-bool TfrmBase::confirmDelete(TDeleteFormMode kind, bool listEmpty)
+bool TfrmBase::confirmDelete(bool listEmpty)
 {
     if (listEmpty)
         return false;
-    FormMode = Ports::deletion().confirmDelete(kind);
+    FormMode = Ports::deletion().confirmDelete(DeleteQuestion);
     return FormMode == fmDelete;
 }
 
-bool TfrmBase::deleteCurrentRow(TDeleteFormMode kind, TQuery &list, const QString &table,
-                                const QString &keyColumn, QWidget *grid)
+bool TfrmBase::deleteCurrentRow(TQuery &list, const QString &table, const QString &keyColumn, QWidget *grid)
 {
     const bool listEmpty = !list.isOpen() || list.isEmpty();
-    if (!confirmDelete(kind, listEmpty))
+    if (!confirmDelete(listEmpty))
         return false;
     const QVariant key = list.value(keyColumn);
     {

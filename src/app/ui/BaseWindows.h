@@ -8,6 +8,7 @@
 #include "app/core/DataModule.h"
 #include "app/core/FormModes.h"
 #include "app/ui/DataGrid.h"
+#include "app/ui/DialogDelete.h"
 #include "app/ui/HintBalloon.h"
 
 #include <QAction>
@@ -77,6 +78,8 @@ public:
     QToolButton *btnCancel = nullptr;      // Back
     QAction *Back = nullptr;               // Esc
     TNorvastelHint *NorvastelHint1 = nullptr;
+    // The words of this window's delete question.
+    QString DeleteQuestion = DefaultDeleteQuestion;
 
     // Enables or disables a button together with every window action that clicks it; the
     // access rights go through here so a disabled button's shortcut does nothing either.
@@ -120,14 +123,14 @@ public:
     QAction *Delete = nullptr;  // Ctrl+Del -> btnDelete
 
     // The delete question: nothing at all on an empty list; otherwise asks the delete port
-    // for `kind`, keeps the answer in FormMode and tells whether to delete.
-    bool confirmDelete(TDeleteFormMode kind, bool listEmpty);
+    // the window's DeleteQuestion, keeps the answer in FormMode and tells whether to delete.
+    bool confirmDelete(bool listEmpty);
 
     // The whole Delete of a list: confirmDelete, then one DELETE of the current row of `list`
     // (by `keyColumn` of `table`) through Qry1, ResetDataset(list) and the focus to `grid`.
     // True when a row was deleted.
-    bool deleteCurrentRow(TDeleteFormMode kind, TQuery &list, const QString &table,
-                          const QString &keyColumn, QWidget *grid = nullptr);
+    bool deleteCurrentRow(TQuery &list, const QString &table, const QString &keyColumn,
+                          QWidget *grid = nullptr);
 
 protected Q_SLOTS:
     virtual void onInsert() {}

@@ -14,10 +14,6 @@
 
 TfrmDialogDelete *frmDialogDelete = nullptr;
 
-namespace {
-const QString Question = QStringLiteral("آیا از حذف این مورد اطمینان دارید ؟");
-} // namespace
-
 TfrmDialogDelete *TfrmDialogDelete::instance()
 {
     if (!frmDialogDelete)
@@ -56,7 +52,7 @@ TfrmDialogDelete::TfrmDialogDelete(QWidget *parent)
     stripLayout->addWidget(picture, 0, Qt::AlignCenter);
     root->addWidget(strip);
 
-    lblQuestion = new QLabel(Question, this);
+    lblQuestion = new QLabel(DefaultDeleteQuestion, this);
     lblQuestion->setObjectName(QStringLiteral("lblQuestion"));
     lblQuestion->setWordWrap(true);
     lblQuestion->setAlignment(Qt::AlignCenter);
@@ -111,9 +107,9 @@ TfrmDialogDelete::TfrmDialogDelete(QWidget *parent)
     });
 }
 
-TFormMode TfrmDialogDelete::ask(TDeleteFormMode kind)
+TFormMode TfrmDialogDelete::ask(const QString &question)
 {
-    DeleteFormMode = kind;
+    lblQuestion->setText(question);
     // The window that asks; the question sits over it.
     m_over = QApplication::activeWindow();
     exec();

@@ -1,12 +1,15 @@
 #pragma once
-// The shared delete question. Each showing has its own outcome: confirm gives fmDelete,
-// cancel, Esc or closing it any other way gives fmCancel.
+// The shared delete dialog. It asks the question of the window that deletes (most windows ask
+// DefaultDeleteQuestion). Each showing has its own outcome: confirm gives fmDelete, cancel, Esc
+// or closing it any other way gives fmCancel.
 #include "app/core/FormModes.h"
 
 #include <QDialog>
 #include <QPointer>
 
 class QLabel;
+
+inline const QString DefaultDeleteQuestion = QStringLiteral("آیا از حذف این مورد اطمینان دارید ؟");
 class QPushButton;
 
 class TfrmDialogDelete : public QDialog {
@@ -17,13 +20,12 @@ public:
     // The one instance, created on first use.
     static TfrmDialogDelete *instance();
 
-    // Asks for the list window of kind `kind` and waits for the answer. The question looks
-    // like the message dialog and sits centred over the window that asks.
-    TFormMode ask(TDeleteFormMode kind);
+    // Asks `question` and waits for the answer. The question looks like the message dialog
+    // and sits centred over the window that asks.
+    TFormMode ask(const QString &question);
     // The window the next showing is centred over (ask sets it to the active window).
     void setAskingWindow(QWidget *window) { m_over = window; }
 
-    TDeleteFormMode DeleteFormMode = fmPersonalInfo;
     // The answer of the current (or last) showing.
     TFormMode outcome() const { return m_outcome; }
 

@@ -32,7 +32,7 @@ struct DialogMessagePort : MessagePort {
 };
 
 struct DialogDeletePort : DeletePort {
-    TFormMode confirmDelete(TDeleteFormMode kind) override { return TfrmDialogDelete::instance()->ask(kind); }
+    TFormMode confirmDelete(const QString &question) override { return TfrmDialogDelete::instance()->ask(question); }
 };
 
 struct MessageBoxQuestionPort : QuestionPort {
@@ -79,12 +79,18 @@ struct MessageBoxErrorPort : ErrorPort {
     }
 };
 
+// The person picker belongs to personnel; until the program installs it nobody is chosen.
+struct NoPersonPort : PersonPort {
+    std::optional<int> pickPerson(QWidget *) override { return std::nullopt; }
+};
+
 // Installed ports; nullptr means the real dialog.
 MessagePort *g_message = nullptr;
 DeletePort *g_deletion = nullptr;
 QuestionPort *g_question = nullptr;
 FilePort *g_files = nullptr;
 ErrorPort *g_errors = nullptr;
+PersonPort *g_persons = nullptr;
 
 template <typename Port>
 Port *swapPort(Port *&slot, Port *port)
@@ -157,10 +163,17 @@ ErrorPort &errors()
     return g_errors ? *g_errors : real;
 }
 
+PersonPort &persons()
+{
+    static NoPersonPort none;
+    return g_persons ? *g_persons : none;
+}
+
 MessagePort *setMessage(MessagePort *port) { return swapPort(g_message, port); }
 DeletePort *setDeletion(DeletePort *port) { return swapPort(g_deletion, port); }
 QuestionPort *setQuestion(QuestionPort *port) { return swapPort(g_question, port); }
 FilePort *setFiles(FilePort *port) { return swapPort(g_files, port); }
 ErrorPort *setErrors(ErrorPort *port) { return swapPort(g_errors, port); }
+PersonPort *setPersons(PersonPort *port) { return swapPort(g_persons, port); }
 
 } // namespace Ports

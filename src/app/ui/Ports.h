@@ -5,6 +5,7 @@
 #include "app/core/FormModes.h"
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -22,8 +23,16 @@ public:
 class DeletePort {
 public:
     virtual ~DeletePort() = default;
-    // Asks the delete question for the list window of kind `kind`: fmDelete or fmCancel.
-    virtual TFormMode confirmDelete(TDeleteFormMode kind) = 0;
+    // Asks the window's delete question: fmDelete or fmCancel.
+    virtual TFormMode confirmDelete(const QString &question) = 0;
+};
+
+class PersonPort {
+public:
+    virtual ~PersonPort() = default;
+    // Lets the user choose a person over `opener`: the chosen PersonalCode, nothing when the
+    // user goes back (or no picker is installed).
+    virtual std::optional<int> pickPerson(QWidget *opener) = 0;
 };
 
 class QuestionPort {
@@ -64,13 +73,16 @@ DeletePort &deletion();
 QuestionPort &question();
 FilePort &files();
 ErrorPort &errors();
+PersonPort &persons();
 MessagePort *setMessage(MessagePort *port);
 DeletePort *setDeletion(DeletePort *port);
 QuestionPort *setQuestion(QuestionPort *port);
 FilePort *setFiles(FilePort *port);
 ErrorPort *setErrors(ErrorPort *port);
+PersonPort *setPersons(PersonPort *port);
 } // namespace Ports
 
 // Shorthand every window uses.
 inline void ShowMessage(const QString &text, TMsgDlgType icon) { Ports::message().showMessage(text, icon); }
 inline bool AskYesNo(const QString &text) { return Ports::question().ask(text); }
+inline std::optional<int> PickPerson(QWidget *opener) { return Ports::persons().pickPerson(opener); }

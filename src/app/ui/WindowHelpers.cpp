@@ -9,13 +9,10 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
-void FocusControl(QWidget *window, const QString &name)
+namespace {
+
+void bringForward(QWidget *window, QWidget *control)
 {
-    if (!window || name.isEmpty())
-        return;
-    auto *control = window->findChild<QWidget *>(name);
-    if (!control)
-        return;
     // From the control outwards: every stacked page on the way becomes the current one (a tab
     // widget's pages sit in its own stack).
     for (QWidget *child = control, *parent = control->parentWidget(); parent && child != window;
@@ -30,12 +27,42 @@ void FocusControl(QWidget *window, const QString &name)
     control->setFocus(Qt::OtherFocusReason);
 }
 
-void ShowCheck(QWidget *window, const TCheck &check)
+} // namespace
+
+void FieldControls::map(const QString &field, QWidget *control)
+{
+    m_controls.insert(field, control);
+}
+
+QWidget *FieldControls::control(QWidget *window, const QString &field) const
+{
+    if (field.isEmpty())
+        return nullptr;
+    if (QWidget *mapped = m_controls.value(field))
+        return mapped;
+    return window ? window->findChild<QWidget *>(field) : nullptr;
+}
+
+void FocusControl(QWidget *window, const QString &name)
+{
+    if (!window || name.isEmpty())
+        return;
+    if (auto *control = window->findChild<QWidget *>(name))
+        bringForward(window, control);
+}
+
+void FocusField(QWidget *window, const FieldControls &fields, const QString &field)
+{
+    if (QWidget *control = fields.control(window, field))
+        bringForward(window, control);
+}
+
+void ShowCheck(QWidget *window, const TCheck &check, const FieldControls &fields)
 {
     if (check.passed())
         return;
     ShowMessage(check.message, mtWarning);
-    FocusControl(window, check.control);
+    FocusField(window, fields, check.field);
 }
 
 TShowWindow ModalShow()

@@ -133,7 +133,7 @@ bool DailyMissionCovers(TDM &dm, int personalCode, int intDate, int workingTimeI
 
 TAttendanceCheck ValidationAttendanceValues(const TAttendanceInput &input)
 {
-    using namespace AttendanceControls;
+    using namespace AttendanceFields;
     if (input.PersonalCode == 0)
         return {MsgChoosePerson, Person};
     if (input.WorkingTimeID == 0)
@@ -156,7 +156,7 @@ TAttendanceCheck ValidationAttendanceValues(const TAttendanceInput &input)
 
 TAttendanceCheck ValidationAttendance(TDM &dm, TFormMode mode, const TAttendanceInput &input, int editedId)
 {
-    using namespace AttendanceControls;
+    using namespace AttendanceFields;
     TAttendanceCheck values = ValidationAttendanceValues(input);
     if (!values.passed())
         return values;

@@ -50,25 +50,23 @@ struct TAttendanceFigures {
     QString strTime;            // as used (the total when the shift had no length)
 };
 
-// Names of the entry window's controls a validation may point at.
-namespace AttendanceControls {
-inline const QString Person = QStringLiteral("cmbPersonalName");
-inline const QString WorkingTime = QStringLiteral("cmbWorkingTime");
-inline const QString WorkingShift = QStringLiteral("cmbWorkingShift");
-inline const QString Date = QStringLiteral("edtDate");
-inline const std::array<QString, 3> Arrival{QStringLiteral("edtArrivalTime1"), QStringLiteral("edtArrivalTime2"),
-                                            QStringLiteral("edtArrivalTime3")};
-inline const std::array<QString, 3> Exit{QStringLiteral("edtExitTime1"), QStringLiteral("edtExitTime2"),
-                                         QStringLiteral("edtExitTime3")};
-inline const std::array<QString, 3> Pair{QStringLiteral("chbPair1"), QStringLiteral("chbPair2"),
-                                         QStringLiteral("chbPair3")};
-inline const QString SpecialDay = QStringLiteral("chbSpecificTime");
-} // namespace AttendanceControls
+// The fields a validation may name (the columns; PairN: whether pair N is in use).
+namespace AttendanceFields {
+inline const QString Person = QStringLiteral("PersonalCode");
+inline const QString WorkingTime = QStringLiteral("WorkingTimeID");
+inline const QString WorkingShift = QStringLiteral("WorkingShiftID");
+inline const QString Date = QStringLiteral("Date");
+inline const std::array<QString, 3> Arrival{QStringLiteral("ArrivalTime1"), QStringLiteral("ArrivalTime2"),
+                                            QStringLiteral("ArrivalTime3")};
+inline const std::array<QString, 3> Exit{QStringLiteral("ExitTime1"), QStringLiteral("ExitTime2"),
+                                         QStringLiteral("ExitTime3")};
+inline const std::array<QString, 3> Pair{QStringLiteral("Pair1"), QStringLiteral("Pair2"), QStringLiteral("Pair3")};
+} // namespace AttendanceFields
 
-// What a validation returns: the message and the control to focus; empty message: passed.
+// What a validation returns: the message and the field that failed; empty message: passed.
 struct TAttendanceCheck {
     QString message;
-    QString control;
+    QString field;   // AttendanceFields
     bool passed() const { return message.isEmpty(); }
 };
 

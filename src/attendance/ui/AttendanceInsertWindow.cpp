@@ -7,9 +7,8 @@
 #include "attendance/ui/AttendanceUi.h"
 #include "calendar/ui/SolarCalendarWidget.h"
 #include "calendar/ui/SolarDateEdit.h"
-#include "personnel/core/PersonPicker.h"
 #include "personnel/core/PersonnelCheck.h"
-#include "personnel/ui/SearchPersonalWindow.h"
+#include "app/ui/Ports.h"
 #include "schedule/ui/ScheduleUi.h"
 #include "app/ui/UGeneral.h"
 #include "app/ui/WindowHelpers.h"
@@ -178,17 +177,14 @@ TfrmAttendanceInsert::TfrmAttendanceInsert(TDM &dm, QWidget *parent)
     connect(cmbPersonalName, QOverload<int>::of(&QComboBox::activated), this, [this] { FillData(); });
     connect(cmbWorkingShift, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { shiftChosen(); });
     connect(cmbWorkingTime, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { periodChosen(); });
-    connect(btnSearchPersonal, &QToolButton::clicked, this,
-            [this] { TfrmSearchPersonal::open(PersonPicker::svAttendanceInsert, this); });
-    PersonPicker::registerWindow(PersonPicker::svAttendanceInsert, [this](int code) { setPerson(code); });
+    connect(btnSearchPersonal, &QToolButton::clicked, this, [this] {
+        if (const auto code = PickPerson(this))
+            setPerson(*code);
+    });
 
     setMinimumWidth(860);
 }
 
-TfrmAttendanceInsert::~TfrmAttendanceInsert()
-{
-    PersonPicker::unregisterWindow(PersonPicker::svAttendanceInsert);
-}
 
 void TfrmAttendanceInsert::showEvent(QShowEvent *event)
 {
@@ -378,7 +374,16 @@ void TfrmAttendanceInsert::onOk()
         return; // the user keeps the window to correct the times
     if (!saved.check.passed()) {
         ShowMessage(saved.check.message, mtWarning);
-        FocusControl(this, saved.check.control);
+        FieldControls fields{{AttendanceFields::Person, cmbPersonalName},
+                             {AttendanceFields::WorkingTime, cmbWorkingTime},
+                             {AttendanceFields::WorkingShift, cmbWorkingShift},
+                             {AttendanceFields::Date, edtDate->lineEdit()}};
+        for (int k = 0; k < 3; ++k) {
+            fields.map(AttendanceFields::Arrival[k], edtArrivalTime[k]);
+            fields.map(AttendanceFields::Exit[k], edtExitTime[k]);
+            fields.map(AttendanceFields::Pair[k], chbPair[k]);
+        }
+        FocusField(this, fields, saved.check.field);
         return;
     }
     ShowMessage(FormMode == fmEdit ? MsgEdited : MsgInserted, mtOk);

@@ -19,7 +19,6 @@ class TfrmAttendanceInsert : public TfrmBaseInsert {
     Q_OBJECT
 public:
     explicit TfrmAttendanceInsert(TDM &dm, QWidget *parent = nullptr);
-    ~TfrmAttendanceInsert() override;
 
     // Set by the list before it shows the window in edit mode.
     int intPersonalCode = 0;

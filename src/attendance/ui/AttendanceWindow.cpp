@@ -12,8 +12,7 @@
 #include "attendance/ui/AttendanceUi.h"
 #include "calendar/ui/SolarCalendarWidget.h"
 #include "calendar/ui/SolarDateEdit.h"
-#include "personnel/core/PersonPicker.h"
-#include "personnel/ui/SearchPersonalWindow.h"
+#include "app/ui/Ports.h"
 #include "reports/engine/core/DatabaseDatasets.h"
 #include "users/ui/AccessControl.h"
 
@@ -192,11 +191,11 @@ TfrmAttendance::TfrmAttendance(TDM &dm, QWidget *parent)
         if (!m_resetting)
             FillData();
     });
-    connect(btnSearchPersonal, &QToolButton::clicked, this,
-            [this] { TfrmSearchPersonal::open(PersonPicker::svAttendanceList, this); });
-    PersonPicker::registerWindow(PersonPicker::svAttendanceList, [this](int code) {
-        SetComboKey(cmbPersonalName, code);
-        FillData();
+    connect(btnSearchPersonal, &QToolButton::clicked, this, [this] {
+        if (const auto code = PickPerson(this)) {
+            SetComboKey(cmbPersonalName, *code);
+            FillData();
+        }
     });
     for (QComboBox *box : {cmbWorkingTime, cmbWorkingShift})
         connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this, box] {
@@ -243,10 +242,6 @@ TfrmAttendance::TfrmAttendance(TDM &dm, QWidget *parent)
     RegisterGovernedWindow(AccessFormId, this);
 }
 
-TfrmAttendance::~TfrmAttendance()
-{
-    PersonPicker::unregisterWindow(PersonPicker::svAttendanceList);
-}
 
 void TfrmAttendance::showEvent(QShowEvent *event)
 {
@@ -368,7 +363,7 @@ void TfrmAttendance::onDelete()
 {
     if (dbgAttendance->isEmpty())
         return;
-    deleteCurrentRow(fmAttendance, qryAttendance, QStringLiteral("Attendance_tbl"), QStringLiteral("ID"));
+    deleteCurrentRow(qryAttendance, QStringLiteral("Attendance_tbl"), QStringLiteral("ID"));
     dbgAttendance->refresh();
     dbgAttendance->view()->setFocus();
 }

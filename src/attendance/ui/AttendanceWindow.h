@@ -23,7 +23,6 @@ public:
     static constexpr int AccessFormId = 10;
 
     explicit TfrmAttendance(TDM &dm, QWidget *parent = nullptr);
-    ~TfrmAttendance() override;
 
     TQuery qryAttendance;
     TQuery qryPersonal;

@@ -3,9 +3,8 @@
 #include "app/ui/UGeneral.h"
 #include "finance/core/FinanceTexts.h"
 #include "finance/core/FinancialRecords.h"
-#include "personnel/core/PersonPicker.h"
+#include "app/ui/Ports.h"
 #include "personnel/ui/PersonnelUi.h"
-#include "personnel/ui/SearchPersonalWindow.h"
 
 #include <QComboBox>
 #include <QObject>
@@ -60,11 +59,12 @@ QToolButton *newSearchButton(QWidget *parent, const QString &name)
     return b;
 }
 
-void connectPicker(QWidget *owner, QToolButton *button, int number, std::function<void(int code)> take)
+void connectPicker(QWidget *owner, QToolButton *button, std::function<void(int code)> take)
 {
-    PersonPicker::registerWindow(number, std::move(take));
-    QObject::connect(owner, &QObject::destroyed, [number] { PersonPicker::unregisterWindow(number); });
-    QObject::connect(button, &QToolButton::clicked, owner, [owner, number] { TfrmSearchPersonal::open(number, owner); });
+    QObject::connect(button, &QToolButton::clicked, owner, [owner, take = std::move(take)] {
+        if (const auto code = PickPerson(owner))
+            take(*code);
+    });
 }
 
 } // namespace FinanceUi

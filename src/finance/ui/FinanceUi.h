@@ -12,14 +12,6 @@ class QWidget;
 
 namespace FinanceUi {
 
-// The numbers under which the finance windows ask the person picker for a choice.
-enum PickerNumber {
-    pnWarningInsert = 4,
-    pnFinancialInfoInsert = 5,
-    pnLoanEntry = 18,
-    pnLoanPayment = 19,
-};
-
 // A person box: every employee's LastName carrying the PersonalCode; the choice it held
 // stays chosen when that employee is still listed.
 QComboBox *newPersonBox(QWidget *parent, const QString &name = QStringLiteral("cmbPersonalName"));
@@ -34,8 +26,7 @@ void fillTypes(TDM &dm, QComboBox *box);
 
 // The search button beside a person box.
 QToolButton *newSearchButton(QWidget *parent, const QString &name = QStringLiteral("btnSearch"));
-// From now on the picker's choice under `number` goes to `take` (while `owner` lives), and
-// `button` opens the picker.
-void connectPicker(QWidget *owner, QToolButton *button, int number, std::function<void(int code)> take);
+// `button` lets the user pick a person; the code picked goes to `take`.
+void connectPicker(QWidget *owner, QToolButton *button, std::function<void(int code)> take);
 
 } // namespace FinanceUi

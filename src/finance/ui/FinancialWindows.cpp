@@ -105,7 +105,7 @@ void TfrmFinancialType::onEdit()
 
 void TfrmFinancialType::onDelete()
 {
-    if (!confirmDelete(fmFinancial, grid->isEmpty()))
+    if (!confirmDelete(grid->isEmpty()))
         return;
     const int id = int(qryList.asInteger(QStringLiteral("ID")));
     if (!Guarded([&] { DeleteFinancialType(m_dm, id); }))
@@ -236,7 +236,7 @@ void TfrmFinancialInfo::onEdit()
 
 void TfrmFinancialInfo::onDelete()
 {
-    if (!confirmDelete(fmFinancialInfo, grid->isEmpty()))
+    if (!confirmDelete(grid->isEmpty()))
         return;
     const int id = int(qryList.asInteger(QStringLiteral("ID")));
     if (!Guarded([&] { DeleteFinancialInfo(m_dm, id); }))
@@ -291,7 +291,7 @@ TfrmFinancialInfoInsert::TfrmFinancialInfoInsert(TDM &dm, QWidget *parent)
     setMinimumWidth(520);
 
     connect(cmbFinancialType, qOverload<int>(&QComboBox::activated), this, &TfrmFinancialInfoInsert::onTypeChosen);
-    FinanceUi::connectPicker(this, btnSearch, FinanceUi::pnFinancialInfoInsert, [this](int code) { setPerson(code); });
+    FinanceUi::connectPicker(this, btnSearch, [this](int code) { setPerson(code); });
 }
 
 void TfrmFinancialInfoInsert::setPerson(int personalCode)

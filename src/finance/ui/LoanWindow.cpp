@@ -202,13 +202,12 @@ TfrmLoan::TfrmLoan(TDM &dm, QWidget *parent)
         const int code = FinanceUi::chosenPerson(cmbPersonalName);
         edtPersonalCode->setText(code > 0 ? QString::number(code) : QString());
     });
-    FinanceUi::connectPicker(this, btnSearch, FinanceUi::pnLoanEntry, [this](int code) {
+    FinanceUi::connectPicker(this, btnSearch, [this](int code) {
         FinanceUi::choosePerson(cmbPersonalName, code);
         const int chosen = FinanceUi::chosenPerson(cmbPersonalName);
         edtPersonalCode->setText(chosen > 0 ? QString::number(chosen) : QString());
     });
-    FinanceUi::connectPicker(this, btnSearch2, FinanceUi::pnLoanPayment,
-                             [this](int code) { FinanceUi::choosePerson(cmbPersonalName2, code); });
+    FinanceUi::connectPicker(this, btnSearch2, [this](int code) { FinanceUi::choosePerson(cmbPersonalName2, code); });
     connect(edtLoan, &QLineEdit::textEdited, this, [this] { normalise(edtLoan, false); });
     connect(edtPersent, &QLineEdit::textEdited, this, [this] { normalise(edtPersent, false); });
     connect(edtGhest, &QLineEdit::textEdited, this, [this] { normalise(edtGhest, true); });
@@ -443,7 +442,7 @@ void TfrmLoan::onUndoPayment()
 
 void TfrmLoan::onDelete()
 {
-    if (!confirmDelete(fmLoan, dbgLoan->isEmpty()))
+    if (!confirmDelete(dbgLoan->isEmpty()))
         return;
     const int id = loadedLoan() != 0 ? loadedLoan() : m_record->currentKey();
     if (id == 0 || !Guarded([&] { DeleteLoan(m_dm, id); }))

@@ -90,7 +90,7 @@ void TfrmWarning::onEdit()
 
 void TfrmWarning::onDelete()
 {
-    if (!confirmDelete(fmWarning, grid->isEmpty()))
+    if (!confirmDelete(grid->isEmpty()))
         return;
     const int id = int(qryList.asInteger(QStringLiteral("ID")));
     if (!Guarded([&] { DeleteWarning(m_dm, id); }))
@@ -145,7 +145,7 @@ TfrmWarningInsert::TfrmWarningInsert(TDM &dm, QWidget *parent)
     setMinimumWidth(500);
 
     connect(cmbPersonalName, qOverload<int>(&QComboBox::activated), this, &TfrmWarningInsert::showCode);
-    FinanceUi::connectPicker(this, btnSearch, FinanceUi::pnWarningInsert, [this](int code) { setPerson(code); });
+    FinanceUi::connectPicker(this, btnSearch, [this](int code) { setPerson(code); });
 }
 
 void TfrmWarningInsert::showCode()

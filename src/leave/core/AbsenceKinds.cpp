@@ -24,14 +24,6 @@ const TAbsenceKindInfo &LeaveKindInfo()
         MsgHourlyLeaveExists,
         MsgInserted,
         MsgEdited,
-        QStringLiteral("cmbPersonalName"),
-        QStringLiteral("cmbWorkingTime"),
-        QStringLiteral("cmbWorkingShift"),
-        QStringLiteral("edtFromHour"),
-        QStringLiteral("edtToHour"),
-        QStringLiteral("edtLeaveDate"),
-        QStringLiteral("edtFromDate"),
-        QStringLiteral("edtToDate"),
     };
     return info;
 }
@@ -56,14 +48,6 @@ const TAbsenceKindInfo &MissionKindInfo()
         MsgHourlyMissionExists,
         MsgMissionInserted,
         MsgEdited,
-        QStringLiteral("cmbPersonalName"),
-        QStringLiteral("cmbWorkingTime"),
-        QStringLiteral("cmbWorkingShift"),
-        QStringLiteral("edtFromHour"),
-        QStringLiteral("edtToHour"),
-        QStringLiteral("edtMissionDate"),
-        QStringLiteral("edtFromDate"),
-        QStringLiteral("edtDateTo"),
     };
     return info;
 }

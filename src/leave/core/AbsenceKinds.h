@@ -36,17 +36,19 @@ struct TAbsenceKindInfo {
     QString msgOwnHourly;     // our daily record over our hourly record (or two hourly overlap)
     QString msgInserted;
     QString msgEdited;
-
-    // objectNames of the entry window's controls a check points at.
-    QString ctlEmployee;      // cmbPersonalName
-    QString ctlWorkingTime;   // cmbWorkingTime
-    QString ctlWorkingShift;  // cmbWorkingShift
-    QString ctlFromHour;      // edtFromHour
-    QString ctlToHour;        // edtToHour
-    QString ctlDate;          // edtLeaveDate / edtMissionDate
-    QString ctlFromDate;      // edtFromDate
-    QString ctlToDate;        // edtToDate / edtDateTo
 };
+
+// The fields a check may name (the records' columns; the single day of an hourly record is
+// the table's date column, TAbsenceKindInfo::dateColumn).
+namespace AbsenceFields {
+inline const QString Employee = QStringLiteral("PersonalCode");
+inline const QString WorkingTime = QStringLiteral("WorkingTimeID");
+inline const QString WorkingShift = QStringLiteral("WorkingShiftID");
+inline const QString FromHour = QStringLiteral("FromHour");
+inline const QString ToHour = QStringLiteral("ToHour");
+inline const QString FromDate = QStringLiteral("FromDate");
+inline const QString ToDate = QStringLiteral("ToDate");
+} // namespace AbsenceFields
 
 const TAbsenceKindInfo &LeaveKindInfo();
 const TAbsenceKindInfo &MissionKindInfo();

@@ -50,7 +50,7 @@ TLeaveTypeMaper MakeLeaveTypeMaper(const QString &title, int payIndex, const QSt
 TCheck ValidationKindTitle(const QString &title)
 {
     if (title.isEmpty())
-        return TCheck::fail(LeaveText::MsgTitleRequired, QStringLiteral("edtTitle"));
+        return TCheck::fail(LeaveText::MsgTitleRequired, QStringLiteral("Title"));
     return TCheck::pass();
 }
 

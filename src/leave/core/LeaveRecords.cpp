@@ -25,14 +25,14 @@ bool exists(TDM &dm, const QString &sql, const QVariantList &params)
 }
 
 // A date box that holds nothing ("1300/00/00", blanks) or no solar date.
-TCheck checkDate(const QString &date, const QString &control)
+TCheck checkDate(const QString &date, const QString &field)
 {
     QString digits = date;
     digits.remove(QLatin1Char('/')).remove(QLatin1Char(' '));
     if (digits.isEmpty() || date == PlaceholderDate)
-        return TCheck::fail(MsgDateRequired, control);
+        return TCheck::fail(MsgDateRequired, field);
     if (!IsProgramDate(date))
-        return TCheck::fail(MsgWrongDate, control);
+        return TCheck::fail(MsgWrongDate, field);
     return TCheck::pass();
 }
 
@@ -219,30 +219,30 @@ TCheck ValidationAbsence(TDM &dm, const TAbsenceKindInfo &info, const TAbsenceIn
     // 1-3: the three boxes, each naming a row that exists.
     if (in.PersonalCode == 0
         || !exists(dm, QStringLiteral("PersonalInfo_tbl WHERE PersonalCode = ?"), {in.PersonalCode}))
-        return TCheck::fail(info.msgEmployeeRequired, info.ctlEmployee);
+        return TCheck::fail(info.msgEmployeeRequired, AbsenceFields::Employee);
     if (in.WorkingTimeID == 0
         || !exists(dm, QStringLiteral("WorkingTime_tbl WHERE WorkingTimeID = ?"), {in.WorkingTimeID}))
-        return TCheck::fail(MsgWorkingTimeRequired, info.ctlWorkingTime);
+        return TCheck::fail(MsgWorkingTimeRequired, AbsenceFields::WorkingTime);
     if (in.WorkingShiftID == 0
         || !exists(dm, QStringLiteral("WorkingShift_tbl WHERE WorkingShiftID = ?"), {in.WorkingShiftID}))
-        return TCheck::fail(MsgWorkingShiftRequired, info.ctlWorkingShift);
+        return TCheck::fail(MsgWorkingShiftRequired, AbsenceFields::WorkingShift);
 
     // 4: the two time boxes.
     if (!AbsenceTimeAccepted(in.FromHour))
-        return TCheck::fail(MsgWrongTime, info.ctlFromHour);
+        return TCheck::fail(MsgWrongTime, AbsenceFields::FromHour);
     if (!AbsenceTimeAccepted(in.ToHour))
-        return TCheck::fail(MsgWrongTime, info.ctlToHour);
+        return TCheck::fail(MsgWrongTime, AbsenceFields::ToHour);
 
     // 5: the dates of the chosen type.
     const bool daily = in.Type == atDaily;
     if (daily) {
-        if (TCheck c = checkDate(in.FromDate, info.ctlFromDate); !c.passed())
+        if (TCheck c = checkDate(in.FromDate, AbsenceFields::FromDate); !c.passed())
             return c;
-        if (TCheck c = checkDate(in.ToDate, info.ctlToDate); !c.passed())
+        if (TCheck c = checkDate(in.ToDate, AbsenceFields::ToDate); !c.passed())
             return c;
         if (intOf(in.FromDate) > intOf(in.ToDate))
-            return TCheck::fail(MsgDateOrder, info.ctlToDate);
-    } else if (TCheck c = checkDate(in.Date, info.ctlDate); !c.passed()) {
+            return TCheck::fail(MsgDateOrder, AbsenceFields::ToDate);
+    } else if (TCheck c = checkDate(in.Date, info.dateColumn); !c.passed()) {
         return c;
     }
 

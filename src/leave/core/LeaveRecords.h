@@ -67,7 +67,7 @@ QString AbsenceHours(const QString &fromHour, const QString &toHour);
 // TDay of a daily record: solar days from `fromDate` to `toDate` plus one.
 int AbsenceDays(const QString &fromDate, const QString &toDate);
 
-// The checks before a save, in order; the first failure gives its message and the control to
+// The checks before a save, in order; the first failure gives its message and the field to
 // focus (none for the conflicts with other records). `editedId` is the row being edited (0 for
 // a new one): a record never collides with itself.
 //  1. no employee (or one that does not exist)  2. no period  3. no shift

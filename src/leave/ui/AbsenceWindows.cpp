@@ -9,11 +9,10 @@
 #include "calendar/ui/SolarCalendarWidget.h"
 #include "calendar/ui/SolarDateEdit.h"
 #include "leave/core/LeaveTexts.h"
-#include "personnel/core/PersonPicker.h"
 #include "personnel/ui/PersonnelUi.h"
 #include "app/ui/UGeneral.h"
 #include "app/ui/WindowHelpers.h"
-#include "personnel/ui/SearchPersonalWindow.h"
+#include "app/ui/Ports.h"
 #include "reports/engine/core/DatabaseDatasets.h"
 #include "reports/engine/ui/PreviewPort.h"
 #include "users/ui/AccessControl.h"
@@ -85,10 +84,6 @@ const TAbsenceWindowSpec &LeaveWindowSpec()
                                          LeaveListTitle,
                                          LeaveEntryTitle,
                                          15,
-                                         fmLeave,
-                                         PersonPicker::svLeaveList,
-                                         svLeaveInsert,
-                                         svLeaveInsertReplacement,
                                          ColLeaveKind,
                                          QStringLiteral("cmbLeaveType"),
                                          QStringLiteral("rdbHourLeave"),
@@ -98,7 +93,9 @@ const TAbsenceWindowSpec &LeaveWindowSpec()
                                          ColLeaveDate,
                                          ColLeaveFromDate,
                                          ColLeaveToDate,
-                                         LblEmployee};
+                                         LblEmployee,
+                                         QStringLiteral("edtLeaveDate"),
+                                         QStringLiteral("edtToDate")};
     return spec;
 }
 
@@ -111,10 +108,6 @@ const TAbsenceWindowSpec &MissionWindowSpec()
                                          MissionListTitle,
                                          MissionEntryTitle,
                                          14,
-                                         fmMission,
-                                         PersonPicker::svMissionList,
-                                         svMissionInsert,
-                                         0,
                                          ColMissionKind,
                                          QStringLiteral("cmbMissionType"),
                                          QStringLiteral("rdbHourMission"),
@@ -124,7 +117,9 @@ const TAbsenceWindowSpec &MissionWindowSpec()
                                          ColMissionDate,
                                          ColMissionFromDate,
                                          ColMissionToDate,
-                                         LblEmployee};
+                                         LblEmployee,
+                                         QStringLiteral("edtMissionDate"),
+                                         QStringLiteral("edtDateTo")};
     return spec;
 }
 
@@ -231,9 +226,10 @@ TfrmAbsenceList::TfrmAbsenceList(TDM &dm, const TAbsenceWindowSpec &spec, QWidge
         connect(d, &SolarDateEdit::datePicked, this, [this] { chbDate->setChecked(true); });
     connect(btnSearch, &QToolButton::clicked, this, &TfrmAbsenceList::Search);
     connect(btnShowAll, &QToolButton::clicked, this, &TfrmAbsenceList::ShowAll);
-    connect(btnSearchPersonal, &QToolButton::clicked, this,
-            [this] { TfrmSearchPersonal::open(m_spec.listSearchValue, this); });
-    PersonPicker::registerWindow(spec.listSearchValue, [this](int code) { FillData(code); });
+    connect(btnSearchPersonal, &QToolButton::clicked, this, [this] {
+        if (const auto code = PickPerson(this))
+            FillData(*code);
+    });
     Content->installEventFilter(this);
 
     entry = new TfrmAbsenceInsert(dm, spec, this);
@@ -241,10 +237,6 @@ TfrmAbsenceList::TfrmAbsenceList(TDM &dm, const TAbsenceWindowSpec &spec, QWidge
     RegisterGovernedWindow(spec.accessFormId, this);
 }
 
-TfrmAbsenceList::~TfrmAbsenceList()
-{
-    PersonPicker::unregisterWindow(m_spec.listSearchValue);
-}
 
 void TfrmAbsenceList::OpenList()
 {
@@ -344,7 +336,7 @@ void TfrmAbsenceList::onDelete()
 {
     if (grid->isEmpty())
         return;
-    deleteCurrentRow(m_spec.deleteMode, qryList, m_spec.info->table, QStringLiteral("ID"));
+    deleteCurrentRow(qryList, m_spec.info->table, QStringLiteral("ID"));
     grid->refresh();
     grid->view()->setFocus();
 }
@@ -465,7 +457,7 @@ TfrmAbsenceInsert::TfrmAbsenceInsert(TDM &dm, const TAbsenceWindowSpec &spec, QW
     auto *hourRow = new QHBoxLayout(pnlHour);
     hourRow->setContentsMargins(24, 0, 0, 0);
     edtDate = new SolarDateEdit(pnlHour);
-    edtDate->lineEdit()->setObjectName(info.ctlDate);
+    edtDate->lineEdit()->setObjectName(spec.dateBoxName);
     auto timeBox = [&](const QString &name) {
         auto *e = new QLineEdit(pnlHour);
         e->setObjectName(name);
@@ -502,9 +494,9 @@ TfrmAbsenceInsert::TfrmAbsenceInsert(TDM &dm, const TAbsenceWindowSpec &spec, QW
     auto *dayRow = new QHBoxLayout(pnlDay);
     dayRow->setContentsMargins(24, 0, 0, 0);
     edtFromDate = new SolarDateEdit(pnlDay);
-    edtFromDate->lineEdit()->setObjectName(info.ctlFromDate);
+    edtFromDate->lineEdit()->setObjectName(QStringLiteral("edtFromDate"));
     edtToDate = new SolarDateEdit(pnlDay);
-    edtToDate->lineEdit()->setObjectName(info.ctlToDate);
+    edtToDate->lineEdit()->setObjectName(spec.toDateBoxName);
     dayRow->addWidget(new QLabel(LblFromDate, pnlDay));
     dayRow->addWidget(edtFromDate);
     dayRow->addSpacing(12);
@@ -537,29 +529,25 @@ TfrmAbsenceInsert::TfrmAbsenceInsert(TDM &dm, const TAbsenceWindowSpec &spec, QW
         if (cmbPersonalName->count() > 0)
             showEmployee(ComboKeyOrZero(cmbPersonalName));
     });
-    connect(btnSearchPersonal, &QToolButton::clicked, this,
-            [this] { TfrmSearchPersonal::open(m_spec.entrySearchValue, this); });
-    PersonPicker::registerWindow(spec.entrySearchValue, [this](int code) { setEmployee(code); });
+    connect(btnSearchPersonal, &QToolButton::clicked, this, [this] {
+        if (const auto code = PickPerson(this))
+            setEmployee(*code);
+    });
     if (cmbPersonalName2) {
         connect(cmbPersonalName2, qOverload<int>(&QComboBox::activated), this, [this] {
             if (cmbPersonalName2->count() > 0)
                 edtPersonal2Name->setText(codeText(ComboKeyOrZero(cmbPersonalName2)));
         });
-        connect(btnSearchPersonal2, &QToolButton::clicked, this,
-                [this] { TfrmSearchPersonal::open(m_spec.replacementSearchValue, this); });
-        PersonPicker::registerWindow(spec.replacementSearchValue, [this](int code) { setReplacement(code); });
+        connect(btnSearchPersonal2, &QToolButton::clicked, this, [this] {
+            if (const auto code = PickPerson(this))
+                setReplacement(*code);
+        });
     }
     for (QWidget *panel : {Content, pnlHour, pnlDay})
         panel->installEventFilter(this);
     setMinimumWidth(640);
 }
 
-TfrmAbsenceInsert::~TfrmAbsenceInsert()
-{
-    PersonPicker::unregisterWindow(m_spec.entrySearchValue);
-    if (m_spec.replacementSearchValue)
-        PersonPicker::unregisterWindow(m_spec.replacementSearchValue);
-}
 
 void TfrmAbsenceInsert::fillLookups()
 {
@@ -723,7 +711,15 @@ void TfrmAbsenceInsert::onOk()
         return; // the window stays open to correct the hours
     if (!saved.check.passed()) {
         ShowMessage(saved.check.message, mtWarning);
-        FocusControl(this, saved.check.control);
+        const FieldControls fields{{AbsenceFields::Employee, cmbPersonalName},
+                                   {AbsenceFields::WorkingTime, cmbWorkingTime},
+                                   {AbsenceFields::WorkingShift, cmbWorkingShift},
+                                   {AbsenceFields::FromHour, edtFromHour},
+                                   {AbsenceFields::ToHour, edtToHour},
+                                   {m_spec.info->dateColumn, edtDate->lineEdit()},
+                                   {AbsenceFields::FromDate, edtFromDate->lineEdit()},
+                                   {AbsenceFields::ToDate, edtToDate->lineEdit()}};
+        FocusField(this, fields, saved.check.field);
         return;
     }
     ShowMessage(editing ? m_spec.info->msgEdited : m_spec.info->msgInserted, mtOk);

@@ -30,19 +30,12 @@ struct TAbsenceWindowSpec {
     QString listName, entryName, gridName;
     QString listTitle, entryTitle;
     int accessFormId;
-    TDeleteFormMode deleteMode;
-    // Person picker numbers: the list's, the entry's employee and (leave) replacement boxes.
-    int listSearchValue, entrySearchValue, replacementSearchValue;
     QString kindCaption, kindComboName;
     QString hourRadioName, hourCaption, dayRadioName, dayCaption;
     QString colDate, colFromDate, colToDate;
     QString employeeCaption;
+    QString dateBoxName, toDateBoxName;   // the hourly record's day, the daily record's last day
 };
-
-// Picker numbers of the entry windows' search buttons (the picker's own list ends at 17).
-constexpr int svLeaveInsert = 41;
-constexpr int svLeaveInsertReplacement = 42;
-constexpr int svMissionInsert = 43;
 
 const TAbsenceWindowSpec &LeaveWindowSpec();
 const TAbsenceWindowSpec &MissionWindowSpec();
@@ -51,7 +44,6 @@ class TfrmAbsenceList : public TfrmBase {
     Q_OBJECT
 public:
     TfrmAbsenceList(TDM &dm, const TAbsenceWindowSpec &spec, QWidget *parent = nullptr);
-    ~TfrmAbsenceList() override;
 
     const TAbsenceWindowSpec &spec() const { return m_spec; }
     TQuery qryList;
@@ -99,7 +91,6 @@ class TfrmAbsenceInsert : public TfrmBaseInsert {
     Q_OBJECT
 public:
     TfrmAbsenceInsert(TDM &dm, const TAbsenceWindowSpec &spec, QWidget *parent = nullptr);
-    ~TfrmAbsenceInsert() override;
 
     const TAbsenceWindowSpec &spec() const { return m_spec; }
     // The row edited in fmEdit (set by the list).

@@ -24,7 +24,6 @@ const TKindWindowSpec &LeaveTypeSpec()
                                       ColLeaveKind,
                                       ColLeaveTypeTitle,
                                       4,
-                                      fmLeaveType,
                                       true};
     return spec;
 }
@@ -40,7 +39,6 @@ const TKindWindowSpec &MissionTypeSpec()
                                       ColMissionKind,
                                       ColMissionTypeTitle,
                                       6,
-                                      fmMissionType,
                                       false};
     return spec;
 }
@@ -111,7 +109,7 @@ void TfrmKindList::onDelete()
     if (grid->isEmpty())
         return;
     // The records naming the kind stay; they list with no kind.
-    deleteCurrentRow(m_spec.deleteMode, qryList, m_spec.table, QStringLiteral("ID"));
+    deleteCurrentRow(qryList, m_spec.table, QStringLiteral("ID"));
     grid->refresh();
     grid->view()->setFocus();
 }
@@ -179,7 +177,7 @@ void TfrmKindInsert::onOk()
     const TCheck check = ValidationKindTitle(edtTitle->text());
     if (!check.passed()) {
         ShowMessage(check.message, mtWarning);
-        FocusControl(this, check.control);
+        FocusField(this, {{QStringLiteral("Title"), edtTitle}}, check.field);
         return;
     }
     int key = ID;

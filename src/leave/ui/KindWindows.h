@@ -18,7 +18,6 @@ struct TKindWindowSpec {
     QString listName, entryName, gridName;
     QString listTitle, entryTitle, titleCaption;
     int accessFormId;
-    TDeleteFormMode deleteMode;
     bool focusTitleOnShow;     // the leave-kind entry puts the focus in the title
 };
 

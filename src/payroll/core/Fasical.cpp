@@ -89,11 +89,11 @@ bool IsSolarDate(const QString &text)
 TPayrollCheck ValidationFasical(qint64 personalCode, qint64 workingTimeId, qint64 workingShiftId)
 {
     if (personalCode <= 0)
-        return {MsgChoosePerson, FasicalControls::PersonalName};
+        return {MsgChoosePerson, FasicalFields::PersonalName};
     if (workingTimeId <= 0)
-        return {MsgChoosePeriod, FasicalControls::WorkingTime};
+        return {MsgChoosePeriod, FasicalFields::WorkingTime};
     if (workingShiftId <= 0)
-        return {MsgChooseShift, FasicalControls::WorkingShift};
+        return {MsgChooseShift, FasicalFields::WorkingShift};
     return {};
 }
 

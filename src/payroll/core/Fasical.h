@@ -66,19 +66,20 @@ struct TFasicalTextColumn { const char *column; QString TFasicalMaper::*member; 
 const QVector<TFasicalNumberColumn> &FasicalNumberColumns();
 const QVector<TFasicalTextColumn> &FasicalTextColumns();
 
-// What a check of the payslip window returns: the message to show and the control to focus.
+// What a check of the payslip window returns: the message to show and the field that failed
+// (FasicalFields).
 struct TPayrollCheck {
     QString message;  // empty: passed
-    QString control;  // objectName of the control to focus (may be empty)
+    QString field;    // may be empty
     bool passed() const { return message.isEmpty(); }
 };
 
-namespace FasicalControls {
-inline const QString PersonalName = QStringLiteral("cmbPersonalName");
-inline const QString WorkingTime = QStringLiteral("cmbWorkingTime");
-inline const QString WorkingShift = QStringLiteral("cmbWorkingShift");
-inline const QString LeaveHour = QStringLiteral("edtLeaveHour");
-} // namespace FasicalControls
+namespace FasicalFields {
+inline const QString PersonalName = QStringLiteral("PersonalCode");
+inline const QString WorkingTime = QStringLiteral("WorkingTimeID");
+inline const QString WorkingShift = QStringLiteral("WorkingShiftID");
+inline const QString LeaveHour = QStringLiteral("LeaveHour");
+} // namespace FasicalFields
 
 // True when `text` is a solar date "YYYY/MM/DD" (a blank or half-typed date box is none).
 bool IsSolarDate(const QString &text);

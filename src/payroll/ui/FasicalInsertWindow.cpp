@@ -8,11 +8,10 @@
 #include "payroll/core/PayslipEngine.h"
 #include "payroll/ui/PayrollFields.h"
 #include "payroll/ui/PayrollUi.h"
-#include "personnel/core/PersonPicker.h"
 #include "personnel/ui/PersonnelUi.h"
 #include "app/ui/UGeneral.h"
 #include "app/ui/WindowHelpers.h"
-#include "personnel/ui/SearchPersonalWindow.h"
+#include "app/ui/Ports.h"
 #include "schedule/core/Durations.h"
 
 #include <QComboBox>
@@ -98,14 +97,9 @@ TfrmFasicalInsert::TfrmFasicalInsert(TDM &dm, TQuery &list, QWidget *parent)
     quantitiesSource = [this](qint64 code, qint64 period, qint64 shift, const QString &from, const QString &to) {
         return EvaluateRange(m_dm, code, period, shift, from, to);
     };
-    PersonPicker::registerWindow(PersonPicker::svFasicalInsert, [this](int code) { choosePerson(code); });
     clearFields();
 }
 
-TfrmFasicalInsert::~TfrmFasicalInsert()
-{
-    PersonPicker::unregisterWindow(PersonPicker::svFasicalInsert);
-}
 
 void TfrmFasicalInsert::buildHeader()
 {
@@ -170,8 +164,10 @@ void TfrmFasicalInsert::buildHeader()
         if (ok && code > 0)
             SetComboKey(cmbPersonalName, code);
     });
-    connect(btnSearchPersonal, &QToolButton::clicked, this,
-            [this] { TfrmSearchPersonal::open(PersonPicker::svFasicalInsert, this); });
+    connect(btnSearchPersonal, &QToolButton::clicked, this, [this] {
+        if (const auto code = PickPerson(this))
+            choosePerson(*code);
+    });
 }
 
 QWidget *TfrmFasicalInsert::buildBaseTab()
@@ -699,7 +695,11 @@ bool TfrmFasicalInsert::checkHeader()
     if (check.passed())
         return true;
     ShowMessage(check.message, mtWarning);
-    if (QWidget *w = findChild<QWidget *>(check.control))
+    const FieldControls fields{{FasicalFields::PersonalName, cmbPersonalName},
+                               {FasicalFields::WorkingTime, cmbWorkingTime},
+                               {FasicalFields::WorkingShift, cmbWorkingShift},
+                               {FasicalFields::LeaveHour, edtLeaveHour}};
+    if (QWidget *w = fields.control(this, check.field))
         w->setFocus();
     return false;
 }

@@ -26,7 +26,6 @@ class TfrmFasicalInsert : public TfrmBaseInsert {
 public:
     // `list` is the payslip list's query: edit mode loads its current row.
     TfrmFasicalInsert(TDM &dm, TQuery &list, QWidget *parent = nullptr);
-    ~TfrmFasicalInsert() override;
 
     // The day evaluation of a range: the daily status engine.
     TQuantitiesSource quantitiesSource;

@@ -9,8 +9,7 @@
 #include "payroll/ui/FasicalInsertWindow.h"
 #include "payroll/ui/PayrollRunWindow.h"
 #include "payroll/ui/PayrollUi.h"
-#include "personnel/core/PersonPicker.h"
-#include "personnel/ui/SearchPersonalWindow.h"
+#include "app/ui/Ports.h"
 #include "reports/ui/ReportFrame.h"
 #include "users/ui/AccessControl.h"
 
@@ -181,15 +180,12 @@ TfrmFasical::TfrmFasical(TDM &dm, QWidget *parent)
     });
     connect(btnUndoRun, &QToolButton::clicked, this, &TfrmFasical::UndoRun);
 
-    PersonPicker::registerWindow(PersonPicker::svFasicalList, [this](int code) { choosePerson(code); });
     RegisterGovernedWindow(AccessFormId, this);
     updateRunButtons();
 }
 
-TfrmFasical::~TfrmFasical()
-{
-    PersonPicker::unregisterWindow(PersonPicker::svFasicalList);
-}
+TfrmFasical::~TfrmFasical() = default;
+
 
 void TfrmFasical::buildFilters()
 {
@@ -253,8 +249,10 @@ void TfrmFasical::buildFilters()
     };
     connect(cmbPersonalName, &QComboBox::activated, this, fillCode);
     connect(cmbPersonalName, &QComboBox::currentIndexChanged, this, fillCode);
-    connect(btnSearchPersonal, &QToolButton::clicked, this,
-            [this] { TfrmSearchPersonal::open(PersonPicker::svFasicalList, this); });
+    connect(btnSearchPersonal, &QToolButton::clicked, this, [this] {
+        if (const auto code = PickPerson(this))
+            choosePerson(*code);
+    });
     connect(btnSearch, &QToolButton::clicked, this, &TfrmFasical::SearchList);
     connect(btnShowAll, &QToolButton::clicked, this, &TfrmFasical::ShowAllList);
 }
@@ -351,7 +349,7 @@ void TfrmFasical::onDelete()
         ShowMessage(MsgNothingToDelete, mtWarning);
         return;
     }
-    if (deleteCurrentRow(fmFasical, qryFasical, QStringLiteral("Fasical_tbl"), QStringLiteral("FiscalID"),
+    if (deleteCurrentRow(qryFasical, QStringLiteral("Fasical_tbl"), QStringLiteral("FiscalID"),
                          dbgFasical->view())) {
         m_lastRun = {};
         updateRunButtons();

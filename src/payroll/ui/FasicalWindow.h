@@ -29,7 +29,7 @@ public:
     static constexpr int AccessFormId = 16;
 
     explicit TfrmFasical(TDM &dm, QWidget *parent = nullptr);
-    ~TfrmFasical() override;
+    ~TfrmFasical() override; // the print hooks are complete only in the .cpp
 
     TQuery qryFasical;
     TDataGrid *dbgFasical = nullptr;

@@ -19,7 +19,7 @@ void setColumns(TQuery &q, const TAttachmentMaper &maper, bool withPerson)
 TCheck AttachmentValidation(const QString &title)
 {
     if (title.isEmpty())
-        return TCheck::fail(PersonnelText::MsgAttachmentTitleRequired, AttachmentControls::Title);
+        return TCheck::fail(PersonnelText::MsgAttachmentTitleRequired, AttachmentFields::Title);
     return TCheck::pass();
 }
 

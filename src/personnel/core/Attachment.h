@@ -14,8 +14,8 @@ struct TAttachmentMaper {
     QByteArray Image;   // empty: no picture
 };
 
-namespace AttachmentControls {
-inline const QString Title = QStringLiteral("edtTitle");
+namespace AttachmentFields {
+inline const QString Title = QStringLiteral("Title");
 }
 
 // The title is required.

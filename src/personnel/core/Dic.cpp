@@ -30,7 +30,7 @@ const TDicKindInfo *FindDicKind(int parent)
 TCheck ValidationDic(const QString &name)
 {
     if (name.isEmpty())
-        return TCheck::fail(MsgDicTitleRequired, DicControls::BaseInfo);
+        return TCheck::fail(MsgDicTitleRequired, DicFields::BaseInfo);
     return TCheck::pass();
 }
 

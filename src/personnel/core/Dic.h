@@ -38,8 +38,8 @@ struct TDicMaper {
     QString Desc;
 };
 
-namespace DicControls {
-inline const QString BaseInfo = QStringLiteral("edtBaseInfo");
+namespace DicFields {
+inline const QString BaseInfo = QStringLiteral("Title");
 }
 
 // Only an empty name is refused (a name of spaces passes).

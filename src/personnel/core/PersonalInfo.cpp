@@ -147,26 +147,26 @@ TCheck PersonalValidation(TDM &dm, TFormMode mode, const QString &name, const QS
                                    const QString &codeText, int editCode)
 {
     if (name.isEmpty())
-        return TCheck::fail(MsgNameRequired, PersonalControls::Name);
+        return TCheck::fail(MsgNameRequired, PersonalFields::Name);
     if (lastName.isEmpty())
-        return TCheck::fail(MsgLastNameRequired, PersonalControls::LastName);
+        return TCheck::fail(MsgLastNameRequired, PersonalFields::LastName);
 
     // 0 is never a person's code: "0" and its spellings with more zeros are refused alike. A
     // code too large for its column is refused, never cut.
     const TNumberRead code = ReadWholeNumber(codeText);
     if (code.outcome == TNumberRead::Empty || (code.ok() && code.value == 0))
-        return TCheck::fail(MsgCodeRequired, PersonalControls::PersonalCode);
+        return TCheck::fail(MsgCodeRequired, PersonalFields::PersonalCode);
     if (code.outcome == TNumberRead::NotANumber)
-        return TCheck::fail(InputText::notANumber(LabelPersonalCode), PersonalControls::PersonalCode);
+        return TCheck::fail(InputText::notANumber(LabelPersonalCode), PersonalFields::PersonalCode);
     if (code.outcome == TNumberRead::TooLarge)
-        return TCheck::fail(InputText::tooLarge(LabelPersonalCode), PersonalControls::PersonalCode);
+        return TCheck::fail(InputText::tooLarge(LabelPersonalCode), PersonalFields::PersonalCode);
 
     const qint64 number = code.value;
     const int holders = CountPersonalCode(dm, number);
     const bool unchanged = mode == fmEdit && number == editCode;
     const int allowed = unchanged ? 1 : 0; // the edited person holds its own code once
     if (holders > allowed)
-        return TCheck::fail(MsgCodeDuplicate, PersonalControls::PersonalCode);
+        return TCheck::fail(MsgCodeDuplicate, PersonalFields::PersonalCode);
     return TCheck::pass();
 }
 

@@ -76,11 +76,11 @@ const QVector<TPersonalDateColumn> &PersonalDateColumns();
 // The 23 wage items typed in boxes (TotalMozd is computed).
 const QStringList &PersonalWageColumns();
 
-namespace PersonalControls {
-inline const QString Name = QStringLiteral("edtName");
-inline const QString LastName = QStringLiteral("edtLastName");
-inline const QString PersonalCode = QStringLiteral("edtPersonalCode");
-} // namespace PersonalControls
+namespace PersonalFields {
+inline const QString Name = QStringLiteral("Name");
+inline const QString LastName = QStringLiteral("LastName");
+inline const QString PersonalCode = QStringLiteral("PersonalCode");
+} // namespace PersonalFields
 
 // The code offered for a new person: the largest PersonalCode plus 1, or 1 for an empty table.
 int SuggestPersonalCode(TDM &dm);

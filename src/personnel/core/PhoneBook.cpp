@@ -25,7 +25,7 @@ void setColumns(TQuery &q, const TPhoneBookMaper &m)
 TCheck PhoneBookValidation(const QString &tell)
 {
     if (tell.isEmpty())
-        return TCheck::fail(PersonnelText::MsgPhoneRequired, PhoneBookControls::Tell);
+        return TCheck::fail(PersonnelText::MsgPhoneRequired, PhoneBookFields::Tell);
     return TCheck::pass();
 }
 

@@ -16,8 +16,8 @@ struct TPhoneBookMaper {
     QString Email;
 };
 
-namespace PhoneBookControls {
-inline const QString Tell = QStringLiteral("edtTell");
+namespace PhoneBookFields {
+inline const QString Tell = QStringLiteral("Tell");
 }
 
 // The telephone is required; every other box may stay empty.

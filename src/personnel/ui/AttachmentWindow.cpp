@@ -130,7 +130,7 @@ void TfrmAttachment::onOk()
 {
     const TCheck check = AttachmentValidation(edtTitle->text());
     if (!check.passed()) {
-        ShowCheck(this, check);
+        ShowCheck(this, check, {{AttachmentFields::Title, edtTitle}});
         return;
     }
     AttachmentMaper.PersonalCode = PersonalCode;
@@ -160,7 +160,7 @@ void TfrmAttachment::onDelete()
 {
     if (DBGrid1->isEmpty())
         return;
-    FormMode = Ports::deletion().confirmDelete(fmAttachment);
+    FormMode = Ports::deletion().confirmDelete(DeleteQuestion);
     if (FormMode != fmDelete)
         return;
     const int id = record()->currentKey();

@@ -120,7 +120,7 @@ void TfrmBankInsert::onOk()
 {
     const TCheck check = ValidationDic(edtBaseInfo->text());
     if (!check.passed()) {
-        ShowCheck(this, check);
+        ShowCheck(this, check, {{DicFields::BaseInfo, edtBaseInfo}});
         return;
     }
     Dicmaper.Comment = edtBaseInfo->text();
@@ -153,7 +153,7 @@ void TfrmBankInsert::onDelete()
 {
     if (dbLeave->isEmpty())
         return;
-    FormMode = Ports::deletion().confirmDelete(fmBaseInfo);
+    FormMode = Ports::deletion().confirmDelete(DeleteQuestion);
     if (FormMode != fmDelete)
         return;
     const int id = record()->currentKey();

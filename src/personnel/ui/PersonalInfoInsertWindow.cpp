@@ -588,7 +588,10 @@ void TfrmPersonalInfoInsert::onOk()
     const TCheck check = PersonalValidation(m_dm, FormMode, edtName->text(), edtLastName->text(),
                                                      edtPersonalCode->text(), PersonalCode);
     if (!check.passed()) {
-        ShowCheck(this, check);
+        ShowCheck(this, check,
+                  {{PersonalFields::Name, edtName},
+                   {PersonalFields::LastName, edtLastName},
+                   {PersonalFields::PersonalCode, edtPersonalCode}});
         return;
     }
     const TCheck boxes = CheckBoxes();

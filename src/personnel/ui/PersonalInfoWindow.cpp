@@ -242,7 +242,7 @@ void TfrmPersonalInfo::onEdit()
 
 void TfrmPersonalInfo::onDelete()
 {
-    if (!confirmDelete(fmPersonalInfo, dbgPersonnalInfo->isEmpty()))
+    if (!confirmDelete(dbgPersonnalInfo->isEmpty()))
         return;
     const int code = int(qryPersonalInfo.asInteger(QStringLiteral("PersonalCode")));
     Guarded([&] { DeletePersonal(m_dm, code); });

@@ -93,7 +93,7 @@ void TfrmPhoneBookInsert::onOk()
 {
     const TCheck check = PhoneBookValidation(edtTell->text());
     if (!check.passed()) {
-        ShowCheck(this, check);
+        ShowCheck(this, check, {{PhoneBookFields::Tell, edtTell}});
         return;
     }
     PhoneBookMaper = {edtTitle->text(), edtCompanyName->text(), edtTell->text(), edtMobile->text(),
@@ -221,7 +221,7 @@ void TfrmPhonebook::onEdit()
 
 void TfrmPhonebook::onDelete()
 {
-    if (!confirmDelete(fmPhoneBook, dbMiss->isEmpty()))
+    if (!confirmDelete(dbMiss->isEmpty()))
         return;
     const int id = int(qryPhoneBook.asInteger(QStringLiteral("PhoneBookID")));
     Guarded([&] { DeletePhoneBook(m_dm, id); });

@@ -59,6 +59,7 @@ TfrmSearchPersonal::TfrmSearchPersonal(TDM &dm, QWidget *parent)
 void TfrmSearchPersonal::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
+        m_chosen.reset();
         qryPersonal.setSql(PersonalListSql());
         qryPersonal.open();
         dbMiss->refresh();
@@ -71,13 +72,11 @@ void TfrmSearchPersonal::choose()
 {
     if (dbMiss->isEmpty() || dbMiss->currentRecNo() == 0)
         return;
-    const int code = int(qryPersonal.asInteger(QStringLiteral("PersonalCode")));
-    // Closed first, so the window served is on top again while it refreshes.
+    m_chosen = int(qryPersonal.asInteger(QStringLiteral("PersonalCode")));
     close();
-    PersonPicker::handBack(SearchValue, code);
 }
 
-void TfrmSearchPersonal::open(int searchValue, QWidget *opener)
+std::optional<int> TfrmSearchPersonal::pick(QWidget *opener)
 {
     QPointer<TfrmSearchPersonal> &picker = theInstance();
     if (!picker) {
@@ -87,8 +86,8 @@ void TfrmSearchPersonal::open(int searchValue, QWidget *opener)
             owner = owner->parentWidget()->window();
         picker = new TfrmSearchPersonal(*DM, owner);
     }
-    picker->SearchValue = searchValue;
     picker->exec();
+    return picker->chosenCode();
 }
 
 TfrmSearchPersonal *TfrmSearchPersonal::instance()

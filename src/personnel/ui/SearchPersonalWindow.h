@@ -1,10 +1,12 @@
 #pragma once
-// frmSearchPersonal: the person picker many windows open to choose a person. The opener sets
-// SearchValue to its own number (see PersonPicker) and shows it; a double click on a row, Enter
-// on it, or the select button hands the row's PersonalCode back to the window registered under
-// that number and closes the picker. Back closes it without a choice.
+// frmSearchPersonal: the person picker many windows open to choose a person. A double click
+// on a row, Enter on it, or the select button chooses the row's PersonalCode and closes the
+// picker; Back closes it without a choice. The opener gets the choice back (pick), through the
+// person port windows ask (PickPerson in app/ui/Ports.h).
 #include "app/ui/BaseWindows.h"
-#include "personnel/core/PersonPicker.h"
+#include "app/ui/Ports.h"
+
+#include <optional>
 
 class QLabel;
 class TDataGrid;
@@ -14,20 +16,18 @@ class TfrmSearchPersonal : public TfrmBaseWindow {
 public:
     explicit TfrmSearchPersonal(TDM &dm, QWidget *parent = nullptr);
 
-    // The number of the window that opened the picker.
-    int SearchValue = 0;
-
     TDataGrid *dbMiss = nullptr;
     TQuery qryPersonal;
     QToolButton *btnSelect = nullptr;   // "انتخاب"
 
-    // Hands the current row back to the window registered under SearchValue and closes the
-    // picker; nothing when no row is shown.
+    // Chooses the current row and closes the picker; nothing when no row is shown.
     void choose();
+    // The code chosen in the current (or last) showing; nothing when the user went back.
+    std::optional<int> chosenCode() const { return m_chosen; }
 
-    // The program's one picker: shows it modally for window `searchValue` (the picker is made
-    // on first use, as a child of the opener's top-level window).
-    static void open(int searchValue, QWidget *opener);
+    // The program's one picker: shows it modally over `opener` and gives the chosen code (the
+    // picker is made on first use, as a child of the opener's top-level window).
+    static std::optional<int> pick(QWidget *opener);
     // The one instance `open` uses; nullptr before the first use.
     static TfrmSearchPersonal *instance();
 
@@ -36,4 +36,10 @@ protected:
 
 private:
     TDM &m_dm;
+    std::optional<int> m_chosen;
+};
+
+// The person port of the program: the picker above.
+struct TPersonPickerPort : PersonPort {
+    std::optional<int> pickPerson(QWidget *opener) override { return TfrmSearchPersonal::pick(opener); }
 };

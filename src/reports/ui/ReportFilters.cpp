@@ -17,8 +17,8 @@
 
 // -- employee picker ----------------------------------------------------------------------
 
-TEmployeePicker::TEmployeePicker(TDM &dm, int searchValue, QWidget *parent)
-    : QWidget(parent), m_dm(dm), m_searchValue(searchValue), m_lookup(dm)
+TEmployeePicker::TEmployeePicker(TDM &dm, QWidget *parent)
+    : QWidget(parent), m_dm(dm), m_lookup(dm)
 {
     setObjectName(QStringLiteral("pnlEmployee"));
     auto *layout = new QHBoxLayout(this);
@@ -104,7 +104,10 @@ bool TEmployeePicker::requireEmployee()
 
 bool TEmployeePicker::openSearch()
 {
-    return OpenPersonSearch(m_searchValue, window(), [this](int code) { choose(code); });
+    const std::optional<int> code = PickPerson(window());
+    if (code)
+        choose(*code);
+    return code.has_value();
 }
 
 // -- period and shift -------------------------------------------------------------------------

@@ -13,12 +13,12 @@ class QToolButton;
 class SolarDateEdit;
 
 // The employee box (a lookup over all of PersonalInfo_tbl showing LastName, keyed by
-// PersonalCode), the read-only code box and the button that opens the personnel search
-// window with the window's SearchValue.
+// PersonalCode), the read-only code box and the button that lets the user pick a person
+// (PickPerson).
 class TEmployeePicker : public QWidget {
     Q_OBJECT
 public:
-    TEmployeePicker(TDM &dm, int searchValue, QWidget *parent = nullptr);
+    explicit TEmployeePicker(TDM &dm, QWidget *parent = nullptr);
 
     QLabel *lblPersonal = nullptr;
     QLineEdit *edtPersonalCode = nullptr;       // read-only
@@ -40,8 +40,8 @@ public:
     // For searches that need an employee: with none chosen shows the message, puts the focus
     // in the employee box and returns false.
     bool requireEmployee();
-    // Opens the personnel search window (the search button does this); false when the
-    // program gave no way to open it.
+    // Lets the user pick a person (the search button does this) and chooses the one picked;
+    // false when nobody was picked.
     bool openSearch();
 
 Q_SIGNALS:
@@ -49,7 +49,6 @@ Q_SIGNALS:
 
 private:
     TDM &m_dm;
-    int m_searchValue;
     TQuery m_lookup;
 };
 

@@ -36,12 +36,6 @@ QHash<QString, rpt::ReportTemplate> &designed()
     return templates;
 }
 
-PersonSearchOpener &personSearchOpener()
-{
-    static PersonSearchOpener opener;
-    return opener;
-}
-
 void setEnabled(QWidget *window, QAbstractButton *button, bool on)
 {
     if (!button)
@@ -102,24 +96,6 @@ void clear()
 }
 
 } // namespace DesignedTemplates
-
-void SetPersonSearchOpener(PersonSearchOpener opener)
-{
-    personSearchOpener() = std::move(opener);
-}
-
-bool HasPersonSearchOpener()
-{
-    return bool(personSearchOpener());
-}
-
-bool OpenPersonSearch(int searchValue, QWidget *opener, PersonChosen chosen)
-{
-    if (!personSearchOpener())
-        return false;
-    personSearchOpener()(searchValue, opener, std::move(chosen));
-    return true;
-}
 
 QIcon ReportIcon(const QString &name)
 {

@@ -41,23 +41,6 @@ void set(const QString &reportName, const rpt::ReportTemplate &t);
 void clear();
 } // namespace DesignedTemplates
 
-// -- the personnel search window --------------------------------------------------------------
-
-// The personnel search window lives in the personnel windows, which are built after these;
-// the program hands the way to open it in here at start:
-//
-//   SetPersonSearchOpener([](int searchValue, QWidget *opener, PersonChosen chosen) {
-//       PersonPicker::registerWindow(searchValue, std::move(chosen));
-//       TfrmSearchPersonal::open(searchValue, opener);
-//   });
-using PersonChosen = std::function<void(int personalCode)>;
-using PersonSearchOpener = std::function<void(int searchValue, QWidget *opener, PersonChosen chosen)>;
-void SetPersonSearchOpener(PersonSearchOpener opener);
-bool HasPersonSearchOpener();
-// Opens the search window with `searchValue`; `chosen` gets the employee picked there. False,
-// and nothing happens, when the program set no opener.
-bool OpenPersonSearch(int searchValue, QWidget *opener, PersonChosen chosen);
-
 // -- one report window ------------------------------------------------------------------------
 
 // What a report window declares about itself.
@@ -69,8 +52,6 @@ struct TReportSetup {
     int accessFormId = 0;
     // False for a window whose rights only the main window applies (nothing on show).
     bool accessOnShow = true;
-    // The personnel search window's SearchValue for this window's employee picker.
-    int searchValue = 0;
     // objectName of the Ctrl+R action, as the rights table names it ("Search" or "search").
     QString searchActionName = QStringLiteral("Search");
 };

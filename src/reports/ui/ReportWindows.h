@@ -7,7 +7,7 @@
 //   public:
 //       TfrmReportLeaveKol(TDM &dm, QWidget *parent)
 //           : TfrmReportEntryWindow(dm, SearchBy::OkButton,
-//                                   {"LeaveKol", 28, true, PersonPicker::svReportLeaveKol}, parent) {}
+//                                   {"LeaveKol", 28, true}, parent) {}
 //   protected:
 //       void search() override;                      // fills the grid
 //       bool canPrint() override;                    // "nothing to print" check

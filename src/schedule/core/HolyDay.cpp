@@ -72,8 +72,8 @@ TCheck ValidationHolyDay(TDM &dm, TFormMode mode, int workingTimeId, int working
                                  const QString &date, int editedHoliDayId)
 {
     if (workingTimeId <= 0 || workingShiftId <= 0)
-        return TCheck::fail(ScheduleText::MsgChooseWorkingTimeAndShift, HolyDayControls::WorkingTime);
-    const TCheck real = CheckDateBox(date, ScheduleText::ColDateHoliday, HolyDayControls::DateHoliday);
+        return TCheck::fail(ScheduleText::MsgChooseWorkingTimeAndShift, HolyDayFields::WorkingTime);
+    const TCheck real = CheckDateBox(date, ScheduleText::ColDateHoliday, HolyDayFields::DateHoliday);
     if (!real.passed())
         return real;
 
@@ -96,7 +96,7 @@ TCheck ValidationHolyDay(TDM &dm, TFormMode mode, int workingTimeId, int working
         others = int(q->value(0).toLongLong());
     }
     if (others > 0)
-        return TCheck::fail(ScheduleText::MsgDuplicateDate, HolyDayControls::DateHoliday);
+        return TCheck::fail(ScheduleText::MsgDuplicateDate, HolyDayFields::DateHoliday);
     return TCheck::pass();
 }
 
@@ -136,12 +136,12 @@ THolyDayCopyResult Reapet(TDM &dm, int sourceWorkingTimeId, int sourceWorkingShi
     THolyDayCopyResult result;
     if (targetWorkingTimeId <= 0 || targetWorkingShiftId <= 0) {
         result.check = TCheck::fail(ScheduleText::MsgChooseWorkingTimeAndShift,
-                                            HolyDayControls::TargetWorkingTime);
+                                            HolyDayFields::TargetWorkingTime);
         return result;
     }
     const QVector<SourceRow> source = holidaysOf(dm, sourceWorkingTimeId, sourceWorkingShiftId);
     if (source.isEmpty()) {
-        result.check = TCheck::fail(ScheduleText::MsgNothingToCopy, HolyDayControls::TargetWorkingTime);
+        result.check = TCheck::fail(ScheduleText::MsgNothingToCopy, HolyDayFields::TargetWorkingTime);
         return result;
     }
     const QVector<SourceRow> target = holidaysOf(dm, targetWorkingTimeId, targetWorkingShiftId);

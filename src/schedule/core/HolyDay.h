@@ -19,11 +19,11 @@ struct THolyDayMaper {
 };
 
 // Names of the window's controls that a check may point at.
-namespace HolyDayControls {
-inline const QString WorkingTime = QStringLiteral("cmbWorkingTime");
-inline const QString DateHoliday = QStringLiteral("edtDateHoliday");
-inline const QString TargetWorkingTime = QStringLiteral("cmbTargetWorkingTime");
-} // namespace HolyDayControls
+namespace HolyDayFields {
+inline const QString WorkingTime = QStringLiteral("WorkingTimeID");
+inline const QString DateHoliday = QStringLiteral("DateHoliday");
+inline const QString TargetWorkingTime = QStringLiteral("TargetWorkingTimeID");
+} // namespace HolyDayFields
 
 // The next key: the largest HoliDayID plus one, 1 for an empty table.
 int GetHoliDay(TDM &dm);

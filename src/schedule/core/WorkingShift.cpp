@@ -27,12 +27,12 @@ bool ShiftTimeTextAccepted(const QString &time)
 TCheck ValidationWorkingShift(const TWorkingShiftMaper &maper)
 {
     if (maper.Title.isEmpty())
-        return TCheck::fail(ScheduleText::MsgTitleRequired, WorkingShiftControls::Title);
+        return TCheck::fail(ScheduleText::MsgTitleRequired, WorkingShiftFields::Title);
     const std::pair<const QString *, const QString *> times[] = {
-        {&maper.EntryTime, &WorkingShiftControls::EntryTime},
-        {&maper.ExitTime, &WorkingShiftControls::ExitTime},
-        {&maper.EntryTimeSpecific, &WorkingShiftControls::EntryTimeSpecific},
-        {&maper.ExitTimeSpecific, &WorkingShiftControls::ExitTimeSpecific},
+        {&maper.EntryTime, &WorkingShiftFields::EntryTime},
+        {&maper.ExitTime, &WorkingShiftFields::ExitTime},
+        {&maper.EntryTimeSpecific, &WorkingShiftFields::EntryTimeSpecific},
+        {&maper.ExitTimeSpecific, &WorkingShiftFields::ExitTimeSpecific},
     };
     for (const auto &[time, control] : times)
         if (!ShiftTimeTextAccepted(*time))
@@ -43,10 +43,10 @@ TCheck ValidationWorkingShift(const TWorkingShiftMaper &maper)
 TCheck CheckShiftTimesOfDay(const TWorkingShiftMaper &maper)
 {
     const std::pair<const QString *, const QString *> times[] = {
-        {&maper.EntryTime, &WorkingShiftControls::EntryTime},
-        {&maper.ExitTime, &WorkingShiftControls::ExitTime},
-        {&maper.EntryTimeSpecific, &WorkingShiftControls::EntryTimeSpecific},
-        {&maper.ExitTimeSpecific, &WorkingShiftControls::ExitTimeSpecific},
+        {&maper.EntryTime, &WorkingShiftFields::EntryTime},
+        {&maper.ExitTime, &WorkingShiftFields::ExitTime},
+        {&maper.EntryTimeSpecific, &WorkingShiftFields::EntryTimeSpecific},
+        {&maper.ExitTimeSpecific, &WorkingShiftFields::ExitTimeSpecific},
     };
     for (const auto &[time, control] : times) {
         try {

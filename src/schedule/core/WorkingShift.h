@@ -20,14 +20,14 @@ struct TWorkingShiftMaper {
     int WorkingTimeID = 0;
 };
 
-// Names of the entry window's controls that a validation may point at.
-namespace WorkingShiftControls {
-inline const QString Title = QStringLiteral("edtTitle");
-inline const QString EntryTime = QStringLiteral("edtEntryTime");
-inline const QString ExitTime = QStringLiteral("edtExitTime");
-inline const QString EntryTimeSpecific = QStringLiteral("edtEntryTimeSpecific");
-inline const QString ExitTimeSpecific = QStringLiteral("edtExitTimeSpecific");
-} // namespace WorkingShiftControls
+// The fields a validation may name (the record's columns).
+namespace WorkingShiftFields {
+inline const QString Title = QStringLiteral("Title");
+inline const QString EntryTime = QStringLiteral("EntryTime");
+inline const QString ExitTime = QStringLiteral("ExitTime");
+inline const QString EntryTimeSpecific = QStringLiteral("EntryTimeSpecific");
+inline const QString ExitTimeSpecific = QStringLiteral("ExitTimeSpecific");
+} // namespace WorkingShiftFields
 
 // The time a new shift starts with in all four boxes.
 inline const QString EmptyShiftTime = QStringLiteral("00:00");

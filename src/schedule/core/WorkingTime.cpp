@@ -33,16 +33,16 @@ TWorkingTimeMaper MakeWorkingTimeMaper(const QString &title, const QString &desc
 
 TCheck CheckWorkingTimeDates(const QString &startDate, const QString &endDate)
 {
-    const TCheck start = CheckDateBox(startDate, ScheduleText::ColStartDate, WorkingTimeControls::StartDate);
+    const TCheck start = CheckDateBox(startDate, ScheduleText::ColStartDate, WorkingTimeFields::StartDate);
     if (!start.passed())
         return start;
-    return CheckDateBox(endDate, ScheduleText::ColEndDate, WorkingTimeControls::EndDate);
+    return CheckDateBox(endDate, ScheduleText::ColEndDate, WorkingTimeFields::EndDate);
 }
 
 TCheck ValidationWorkingTime(const QString &title)
 {
     if (title.isEmpty())
-        return TCheck::fail(ScheduleText::MsgTitleRequired, WorkingTimeControls::Title);
+        return TCheck::fail(ScheduleText::MsgTitleRequired, WorkingTimeFields::Title);
     return TCheck::pass();
 }
 

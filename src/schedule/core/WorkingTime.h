@@ -16,12 +16,12 @@ struct TWorkingTimeMaper {
     int intEndDate = 0;
 };
 
-// Names of the entry window's controls that a validation may point at.
-namespace WorkingTimeControls {
-inline const QString Title = QStringLiteral("edtTitle");
-inline const QString StartDate = QStringLiteral("edtStartDate");
-inline const QString EndDate = QStringLiteral("edtEndDate");
-} // namespace WorkingTimeControls
+// The fields a validation may name (the record's columns).
+namespace WorkingTimeFields {
+inline const QString Title = QStringLiteral("Title");
+inline const QString StartDate = QStringLiteral("StartDate");
+inline const QString EndDate = QStringLiteral("EndDate");
+} // namespace WorkingTimeFields
 
 // The two date boxes: each a real day of the solar calendar (the message names the box).
 TCheck CheckWorkingTimeDates(const QString &startDate, const QString &endDate);

@@ -300,6 +300,13 @@ void TfrmHolyDay::onInsert()
     ListHolidays();
 }
 
+FieldControls TfrmHolyDay::fieldControls() const
+{
+    return {{HolyDayFields::WorkingTime, cmbWorkingTime},
+            {HolyDayFields::DateHoliday, edtDateHoliday->lineEdit()},
+            {HolyDayFields::TargetWorkingTime, cmbTargetWorkingTime}};
+}
+
 void TfrmHolyDay::onEdit()
 {
     const int period = workingTimeKey();
@@ -309,7 +316,7 @@ void TfrmHolyDay::onEdit()
     const TCheck check = ValidationHolyDay(m_dm, m_record->loaded() ? fmEdit : fmNew, period, shift, date,
                                           m_record->key());
     if (!check.passed()) {
-        ShowCheck(this, check);
+        ShowCheck(this, check, fieldControls());
         return;
     }
 
@@ -348,7 +355,7 @@ void TfrmHolyDay::onDelete()
     const int deleted = int(qryHolyDay.asInteger(QStringLiteral("HoliDayID")));
     // The list is read again after the delete: that loads no other row into the boxes.
     m_record->setFollowing(false);
-    if (deleteCurrentRow(fmHoliDay, qryHolyDay, QStringLiteral("AHoliDay"), QStringLiteral("HoliDayID"))) {
+    if (deleteCurrentRow(qryHolyDay, QStringLiteral("AHoliDay"), QStringLiteral("HoliDayID"))) {
         DBGridEh1->refresh();
         // The picked row is gone: a save adds again.
         if (deleted == m_record->key()) {
@@ -382,7 +389,7 @@ void TfrmHolyDay::onCopyOk()
                                              ComboKeyOrZero(cmbTargetWorkingTime),
                                              ComboKeyOrZero(cmbTargetWorkingShift));
     if (!result.check.passed()) {
-        ShowCheck(this, result.check);
+        ShowCheck(this, result.check, fieldControls());
         return;
     }
     ShowMessage(MsgInserted, mtOk);

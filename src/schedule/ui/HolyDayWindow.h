@@ -64,6 +64,8 @@ protected:
     void onDelete() override;
 
 private:
+    // The boxes of the fields the checks name.
+    FieldControls fieldControls() const;
     void onWorkingTimeChosen();
     void onWorkingShiftChosen();
     void showShiftTimes();

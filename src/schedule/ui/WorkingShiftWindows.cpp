@@ -126,7 +126,7 @@ void TfrmWorkingShift::onDelete()
     if (dbgWorkingShift->isEmpty())
         return;
     // Attendance, leave, mission and holiday rows of the shift stay.
-    deleteCurrentRow(fmWorkingShift, qryWorkingShift, QStringLiteral("WorkingShift_tbl"),
+    deleteCurrentRow(qryWorkingShift, QStringLiteral("WorkingShift_tbl"),
                      QStringLiteral("WorkingShiftID"));
     dbgWorkingShift->refresh();
     dbgWorkingShift->view()->setFocus();
@@ -225,7 +225,12 @@ void TfrmWorkingShiftInsert::onOk()
     if (check.passed())
         check = CheckShiftTimesOfDay(maper);
     if (!check.passed()) {
-        ShowCheck(this, check);
+        ShowCheck(this, check,
+                  {{WorkingShiftFields::Title, edtTitle},
+                   {WorkingShiftFields::EntryTime, edtEntryTime},
+                   {WorkingShiftFields::ExitTime, edtExitTime},
+                   {WorkingShiftFields::EntryTimeSpecific, edtEntryTimeSpecific},
+                   {WorkingShiftFields::ExitTimeSpecific, edtExitTimeSpecific}});
         return;
     }
     ComputeShiftLengths(maper);

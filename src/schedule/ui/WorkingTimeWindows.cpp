@@ -101,7 +101,7 @@ void TfrmWorkingTime::onDelete()
     if (dbgWorkingTime->isEmpty())
         return;
     // The period's shifts, holidays and records stay: nothing cascades.
-    deleteCurrentRow(fmWorkingTime, qryWorkingTime, QStringLiteral("WorkingTime_tbl"),
+    deleteCurrentRow(qryWorkingTime, QStringLiteral("WorkingTime_tbl"),
                      QStringLiteral("WorkingTimeID"));
     dbgWorkingTime->refresh();
     dbgWorkingTime->view()->setFocus();
@@ -176,7 +176,10 @@ void TfrmWorkingTimeInsert::onOk()
     if (check.passed())
         check = CheckWorkingTimeDates(edtStartDate->dateText(), edtEndDate->dateText());
     if (!check.passed()) {
-        ShowCheck(this, check);
+        ShowCheck(this, check,
+                  {{WorkingTimeFields::Title, edtTitle},
+                   {WorkingTimeFields::StartDate, edtStartDate->lineEdit()},
+                   {WorkingTimeFields::EndDate, edtEndDate->lineEdit()}});
         return;
     }
     const TWorkingTimeMaper maper = MakeWorkingTimeMaper(edtTitle->text(), edtDescription->text(),

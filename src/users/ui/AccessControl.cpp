@@ -1,7 +1,7 @@
 #include "users/ui/AccessControl.h"
 
 #include "app/ui/BaseWindows.h"
-#include "app/ui/MainWindow.h"
+#include "app/ui/Dashboard.h"
 #include "users/core/AccessRights.h"
 #include "users/core/Session.h"
 
@@ -97,7 +97,7 @@ QWidget *GovernedWindow(int formId)
     return governed().value(formId);
 }
 
-void ApplyDashboardAccess(TfrmMain &main, TDM &dm, int usersId)
+void ApplyDashboardAccess(TDashboard &main, TDM &dm, int usersId)
 {
     for (const UserAccessRow &row : LoadUserAccessRows(dm, usersId)) {
         const AccessWindow *entry = FindAccessWindow(row.formId);

@@ -17,7 +17,7 @@
 #include <QString>
 
 class QWidget;
-class TfrmMain;
+class TDashboard;
 
 // Sets the enabled state of the controls named in `states` inside `window`: buttons (through
 // TfrmBaseWindow::setButtonEnabled when the window is one, so their keyboard actions follow),
@@ -41,4 +41,4 @@ QWidget *GovernedWindow(int formId);
 // rows in table order, full access enables the button and the full-access controls of its
 // window, advanced access enables the button, no access disables it, anything else changes
 // nothing.
-void ApplyDashboardAccess(TfrmMain &main, TDM &dm, int usersId);
+void ApplyDashboardAccess(TDashboard &main, TDM &dm, int usersId);

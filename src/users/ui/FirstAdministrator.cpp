@@ -112,7 +112,7 @@ QString TfrmFirstAdministrator::passwordsDifferMessage()
 bool TfrmFirstAdministrator::createAdministrator()
 {
     if (const TCheck account = CheckAccountBoxes(edtUser->text(), edtPass->text()); !account.passed()) {
-        ShowCheck(this, account);
+        ShowCheck(this, account, {{QStringLiteral("User"), edtUser}, {QStringLiteral("Pass"), edtPass}});
         return false;
     }
     if (edtPassRepeat->text() != edtPass->text()) {

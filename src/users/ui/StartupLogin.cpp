@@ -1,6 +1,6 @@
 #include "users/ui/StartupLogin.h"
 
-#include "app/ui/MainWindow.h"
+#include "app/ui/Dashboard.h"
 #include "app/ui/Ports.h"
 #include "users/core/Session.h"
 #include "users/core/Users.h"
@@ -12,15 +12,15 @@ int ExecDialog(QDialog &dialog)
     return dialog.exec();
 }
 
-bool RunStartupLogin(TDM &dm, TfrmMain &main, const DialogRunner &run)
+bool RunStartupLogin(TDM &dm, TDashboard &main, const DialogRunner &run)
 {
     try {
         if (UserCount(dm) == 0) {
-            TfrmFirstAdministrator first(dm, &main);
+            TfrmFirstAdministrator first(dm, main.dashboardWindow());
             if (run(first) != QDialog::Accepted || first.createdUser() == 0)
                 return false;
         }
-        TfrmLogin login(dm, &main);
+        TfrmLogin login(dm, main.dashboardWindow());
         if (run(login) != QDialog::Accepted || !login.blnLogin)
             return false;
         main.UserID = login.loggedInUser();

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <functional>
 
-class TfrmMain;
+class TDashboard;
 
 // Runs a dialog modally and returns its result; the program uses QDialog::exec, tests drive
 // the dialog and return without waiting.
@@ -17,4 +17,4 @@ int ExecDialog(QDialog &dialog);
 // set. False when nobody logged in: the first-run window was left, the login window was
 // closed, or the database cannot be read (reported through the error port); the program
 // then ends.
-bool RunStartupLogin(TDM &dm, TfrmMain &main, const DialogRunner &run = ExecDialog);
+bool RunStartupLogin(TDM &dm, TDashboard &main, const DialogRunner &run = ExecDialog);

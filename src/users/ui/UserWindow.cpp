@@ -213,7 +213,7 @@ bool TfrmUser::Validation()
     TCheck check = CheckAccountBoxes(edtUser->text(), edtPass->text());
     if (check.passed() && cmbType->currentIndex() < 0)
         check = TCheck::fail(MsgNoUserType, cmbType->objectName());
-    ShowCheck(this, check);
+    ShowCheck(this, check, {{QStringLiteral("User"), edtUser}, {QStringLiteral("Pass"), edtPass}});
     return check.passed();
 }
 
@@ -261,7 +261,7 @@ void TfrmUser::onDelete()
     const int usersId = record()->currentKey();
     if (usersId == 0)
         return;
-    if (Ports::deletion().confirmDelete(fmUserType) != fmDelete)
+    if (Ports::deletion().confirmDelete(DeleteQuestion) != fmDelete)
         return;
     try {
         DeleteUser(m_dm, usersId);

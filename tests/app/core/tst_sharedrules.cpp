@@ -44,7 +44,7 @@ private slots:
         } else {
             // The message says which box holds the bad date, in Persian.
             QCOMPARE(check.message, QStringLiteral("تاریخ وارد شده در «تاریخ شروع» معتبر نیست"));
-            QCOMPARE(check.control, QStringLiteral("edtStartDate"));
+            QCOMPARE(check.field, QStringLiteral("edtStartDate"));
         }
     }
 
@@ -97,7 +97,7 @@ private slots:
         const TCheck tooLarge = CheckMoneyBox("3000000000", QStringLiteral("حقوق پایه"), QStringLiteral("edtBaseSalary"),
                                               &read, std::numeric_limits<int>::max());
         QCOMPARE(tooLarge.message, QStringLiteral("عدد وارد شده در «حقوق پایه» بیش از اندازه بزرگ است"));
-        QCOMPARE(tooLarge.control, QStringLiteral("edtBaseSalary"));
+        QCOMPARE(tooLarge.field, QStringLiteral("edtBaseSalary"));
     }
 
     void recordWrites()

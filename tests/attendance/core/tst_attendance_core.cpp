@@ -240,16 +240,16 @@ private slots:
     {
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("control");
-        QTest::newRow("1 person") << 1 << "لطفا نام کارمند را انتخاب نمایید" << "cmbPersonalName";
-        QTest::newRow("2 period") << 2 << "لطفا دوره کاری را انتخاب نمایید" << "cmbWorkingTime";
-        QTest::newRow("3 shift") << 3 << "لطفا شیفت کاری را انتخاب نمایید" << "cmbWorkingShift";
-        QTest::newRow("5 equal times") << 5 << "ساعت ورود و خروج نباید برابر باشد" << "edtArrivalTime2";
-        QTest::newRow("6 first pair") << 6 << "حداقل یک ساعت ورود و خروج برای ثبت الزامی میباشد" << "chbPair1";
-        QTest::newRow("7 day recorded") << 7 << "برای این کارمند در این تاریخ اطلاعات ثبت شده است" << "edtDate";
-        QTest::newRow("8 daily leave") << 8 << "برای این کارمند در این تاریخ مرخصی روزانه ثبت شده است" << "edtDate";
+        QTest::addColumn<QString>("field");
+        QTest::newRow("1 person") << 1 << "لطفا نام کارمند را انتخاب نمایید" << "PersonalCode";
+        QTest::newRow("2 period") << 2 << "لطفا دوره کاری را انتخاب نمایید" << "WorkingTimeID";
+        QTest::newRow("3 shift") << 3 << "لطفا شیفت کاری را انتخاب نمایید" << "WorkingShiftID";
+        QTest::newRow("5 equal times") << 5 << "ساعت ورود و خروج نباید برابر باشد" << "ArrivalTime2";
+        QTest::newRow("6 first pair") << 6 << "حداقل یک ساعت ورود و خروج برای ثبت الزامی میباشد" << "Pair1";
+        QTest::newRow("7 day recorded") << 7 << "برای این کارمند در این تاریخ اطلاعات ثبت شده است" << "Date";
+        QTest::newRow("8 daily leave") << 8 << "برای این کارمند در این تاریخ مرخصی روزانه ثبت شده است" << "Date";
         QTest::newRow("9 daily mission") << 9 << "برای این کارمند در این تاریخ ماموریت روزانه ثبت شده است"
-                                         << "edtDate";
+                                         << "Date";
     }
     // Each case breaks its own rule and every later one, so only the first may be reported.
     void validationInOrder()
@@ -282,7 +282,7 @@ private slots:
         const int before = count(dm(), "SELECT COUNT(*) FROM Attendance_tbl");
         const TAttendanceSave s = SaveAttendance(dm(), fmNew, in);
         QTEST(s.check.message, "message");
-        QTEST(s.check.control, "control");
+        QTEST(s.check.field, "field");
         QCOMPARE(count(dm(), "SELECT COUNT(*) FROM Attendance_tbl"), before);
     }
 

@@ -77,7 +77,7 @@ private Q_SLOTS:
         TFinancialInfoInput in{"1", "1403/03/01", "2500", "تکراری", 101, type};
         TFinanceSave saved = SaveFinancialInfo(dm, 0, in);
         QCOMPARE(saved.check.message, QStringLiteral("شماره برگه تکراری میباشد"));
-        QCOMPARE(saved.check.control, QStringLiteral("edtSheetNumber"));
+        QCOMPARE(saved.check.field, QStringLiteral("edtSheetNumber"));
         QCOMPARE(dm.scalar("SELECT COUNT(*) FROM FinancialInfo_tbl").toInt(), 2);
 
         // Editing the second record onto the first one's number is refused ...
@@ -133,7 +133,7 @@ private Q_SLOTS:
         const TFinanceSave saved =
             SaveFinancialInfo(dm, 0, TFinancialInfoInput{sheet, "1403/03/01", "10", "", person, withType ? type : 0});
         QTEST(saved.check.message, "message");
-        QTEST(saved.check.control, "control");
+        QTEST(saved.check.field, "control");
         QCOMPARE(dm.scalar("SELECT COUNT(*) FROM FinancialInfo_tbl").toInt(), 0);
     }
 
@@ -142,7 +142,7 @@ private Q_SLOTS:
         TFinancialMaper m;
         TCheck c = ValidationFinancialType("", "100", &m);
         QCOMPARE(c.message, QStringLiteral("لطفا عنوان کارکرد مالی را انتخاب کنید"));
-        QCOMPARE(c.control, QStringLiteral("edtTitle"));
+        QCOMPARE(c.field, QStringLiteral("edtTitle"));
         // Amounts are 64-bit: a type worth 5 000 000 000 keeps every digit.
         TestHome t;
         QVERIFY(ValidationFinancialType("وام ضروری", "5,000,000,000", &m).passed());
@@ -246,7 +246,7 @@ private Q_SLOTS:
         // A final amount beyond what the program keeps is refused, not wrapped.
         r = SaveLoan(t.dm(), 0, loanInput(101, "900000000000000", "10", "500"));
         QVERIFY(!r.check.passed());
-        QCOMPARE(r.check.control, QStringLiteral("edtLoan"));
+        QCOMPARE(r.check.field, QStringLiteral("edtLoan"));
         QCOMPARE(t.dm().scalar("SELECT COUNT(*) FROM Loan_tbl").toInt(), 0);
     }
 
@@ -443,7 +443,7 @@ private Q_SLOTS:
         addPerson(t.dm(), 101, "علی", "رضایی");
         const TWarningSave saved = SaveWarning(t.dm(), 0, TWarningInput{person, "رضایی", "1403/05/01", text});
         QTEST(saved.check.message, "message");
-        QTEST(saved.check.control, "control");
+        QTEST(saved.check.field, "control");
         QCOMPARE(Warnings(t.dm()).size(), 0);
     }
 };

@@ -238,36 +238,36 @@ private slots:
         QCOMPARE(q.asInteger("intMissionDate"), 14030401);
     }
 
-    // Each case breaks one thing after the ones before it pass; the message and the control
+    // Each case breaks one thing after the ones before it pass; the message and the field
     // are those of the first failing check.
     void validationOrder_data()
     {
         QTest::addColumn<bool>("mission");
         QTest::addColumn<QString>("breaks");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("control");
-        QTest::newRow("leave employee") << false << "employee" << kPickEmployee << "cmbPersonalName";
-        QTest::newRow("leave unknown employee") << false << "unknown employee" << kPickEmployee << "cmbPersonalName";
-        QTest::newRow("mission employee") << true << "employee" << kPickEmployeeMission << "cmbPersonalName";
-        QTest::newRow("period") << false << "period" << kPickPeriod << "cmbWorkingTime";
-        QTest::newRow("shift") << false << "shift" << kPickShift << "cmbWorkingShift";
-        QTest::newRow("from hour") << false << "from hour" << kWrongTime << "edtFromHour";
-        QTest::newRow("to hour") << true << "to hour" << kWrongTime << "edtToHour";
-        QTest::newRow("both hours: start first") << false << "both hours" << kWrongTime << "edtFromHour";
-        QTest::newRow("hourly date placeholder") << false << "hourly date" << kDateRequired << "edtLeaveDate";
-        QTest::newRow("mission date placeholder") << true << "hourly date" << kDateRequired << "edtMissionDate";
-        QTest::newRow("no such day") << false << "bad date" << kWrongDate << "edtLeaveDate";
-        QTest::newRow("daily first date placeholder") << false << "daily from" << kDateRequired << "edtFromDate";
-        QTest::newRow("mission last date placeholder") << true << "daily to" << kDateRequired << "edtDateTo";
-        QTest::newRow("first after last") << false << "order" << kDateOrder << "edtToDate";
-        QTest::newRow("mission first after last") << true << "order" << kDateOrder << "edtDateTo";
+        QTest::addColumn<QString>("field");
+        QTest::newRow("leave employee") << false << "employee" << kPickEmployee << "PersonalCode";
+        QTest::newRow("leave unknown employee") << false << "unknown employee" << kPickEmployee << "PersonalCode";
+        QTest::newRow("mission employee") << true << "employee" << kPickEmployeeMission << "PersonalCode";
+        QTest::newRow("period") << false << "period" << kPickPeriod << "WorkingTimeID";
+        QTest::newRow("shift") << false << "shift" << kPickShift << "WorkingShiftID";
+        QTest::newRow("from hour") << false << "from hour" << kWrongTime << "FromHour";
+        QTest::newRow("to hour") << true << "to hour" << kWrongTime << "ToHour";
+        QTest::newRow("both hours: start first") << false << "both hours" << kWrongTime << "FromHour";
+        QTest::newRow("hourly date placeholder") << false << "hourly date" << kDateRequired << "LeaveDate";
+        QTest::newRow("mission date placeholder") << true << "hourly date" << kDateRequired << "MissionDate";
+        QTest::newRow("no such day") << false << "bad date" << kWrongDate << "LeaveDate";
+        QTest::newRow("daily first date placeholder") << false << "daily from" << kDateRequired << "FromDate";
+        QTest::newRow("mission last date placeholder") << true << "daily to" << kDateRequired << "ToDate";
+        QTest::newRow("first after last") << false << "order" << kDateOrder << "ToDate";
+        QTest::newRow("mission first after last") << true << "order" << kDateOrder << "ToDate";
     }
     void validationOrder()
     {
         QFETCH(bool, mission);
         QFETCH(QString, breaks);
         QFETCH(QString, message);
-        QFETCH(QString, control);
+        QFETCH(QString, field);
         Fixture f;
         TAbsenceInput in = f.w.hourly("1403/02/10", "08:00", "10:00");
         if (breaks == "employee")
@@ -299,7 +299,7 @@ private slots:
         const TAbsenceKindInfo &info = mission ? MissionKindInfo() : LeaveKindInfo();
         const TAbsenceSave saved = SaveAbsence(f.dm(), info, in);
         QCOMPARE(saved.check.message, message);
-        QCOMPARE(saved.check.control, control);
+        QCOMPARE(saved.check.field, field);
         QCOMPARE(saved.id, 0);
         QCOMPARE(f.w.count(info.table), 0);
     }
@@ -350,7 +350,7 @@ private slots:
         if (message.isEmpty()) {
             QCOMPARE(w.count("Leave_tbl"), before + 1);
         } else {
-            QCOMPARE(saved.check.control, QString()); // the focus stays where it was
+            QCOMPARE(saved.check.field, QString()); // the focus stays where it was
             QCOMPARE(w.count("Leave_tbl"), before);
         }
     }

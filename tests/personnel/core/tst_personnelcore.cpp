@@ -3,7 +3,6 @@
 // the reference lists, the phone book's searches and the picker's hand-back.
 #include "personnel/core/Attachment.h"
 #include "personnel/core/Dic.h"
-#include "personnel/core/PersonPicker.h"
 #include "personnel/core/PersonalInfo.h"
 #include "personnel/core/PersonnelTexts.h"
 #include "personnel/core/PhoneBook.h"
@@ -95,21 +94,21 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("editCode");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("field");
         const QString ok;
         // Persons 5 and 6 exist.
-        QTest::newRow("first name empty") << int(fmNew) << "" << "L" << "9" << 0 << MsgNameRequired << "edtName";
-        QTest::newRow("name first, then the rest") << int(fmNew) << "" << "" << "" << 0 << MsgNameRequired << "edtName";
-        QTest::newRow("last name empty") << int(fmNew) << "N" << "" << "9" << 0 << MsgLastNameRequired << "edtLastName";
-        QTest::newRow("code empty") << int(fmNew) << "N" << "L" << "" << 0 << MsgCodeRequired << "edtPersonalCode";
-        QTest::newRow("code 0") << int(fmNew) << "N" << "L" << "0" << 0 << MsgCodeRequired << "edtPersonalCode";
-        QTest::newRow("code 00") << int(fmNew) << "N" << "L" << "00" << 0 << MsgCodeRequired << "edtPersonalCode";
+        QTest::newRow("first name empty") << int(fmNew) << "" << "L" << "9" << 0 << MsgNameRequired << "Name";
+        QTest::newRow("name first, then the rest") << int(fmNew) << "" << "" << "" << 0 << MsgNameRequired << "Name";
+        QTest::newRow("last name empty") << int(fmNew) << "N" << "" << "9" << 0 << MsgLastNameRequired << "LastName";
+        QTest::newRow("code empty") << int(fmNew) << "N" << "L" << "" << 0 << MsgCodeRequired << "PersonalCode";
+        QTest::newRow("code 0") << int(fmNew) << "N" << "L" << "0" << 0 << MsgCodeRequired << "PersonalCode";
+        QTest::newRow("code 00") << int(fmNew) << "N" << "L" << "00" << 0 << MsgCodeRequired << "PersonalCode";
         QTest::newRow("new, free code") << int(fmNew) << "N" << "L" << "9" << 0 << ok << ok;
-        QTest::newRow("new, taken code") << int(fmNew) << "N" << "L" << "5" << 0 << MsgCodeDuplicate << "edtPersonalCode";
+        QTest::newRow("new, taken code") << int(fmNew) << "N" << "L" << "5" << 0 << MsgCodeDuplicate << "PersonalCode";
         QTest::newRow("edit, code unchanged") << int(fmEdit) << "N" << "L" << "5" << 5 << ok << ok;
         QTest::newRow("edit, changed to a free code") << int(fmEdit) << "N" << "L" << "9" << 5 << ok << ok;
         QTest::newRow("edit, changed to another's code") << int(fmEdit) << "N" << "L" << "6" << 5 << MsgCodeDuplicate
-                                                         << "edtPersonalCode";
+                                                         << "PersonalCode";
     }
     void validation()
     {
@@ -119,13 +118,13 @@ private slots:
         QFETCH(QString, code);
         QFETCH(int, editCode);
         QFETCH(QString, message);
-        QFETCH(QString, control);
+        QFETCH(QString, field);
         TestHome home;
         addPerson(home.dm(), 5, QStringLiteral("a"), QStringLiteral("b"));
         addPerson(home.dm(), 6, QStringLiteral("c"), QStringLiteral("d"));
         const TCheck check = PersonalValidation(home.dm(), TFormMode(mode), name, lastName, code, editCode);
         QCOMPARE(check.message, message);
-        QCOMPARE(check.control, control);
+        QCOMPARE(check.field, field);
     }
 
     void editUnchangedCodeHeldTwiceIsRefused()
@@ -419,34 +418,13 @@ private slots:
         TestHome home;
         TDM &dm = home.dm();
         QCOMPARE(PhoneBookValidation(QString()).message, QStringLiteral("لطفا تلفن مورد نظر را وارد کنید"));
-        QCOMPARE(PhoneBookValidation(QString()).control, QStringLiteral("edtTell"));
+        QCOMPARE(PhoneBookValidation(QString()).field, QStringLiteral("Tell"));
         const int id = InsertPhoneBook(dm, {"A", "Co", "123", "0912", "fax", "addr", "site", "mail"});
         QCOMPARE(dm.scalar("SELECT Email FROM PhoneBook_tbl WHERE PhoneBookID = ?", {id}).toString(), "mail");
         EditPhoneBook(dm, id, {"B", "", "456", "", "", "", "", ""});
         QCOMPARE(dm.scalar("SELECT Title || '/' || Tell || '/' || Email FROM PhoneBook_tbl").toString(), "B/456/");
         DeletePhoneBook(dm, id);
         QCOMPARE(count(dm, "PhoneBook_tbl"), 0);
-    }
-
-    void pickerHandsBackToRegisteredWindow()
-    {
-        QList<int> leaveList, payslip;
-        PersonPicker::registerWindow(PersonPicker::svLeaveList, [&](int code) { leaveList << code; });
-        PersonPicker::registerWindow(PersonPicker::svFasicalInsert, [&](int code) { payslip << code; });
-        QVERIFY(PersonPicker::handBack(16, 42));
-        QCOMPARE(leaveList, QList<int>{42});
-        QVERIFY(payslip.isEmpty());
-        // A number nobody registered: nothing runs.
-        QVERIFY(!PersonPicker::handBack(9, 5));
-        // Registering again replaces; unregistering ends it.
-        PersonPicker::registerWindow(16, [&](int code) { payslip << code; });
-        QVERIFY(PersonPicker::handBack(16, 7));
-        QCOMPARE(leaveList, QList<int>{42});
-        QCOMPARE(payslip, QList<int>{7});
-        PersonPicker::unregisterWindow(16);
-        PersonPicker::unregisterWindow(1);
-        QVERIFY(!PersonPicker::isRegistered(16));
-        QVERIFY(!PersonPicker::handBack(16, 1));
     }
 };
 

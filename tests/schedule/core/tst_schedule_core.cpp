@@ -1,5 +1,5 @@
 // Periods, shifts and holidays on the real database: what is written, what is refused and
-// the messages and controls a refusal names.
+// the messages and fields a refusal names.
 #include "common/Errors.h"
 #include "schedule/core/HolyDay.h"
 #include "schedule/core/ScheduleTexts.h"
@@ -83,7 +83,7 @@ private slots:
     void periodChecks()
     {
         QCOMPARE(ValidationWorkingTime(QString()).message, QStringLiteral("لطفا عنوان  مورد نظر را وارد کنید"));
-        QCOMPARE(ValidationWorkingTime(QString()).control, QStringLiteral("edtTitle"));
+        QCOMPARE(ValidationWorkingTime(QString()).field, QStringLiteral("Title"));
         QVERIFY(ValidationWorkingTime(QStringLiteral("   ")).passed());
         // A date box without a complete date is a conversion error.
         QVERIFY_THROWS_EXCEPTION(EConvertError,
@@ -138,11 +138,11 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("exitSpecific");
         QTest::addColumn<bool>("conversionError");
-        QTest::addColumn<QString>("control"); // empty: passes
+        QTest::addColumn<QString>("field"); // empty: passes
         QTest::newRow("valid") << "08:00" << "16:00" << false << "";
-        QTest::newRow("one-digit hour, blank first") << " 8:00" << "16:00" << false << "edtEntryTime";
-        QTest::newRow("one-digit hour, blank after") << "8 :00" << "16:00" << false << "edtEntryTime";
-        QTest::newRow("one-digit minute") << "08:00" << "16: 5" << false << "edtExitTimeSpecific";
+        QTest::newRow("one-digit hour, blank first") << " 8:00" << "16:00" << false << "EntryTime";
+        QTest::newRow("one-digit hour, blank after") << "8 :00" << "16:00" << false << "EntryTime";
+        QTest::newRow("one-digit minute") << "08:00" << "16: 5" << false << "ExitTimeSpecific";
         QTest::newRow("hour 24 is no time of day") << "24:00" << "16:00" << true << "";
         QTest::newRow("minute 60") << "08:00" << "16:60" << true << "";
         QTest::newRow("empty box") << "  :  " << "16:00" << true << "";
@@ -153,7 +153,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QString, exitSpecific);
         QFETCH(bool, conversionError);
-        QFETCH(QString, control);
+        QFETCH(QString, field);
         TWorkingShiftMaper m = shift(entry, QStringLiteral("16:00"), QStringLiteral("08:00"), exitSpecific);
         if (conversionError) {
             QVERIFY_THROWS_EXCEPTION(EConvertError, ComputeShiftLengths(m));
@@ -161,8 +161,8 @@ private slots:
         }
         ComputeShiftLengths(m);
         const TCheck check = ValidationWorkingShift(m);
-        QCOMPARE(check.control, control);
-        QCOMPARE(check.message, control.isEmpty() ? QString() : QStringLiteral("ساعت وارد شده اشتباه است"));
+        QCOMPARE(check.field, field);
+        QCOMPARE(check.message, field.isEmpty() ? QString() : QStringLiteral("ساعت وارد شده اشتباه است"));
     }
 
     void shiftTitleCheckedFirst()
@@ -171,7 +171,7 @@ private slots:
         m.Title.clear();
         ComputeShiftLengths(m);
         QCOMPARE(ValidationWorkingShift(m).message, QStringLiteral("لطفا عنوان  مورد نظر را وارد کنید"));
-        QCOMPARE(ValidationWorkingShift(m).control, QStringLiteral("edtTitle"));
+        QCOMPARE(ValidationWorkingShift(m).field, QStringLiteral("Title"));
     }
 
     void shiftEditKeepsPeriod()
@@ -230,7 +230,7 @@ private slots:
         // New: the same date in the same period and shift is refused; elsewhere accepted.
         TCheck check = ValidationHolyDay(dm, fmNew, 1, 1, QStringLiteral("1403/01/01"), 0);
         QCOMPARE(check.message, QStringLiteral("تاریخ تکراری میباشد"));
-        QCOMPARE(check.control, QStringLiteral("edtDateHoliday"));
+        QCOMPARE(check.field, QStringLiteral("DateHoliday"));
         QVERIFY(ValidationHolyDay(dm, fmNew, 1, 2, QStringLiteral("1403/01/01"), 0).passed());
         QVERIFY(ValidationHolyDay(dm, fmNew, 2, 1, QStringLiteral("1403/01/01"), 0).passed());
         QVERIFY(ValidationHolyDay(dm, fmNew, 1, 1, QStringLiteral("1403/01/03"), 0).passed());
@@ -248,13 +248,13 @@ private slots:
         // Period and shift come first; the date is converted only after them.
         QCOMPARE(ValidationHolyDay(dm, fmNew, 0, 1, QStringLiteral("    /  /  "), 0).message,
                  ScheduleText::MsgChooseWorkingTimeAndShift);
-        QCOMPARE(ValidationHolyDay(dm, fmNew, 1, 0, QStringLiteral("1403/01/01"), 0).control,
-                 QStringLiteral("cmbWorkingTime"));
+        QCOMPARE(ValidationHolyDay(dm, fmNew, 1, 0, QStringLiteral("1403/01/01"), 0).field,
+                 QStringLiteral("WorkingTimeID"));
         // A half-typed or impossible date is refused on the date box, in Persian.
         for (const QString &date : {QStringLiteral("1403/01/ 1"), QStringLiteral("1405/13/40")}) {
             const TCheck check = ValidationHolyDay(dm, fmNew, 1, 1, date, 0);
             QCOMPARE(check.message, QStringLiteral("تاریخ وارد شده در «تاریخ تعطیل» معتبر نیست"));
-            QCOMPARE(check.control, QStringLiteral("edtDateHoliday"));
+            QCOMPARE(check.field, QStringLiteral("DateHoliday"));
         }
         QVERIFY(!dm.Qry1().isOpen());
     }
@@ -298,12 +298,12 @@ private slots:
         QTest::addColumn<int>("targetPeriod");
         QTest::addColumn<int>("targetShift");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("field");
         QTest::newRow("no target period") << 1 << 0 << 3 << ScheduleText::MsgChooseWorkingTimeAndShift
-                                          << "cmbTargetWorkingTime";
+                                          << "TargetWorkingTimeID";
         QTest::newRow("no target shift") << 1 << 2 << 0 << ScheduleText::MsgChooseWorkingTimeAndShift
-                                         << "cmbTargetWorkingTime";
-        QTest::newRow("empty source") << 9 << 2 << 3 << ScheduleText::MsgNothingToCopy << "cmbTargetWorkingTime";
+                                         << "TargetWorkingTimeID";
+        QTest::newRow("empty source") << 9 << 2 << 3 << ScheduleText::MsgNothingToCopy << "TargetWorkingTimeID";
         QTest::newRow("one date collides") << 1 << 2 << 2 << ScheduleText::MsgCopyDuplicate << "";
         QTest::newRow("onto itself") << 1 << 1 << 1 << ScheduleText::MsgCopyDuplicate << "";
     }
@@ -314,7 +314,7 @@ private slots:
         QFETCH(int, targetPeriod);
         QFETCH(int, targetShift);
         QFETCH(QString, message);
-        QFETCH(QString, control);
+        QFETCH(QString, field);
         TestHome home;
         TDM &dm = home.dm();
         addHoliday(dm, 1, 1, QStringLiteral("1403/01/01"));
@@ -325,7 +325,7 @@ private slots:
         addHoliday(dm, 2, 2, QStringLiteral("1403/01/13"));
         const THolyDayCopyResult result = Reapet(dm, 1, sourceShift, targetPeriod, targetShift);
         QCOMPARE(result.check.message, message);
-        QCOMPARE(result.check.control, control);
+        QCOMPARE(result.check.field, field);
         QCOMPARE(result.copied, 0);
         QCOMPARE(count(dm, "SELECT COUNT(*) FROM AHoliDay"), 5);
     }

@@ -2,6 +2,7 @@
 // The main window: the dashboard whose buttons open every other window, with today's solar
 // date, the clock, the company's logo and name and the daily saying.
 #include "app/core/DataModule.h"
+#include "app/ui/Dashboard.h"
 
 #include <QAbstractButton>
 #include <QDate>
@@ -61,15 +62,14 @@ private:
     void updateToolTip();
 };
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, public TDashboard {
     Q_OBJECT
 public:
     // Runs the regional-settings check at once; the database is not read before FormShow.
     TfrmMain(TDM &dm, const AppHome &home, QString programDir, QWidget *parent = nullptr);
     ~TfrmMain() override;
 
-    // The logged-in user's UsersID, set by the login window.
-    int UserID = 0;
+    QWidget *dashboardWindow() override { return this; }
 
     // Start-up steps the users subsystem supplies; empty ones are skipped.
     // `login` shows the login window; false (nobody logged in) ends start-up and closes the
@@ -93,7 +93,7 @@ public:
     bool registerWindow(const QString &buttonName, std::function<void()> open);
     bool hasWindow(const QString &buttonName) const;
     // Rights: a button is enabled when it has an opener and the user may use it.
-    void setButtonAllowed(const QString &buttonName, bool allowed);
+    void setButtonAllowed(const QString &buttonName, bool allowed) override;
     QAbstractButton *dashboardButton(const QString &buttonName) const;
     QStringList dashboardButtonNames() const;
 

@@ -5,7 +5,7 @@
 #include "calendar/core/SolarDate.h"
 #include "calendar/ui/SolarDateEdit.h"
 #include "reports/engine/ui/PreviewPort.h"
-#include "reports/ui/DailyReportWindow.h"
+#include "attendance/ui/DailyReportWindow.h"
 #include "reports/ui/ReportFilters.h"
 #include "reports/engine/ui/DesignerWindow.h"
 #include "users/core/Session.h"

@@ -1,12 +1,11 @@
-#include "reports/ui/DailyReportWindow.h"
+#include "attendance/ui/DailyReportWindow.h"
 
 #include "app/ui/Ports.h"
 #include "app/ui/UGeneral.h"
 #include "calendar/core/SolarDate.h"
 #include "calendar/ui/SolarDateEdit.h"
-#include "personnel/core/PersonPicker.h"
 #include "reports/engine/core/BuiltinTemplates.h"
-#include "reports/ui/DailyReportTexts.h"
+#include "attendance/ui/DailyReportTexts.h"
 #include "reports/ui/ReportFilters.h"
 
 #include <QComboBox>
@@ -206,7 +205,7 @@ QVariant TDailyRowsModel::headerData(int section, Qt::Orientation orientation, i
 // ---------------------------------------------------------------------------------------------
 
 TfrmReportDayliNew::TfrmReportDayliNew(TDM &dm, QWidget *parent)
-    : TfrmReportWindow(dm, {kReportName, 24, true, PersonPicker::svReportDayli, QStringLiteral("Search")}, parent)
+    : TfrmReportWindow(dm, {kReportName, 24, true, QStringLiteral("Search")}, parent)
     , m_lookup(dm)
 {
     setObjectName(QStringLiteral("frmReportDayliNew"));
@@ -243,7 +242,7 @@ TfrmReportDayliNew::TfrmReportDayliNew(TDM &dm, QWidget *parent)
     dates->addStretch(1);
     filters->addLayout(dates, 0, 0, 1, 2);
 
-    picker = new TEmployeePicker(dm, PersonPicker::svReportDayli, pnlFilter);
+    picker = new TEmployeePicker(dm, pnlFilter);
     picker->lblPersonal->setText(DailyReportTexts::kPersonLabel);
     filters->addWidget(picker, 1, 0, 1, 2);
 

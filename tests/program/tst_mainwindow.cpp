@@ -1,8 +1,8 @@
 // The main window: regional check at creation, date line, group panels, dashboard buttons,
 // daily saying, logo, clock, and the buttons that open the browser or the support program.
-#include "app/ui/About.h"
-#include "app/ui/AnalogClock.h"
-#include "app/ui/MainWindow.h"
+#include "program/About.h"
+#include "program/AnalogClock.h"
+#include "program/MainWindow.h"
 #include "calendar/core/SolarDate.h"
 #include "platform/core/RegionalSettings.h"
 #include "platform/core/Shell.h"

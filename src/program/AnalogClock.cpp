@@ -1,4 +1,4 @@
-#include "app/ui/AnalogClock.h"
+#include "program/AnalogClock.h"
 
 #include <QPainter>
 #include <QPainterPath>

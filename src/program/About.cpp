@@ -1,4 +1,4 @@
-#include "app/ui/About.h"
+#include "program/About.h"
 
 #include "app/core/Home.h"
 #include "app/ui/SvgIcon.h"

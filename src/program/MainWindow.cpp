@@ -1,8 +1,8 @@
-#include "app/ui/MainWindow.h"
+#include "program/MainWindow.h"
 
 #include "app/core/Home.h"
-#include "app/ui/About.h"
-#include "app/ui/AnalogClock.h"
+#include "program/About.h"
+#include "program/AnalogClock.h"
 #include "app/ui/Ports.h"
 #include "app/ui/SvgIcon.h"
 #include "calendar/core/SolarDate.h"
