@@ -6,6 +6,7 @@
 #include "cli/DatabaseCommands.h"
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "cli/AttendanceCommand.h"
+#include "cli/BackupCommands.h"
 #include "cli/DemoCommand.h"
 #include "cli/EvaluateCommand.h"
 #include "app/core/HomeCheck.h"
@@ -44,6 +45,7 @@ const char *const kUsage =
     "%LEAVE%"
     "%DEMO%"
     "%PAYSLIP%"
+    "%BACKUP%"
     "\n"
     "Options:\n"
     "  --home DIR    Work on the home folder DIR.\n"
@@ -113,6 +115,7 @@ QString usageText()
         {"%EVALUATE%", kEvaluateUsage},
         {"%DEMO%", kDemoUsage},
         {"%PAYSLIP%", kPayslipUsage},
+        {"%BACKUP%", kBackupUsage},
     };
     QString text = QString::fromLatin1(kUsage);
     for (const auto &[marker, part] : parts)
@@ -160,6 +163,14 @@ int runCommand(const AppHome &home, const QString &command, const QStringList &r
         return commandMission(home, rest);
     if (command == QLatin1String("payslip"))
         return commandPayslip(home, rest);
+    if (command == QLatin1String("backup"))
+        return commandBackup(home, rest);
+    if (command == QLatin1String("restore"))
+        return commandRestore(home, rest);
+    if (command == QLatin1String("check"))
+        return commandCheck(home, rest);
+    if (command == QLatin1String("delete-all"))
+        return commandDeleteAll(home, rest);
 
     err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n"
           << usageText();

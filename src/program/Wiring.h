@@ -1,7 +1,18 @@
 #pragma once
 // One registration routine per subsystem: each connects its windows to the main window's
 // dashboard (TfrmMain::registerWindow) and, where it has them, to the start-up hooks.
+#include <functional>
+
 struct RostivalSession;
+class QWidget;
+class TDM;
+class TfrmMain;
+
+// Shows a window application-modal, in front.
+void ShowModalWindow(QWidget *window);
+// An opener that shows `window` to administrators and tells anyone else that only the
+// system's administrator may use it.
+std::function<void()> AdministratorsOnly(TfrmMain &main, TDM &dm, QWidget *window);
 
 void RegisterUsersWindows(RostivalSession &session);
 void RegisterPersonnelWindows(RostivalSession &session);

@@ -27,6 +27,11 @@ void DbConnection::rekey(const QString &)
     throw EDatabaseError(QStringLiteral("This database has no file key to change."));
 }
 
+void DbConnection::exportSnapshot(const QString &, const QString &)
+{
+    throw EDatabaseError(QStringLiteral("This database keeps no file of its own to copy."));
+}
+
 std::unique_ptr<DbConnection> DbConnection::open(const DatabaseSettings &settings, bool create)
 {
     if (settings.backend == DatabaseSettings::Backend::PostgreSql)
