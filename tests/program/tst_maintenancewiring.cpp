@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -267,7 +268,7 @@ private Q_SLOTS:
         p.backup().show();
         QCOMPARE(p.backup().dbgBackups->rowCount(), 1);
         QCOMPARE(p.backup().dbgBackups->item(0, 1)->text(), QStringLiteral("خودکار روزانه"));
-        p.backup().dbgBackups->selectRow(0);
+        p.backup().dbgBackups->setCurrentCell(0, 1);
         p.backup().btnRestoreListed->click();
         QCOMPARE(p.messages.lastText(), MsgRestoreDone);
         QCOMPARE(p.dm().scalar("SELECT COUNT(*) FROM PersonalInfo_tbl").toInt(), 1);

@@ -128,7 +128,7 @@ void TfrmBackup::refreshList()
         dbgBackups->setItem(r, 2, file);
     }
     if (!entries.isEmpty())
-        dbgBackups->selectRow(0);
+        dbgBackups->setCurrentCell(0, 0);
 }
 
 void TfrmBackup::Backup()
@@ -155,7 +155,8 @@ void TfrmBackup::Restore()
 
 void TfrmBackup::RestoreListed()
 {
-    const QTableWidgetItem *item = dbgBackups->currentRow() >= 0 ? dbgBackups->item(dbgBackups->currentRow(), 0) : nullptr;
+    const QModelIndexList chosen = dbgBackups->selectionModel()->selectedRows();
+    const QTableWidgetItem *item = chosen.isEmpty() ? nullptr : dbgBackups->item(chosen.first().row(), 0);
     if (!item) {
         ShowMessage(MsgChooseListed, mtWarning);
         return;
