@@ -13,6 +13,8 @@
 #include "cli/ImportCommand.h"
 #include "cli/LeaveCommands.h"
 #include "cli/PayslipCommand.h"
+#include "cli/InsuranceCommands.h"
+#include "cli/SettingsCommands.h"
 #include "cli/ReportCommand.h"
 #include "cli/UserCommands.h"
 #include "cli/core/CliOptions.h"
@@ -46,6 +48,8 @@ const char *const kUsage =
     "%DEMO%"
     "%PAYSLIP%"
     "%BACKUP%"
+    "%INSURANCE%"
+    "%SETTINGS%"
     "\n"
     "Options:\n"
     "  --home DIR    Work on the home folder DIR.\n"
@@ -116,6 +120,8 @@ QString usageText()
         {"%DEMO%", kDemoUsage},
         {"%PAYSLIP%", kPayslipUsage},
         {"%BACKUP%", kBackupUsage},
+        {"%INSURANCE%", kInsuranceListUsage},
+        {"%SETTINGS%", kSettingsUsage},
     };
     QString text = QString::fromLatin1(kUsage);
     for (const auto &[marker, part] : parts)
@@ -171,6 +177,10 @@ int runCommand(const AppHome &home, const QString &command, const QStringList &r
         return commandCheck(home, rest);
     if (command == QLatin1String("delete-all"))
         return commandDeleteAll(home, rest);
+    if (command == QLatin1String("insurance-list"))
+        return commandInsuranceList(home, rest);
+    if (command == QLatin1String("settings"))
+        return commandSettings(home, rest);
 
     err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n"
           << usageText();

@@ -85,14 +85,14 @@ private slots:
     {
         // The names the rest of the program uses, with their column counts.
         const QList<QPair<QString, int>> index = {
-            {"PersonalInfo_tbl", 91}, {"Attachment", 5}, {"Dic_tbl", 5}, {"PhoneBook_tbl", 9},
+            {"PersonalInfo_tbl", 93}, {"Attachment", 5}, {"Dic_tbl", 5}, {"PhoneBook_tbl", 9},
             {"WorkingTime_tbl", 7}, {"WorkingShift_tbl", 10}, {"aHoliday", 9},
             {"Attendance_tbl", 22}, {"TempTable", 27}, {"LeaveType_tbl", 5}, {"Leave_tbl", 18},
             {"MissionType_tbl", 3}, {"Mission_tbl", 17}, {"Salary_Tbl", 37}, {"Fasical_tbl", 59},
             {"FinancialType_tbl", 3}, {"FinancialInfo_tbl", 8}, {"Loan_tbl", 12},
             {"Warning_tbl", 6}, {"tempRptKol", 9}, {"ReportDayli_tbl", 4}, {"ReportKol_tbl", 3},
             {"Users", 8}, {"UserAccess", 8}, {"Setting", 20}, {"Setting_tbl", 8},
-            {"DeviceCode_tbl", 2},
+            {"DeviceCode_tbl", 2}, {"InsuranceSetting_tbl", 2},
         };
         QStringList expected;
         for (const auto &[name, count] : index) {

@@ -68,6 +68,8 @@ std::vector<TableDef> buildTables()
         // present in every file, written by no window (DateNow is a Long Integer there too)
         L("WorkingShiftID"), L("WorkingTimeID"), L("intDateNow"), L("DateNow"),
         T("TotalLeaveDay"), T("TotalMissionHour"), T("TotalMissionDay"),
+        // the social-security list: six-digit job code and nationality
+        T("JobCode", 20), T("Nationality"),
     }, {
         unique("uxPersonalInfoCode", "PersonalCode", "کد پرسنلی تکراری میباشد"),
     }));
@@ -281,6 +283,11 @@ std::vector<TableDef> buildTables()
     // maps to the person whose PersonalCode it equals. The code is the key (kept unique).
     t.push_back(table("DeviceCode_tbl", "Code", {
         T("Code", 20), L("PersonalCode"),
+    }));
+    // Settings of the social-security list, one row a key ("insurance.workshopCode",
+    // "insurance.ceiling.1404", ...); a key without a row has its default.
+    t.push_back(table("InsuranceSetting_tbl", "SettingKey", {
+        T("SettingKey", 64), T("SettingValue"),
     }));
 
     return t;

@@ -27,6 +27,28 @@ const QStringList kFathers = {"احمد", "محمود", "اکبر", "جواد", 
 const QStringList kPlaces = {"تهران", "اصفهان", "شیراز", "تبریز", "مشهد", "کرج", "قزوین", "اراک"};
 const QStringList kOfficePosts = {"کارشناس مالی", "کارشناس اداری", "حسابدار", "منشی", "کارشناس فروش", "مدیر واحد"};
 const QStringList kPlantPosts = {"اپراتور تولید", "سرپرست شیفت", "تکنسین نگهداری", "انباردار", "کارگر تولید"};
+// The six-digit job code of the social-security list for each post, in the order above.
+const QStringList kOfficeJobCodes = {"241101", "241905", "241102", "411501", "341503", "121301"};
+const QStringList kPlantJobCodes = {"828901", "312201", "723301", "413101", "932901"};
+
+QString jobCodeOf(const QString &post)
+{
+    if (const int i = int(kOfficePosts.indexOf(post)); i >= 0)
+        return kOfficeJobCodes.value(i);
+    return kPlantJobCodes.value(int(kPlantPosts.indexOf(post)));
+}
+
+// A national code with its check digit: the first nine digits of `drawn` and the digit they
+// give (weights 10 down to 2, remainder by 11).
+QString nationalCode(const QString &drawn)
+{
+    const QString nine = drawn.left(9);
+    int sum = 0;
+    for (int i = 0; i < 9; ++i)
+        sum += nine.at(i).digitValue() * (10 - i);
+    const int r = sum % 11;
+    return nine + QString::number(r < 2 ? r : 11 - r);
+}
 
 // Reference lists by kind (Parent 1..6) with the kind's title as stored beside each entry.
 struct DicKind {
@@ -222,7 +244,7 @@ private:
             q.append();
             const QVector<QPair<const char *, QVariant>> values = {
                 {"PersonalCode", code}, {"Name", first}, {"LastName", last}, {"FatherName", kFathers[pick(10)]},
-                {"NationalCode", digits(m_rnd, 10)}, {"NumberSh", QString::number(1000 + pick(90000))},
+                {"NationalCode", nationalCode(digits(m_rnd, 10))}, {"NumberSh", QString::number(1000 + pick(90000))},
                 {"Place", kPlaces[pick(int(kPlaces.size()))]}, {"BirthDate", birth},
                 {"intBirthDate", intDate(birth).toInt()}, {"Sex", woman ? QStringLiteral("زن") : QStringLiteral("مرد")},
                 {"Married", children > 0 || chance(2) ? QStringLiteral("متاهل") : QStringLiteral("مجرد")},
@@ -234,7 +256,7 @@ private:
                 {"Insurance", insurer.name}, {"InsuranceID", insurer.id},
                 {"EmploymentType", employment.name}, {"EmploymentTypeID", employment.id},
                 {"Unit", unit.name}, {"UnitID", unit.id}, {"Bank", bank.name}, {"BankID", bank.id},
-                {"Schooling", field.name}, {"EnsuranceNum", digits(m_rnd, 10)},
+                {"Schooling", field.name}, {"EnsuranceNum", digits(m_rnd, 10).right(8)},
                 {"Post", night ? kPlantPosts[pick(int(kPlantPosts.size()))] : kOfficePosts[pick(int(kOfficePosts.size()))]},
                 {"ServisPlace", night ? QStringLiteral("کارخانه") : QStringLiteral("دفتر مرکزی")},
                 {"AccountNumber", digits(m_rnd, 13)}, {"ShabaNumber", QStringLiteral("IR") + digits(m_rnd, 24)},
@@ -251,6 +273,10 @@ private:
             };
             for (const auto &[column, value] : values)
                 q.setValue(QLatin1String(column), value);
+            for (const auto &[column, value] : values)
+                if (QLatin1String(column) == QLatin1String("Post"))
+                    q.setValue(QStringLiteral("JobCode"), jobCodeOf(value.toString()));
+            q.setValue(QStringLiteral("Nationality"), QStringLiteral("ایرانی"));
             q.post();
         }
     }

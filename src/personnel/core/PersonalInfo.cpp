@@ -54,6 +54,7 @@ const QVector<TPersonalTextColumn> &PersonalTextColumns()
         {"ContractNumber", &M::ContractNumber}, {"NumberHealthCard", &M::NumberHealthCard},
         {"NumberNoWrong", &M::NumberNoWrong}, {"NumberNoAddiction", &M::NumberNoAddiction},
         {"TotalLeaveHour", &M::TotalLeaveHour},
+        {"JobCode", &M::JobCode}, {"Nationality", &M::Nationality},
     };
     return columns;
 }
@@ -201,6 +202,14 @@ std::optional<TPersonalMaper> LoadPersonalInfo(TDM &dm, int personalId)
     m.NumberNoWrong = m.NumberNoWrong.trimmed();
     m.NumberNoAddiction = m.NumberNoAddiction.trimmed();
     return m;
+}
+
+std::optional<TPersonalMaper> LoadPersonalByCode(TDM &dm, qint64 personalCode)
+{
+    const QVariant id = dm.scalar(QStringLiteral("SELECT ID FROM PersonalInfo_tbl WHERE PersonalCode = ?"), {personalCode});
+    if (!id.isValid() || id.isNull())
+        return std::nullopt;
+    return LoadPersonalInfo(dm, id.toInt());
 }
 
 void DeletePersonal(TDM &dm, int personalCode)

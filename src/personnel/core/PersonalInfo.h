@@ -29,6 +29,8 @@ struct TPersonalMaper {
     int EducationID = 0, FieldOfStudyID = 0, InsuranceID = 0, EmploymentTypeID = 0, untID = 0, BankID = 0;
 
     QString Schooling, EnsuranceNum, Post, ServisPlace, AccountNumber, ShabaNumber, CartBank;
+    // The social-security list's job code (six digits) and the nationality it reports.
+    QString JobCode, Nationality;
 
     // Contract and certificates
     QString ContractNumber;
@@ -98,6 +100,9 @@ void EditPersonal(TDM &dm, const TPersonalMaper &maper);
 // The row whose ID is `personalId`; nothing when there is none. Sex, Additions, Bon and the
 // three certificate numbers come trimmed of surrounding spaces.
 std::optional<TPersonalMaper> LoadPersonalInfo(TDM &dm, int personalId);
+
+// The person holding `personalCode`; nothing when there is none.
+std::optional<TPersonalMaper> LoadPersonalByCode(TDM &dm, qint64 personalCode);
 
 // Deletes every person holding `personalCode`; rows of other tables that refer to it stay.
 void DeletePersonal(TDM &dm, int personalCode);

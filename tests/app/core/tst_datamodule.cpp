@@ -1,6 +1,7 @@
 // The data module over the encrypted file: opening and its failures, static result sets,
 // row editing, bound parameters and the scratch query's borrow.
 #include "app/core/DataModule.h"
+#include "app/core/Schema.h"
 #include "common/Convert.h"
 #include "support/TestBackend.h"
 #include "support/TestHome.h"
@@ -667,7 +668,7 @@ private slots:
     void newDatabaseCarriesTheLatestVersion()
     {
         TestHome t;
-        QCOMPARE(t.dm().schemaVersion(), 2);
+        QCOMPARE(t.dm().schemaVersion(), CurrentSchemaVersion);
     }
 
     void databaseOfVersionOneIsUpgraded()
@@ -681,7 +682,7 @@ private slots:
         // The first builds wrote the default key into every Rostival.ini.
         TDM dm(t.home().databasePath(), "864plokmn");
         QVERIFY2(dm.DataModuleCreate(), qPrintable(dm.lastError()));
-        QCOMPARE(dm.schemaVersion(), 2);
+        QCOMPARE(dm.schemaVersion(), CurrentSchemaVersion);
         // Its rows are all there ...
         QCOMPARE(dm.scalar("SELECT count(*) FROM PersonalInfo_tbl").toInt(), 3);
         QCOMPARE(dm.scalar("SELECT count(*) FROM Users").toInt(), 1);
@@ -693,7 +694,7 @@ private slots:
         // Opening it again finds nothing more to do.
         dm.closeConnection();
         QVERIFY(dm.DataModuleCreate());
-        QCOMPARE(dm.schemaVersion(), 2);
+        QCOMPARE(dm.schemaVersion(), CurrentSchemaVersion);
     }
 
     void databaseOfANewerVersionIsRefused()
