@@ -268,6 +268,10 @@ private Q_SLOTS:
         p.backup().show();
         QCOMPARE(p.backup().dbgBackups->rowCount(), 1);
         QCOMPARE(p.backup().dbgBackups->item(0, 1)->text(), QStringLiteral("خودکار روزانه"));
+        // Nothing is chosen for the user: without a choice nothing is restored.
+        p.backup().btnRestoreListed->click();
+        QCOMPARE(p.messages.lastText(), QStringLiteral("یک پشتیبان را از فهرست انتخاب نمایید"));
+        QCOMPARE(p.dm().scalar("SELECT COUNT(*) FROM PersonalInfo_tbl").toInt(), 0);
         p.backup().dbgBackups->setCurrentCell(0, 1);
         p.backup().btnRestoreListed->click();
         QCOMPARE(p.messages.lastText(), MsgRestoreDone);

@@ -80,7 +80,9 @@ void TAutomaticBackup::done(const TBackupOutcome &outcome)
         delete m_progress;
         m_label = nullptr;
         m_progress = nullptr;
-        bar->showMessage(outcome.ok ? Done.arg(QDir::toNativeSeparators(outcome.path)) : Failed.arg(outcome.error),
+        // A path reads left to right inside the right-to-left sentence.
+        const QString path = QChar(0x2066) + QDir::toNativeSeparators(outcome.path) + QChar(0x2069);
+        bar->showMessage(outcome.ok ? Done.arg(path) : Failed.arg(outcome.error),
                          kNoticeMs);
     }
     Q_EMIT finished(outcome.ok, outcome.path);

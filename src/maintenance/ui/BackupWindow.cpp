@@ -88,6 +88,7 @@ TfrmBackup::TfrmBackup(TDM &dm, const AppHome &home, QWidget *parent)
     dbgBackups->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     dbgBackups->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     dbgBackups->horizontalHeader()->setStretchLastSection(true);
+    dbgBackups->setMinimumHeight(190);
     keptLayout->addWidget(dbgBackups);
     auto *keptBar = new QHBoxLayout;
     keptBar->addStretch(1);
@@ -102,7 +103,7 @@ TfrmBackup::TfrmBackup(TDM &dm, const AppHome &home, QWidget *parent)
     connect(btnRestoreListed, &QToolButton::clicked, this, &TfrmBackup::RestoreListed);
     connect(dbgBackups, &QTableWidget::cellDoubleClicked, this, &TfrmBackup::RestoreListed);
 
-    setFixedSize(640, 560);
+    setFixedSize(680, 720);
     RegisterGovernedWindow(FormId, this);
 }
 
@@ -127,8 +128,7 @@ void TfrmBackup::refreshList()
         file->setToolTip(QDir::toNativeSeparators(e.path));
         dbgBackups->setItem(r, 2, file);
     }
-    if (!entries.isEmpty())
-        dbgBackups->setCurrentCell(0, 0);
+    dbgBackups->setCurrentCell(-1, -1);
 }
 
 void TfrmBackup::Backup()
@@ -155,8 +155,10 @@ void TfrmBackup::Restore()
 
 void TfrmBackup::RestoreListed()
 {
+    // The row the user chose: nothing is chosen for them, so no restore happens by mistake.
     const QModelIndexList chosen = dbgBackups->selectionModel()->selectedRows();
-    const QTableWidgetItem *item = chosen.isEmpty() ? nullptr : dbgBackups->item(chosen.first().row(), 0);
+    const int row = chosen.isEmpty() ? dbgBackups->currentRow() : chosen.first().row();
+    const QTableWidgetItem *item = row >= 0 ? dbgBackups->item(row, 0) : nullptr;
     if (!item) {
         ShowMessage(MsgChooseListed, mtWarning);
         return;
