@@ -5,7 +5,10 @@
 #include "maintenance/ui/BackupWindow.h"
 #include "maintenance/ui/DeleteAllWindow.h"
 #include "maintenance/ui/SettingWindow.h"
+#include "maintenance/ui/UpdateController.h"
 #include "program/Startup.h"
+
+#include <QCoreApplication>
 
 void RegisterMaintenanceWindows(RostivalSession &session)
 {
@@ -34,4 +37,10 @@ void RegisterMaintenanceWindows(RostivalSession &session)
             rights();
         automatic->start(main.today());
     };
+
+    // The update check: after login (without holding up the dashboard) and from its button.
+    auto *updates = new TUpdateController(*session.home, QCoreApplication::applicationDirPath(),
+                                          QCoreApplication::applicationFilePath(), &main);
+    main.checkUpdate = [updates] { updates->checkAtStartup(); };
+    main.registerWindow(QStringLiteral("btnUpdate"), [updates] { updates->checkFromButton(); });
 }

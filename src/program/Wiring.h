@@ -22,3 +22,4 @@ void RegisterLeaveWindows(RostivalSession &session);
 void RegisterMaintenanceWindows(RostivalSession &session);
 void RegisterReportsWindows(RostivalSession &session);
 void RegisterPayrollWindows(RostivalSession &session);
+void RegisterFinanceWindows(RostivalSession &session);

@@ -22,11 +22,6 @@ QString DbConnection::createIndexSql(const TableDef &table, const IndexDef &inde
              columns.join(QLatin1String(", ")));
 }
 
-void DbConnection::rekey(const QString &)
-{
-    throw EDatabaseError(QStringLiteral("This database has no file key to change."));
-}
-
 void DbConnection::exportSnapshot(const QString &, const QString &)
 {
     throw EDatabaseError(QStringLiteral("This database keeps no file of its own to copy."));

@@ -204,7 +204,10 @@ std::vector<TableDef> buildTables()
         M("PositivePrice"), M("NegativePrice"), M("TotalPrice"), T("UnderText"),
         // never written
         L("CountOPDay"), T("CountOPHour"), T("NationalCode"),
-    }, {index("ixFasicalPerson", "PersonalCode,intStartDate")}));
+    }, {index("ixFasicalPerson", "PersonalCode,intStartDate"),
+        // One payslip per person, period, shift and range: two runs at once never pay twice.
+        unique("uxFasicalRange", "PersonalCode,WorkingTimeID,WorkingShiftID,intStartDate,intFinishDate",
+               "برای این کارمند در این بازه زمانی فیش حقوقی ثبت شده است")}));
 
     t.push_back(table("FinancialType_tbl", "ID", {
         A("ID"), T("Title"), M("Price"),
@@ -223,6 +226,12 @@ std::vector<TableDef> buildTables()
         L("intDate"), M("Recived"), M("Remain"), T("DateGhest"), L("intDateGhest"),
         M("RemainGhest"),
     }, {index("ixLoanPerson", "PersonalCode")}));
+
+    // One row per instalment paid on a loan; Loan_tbl's received total, remaining amount,
+    // instalments still to pay and last payment date are kept in step with these rows.
+    t.push_back(table("LoanPayment_tbl", "ID", {
+        A("ID"), L("LoanID"), T("Date"), L("intDate"), M("Amount"),
+    }, {index("ixLoanPaymentLoan", "LoanID")}));
 
     t.push_back(table("Warning_tbl", "ID", {
         A("ID"), L("PersonalCode"), T("PersonalName"), T("Date"), L("intDate"), T("Desc"),

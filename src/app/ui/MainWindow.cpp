@@ -650,6 +650,8 @@ void TfrmMain::FormShow()
         userAcssess();
     Dayli();
     ShowLogo();
+    if (checkUpdate)
+        checkUpdate();
 }
 
 void TfrmMain::Dayli()
