@@ -1132,6 +1132,7 @@ void TDM::writeSnapshot(const QString &path, const QString &key, const std::func
     auto removeCopy = [&path] {
         QFile::remove(path);
         QFile::remove(path + QStringLiteral("-journal"));
+        QFile::remove(TFileUse::lockPath(path));
     };
     try {
         DbConnection &c = connection();

@@ -1,6 +1,7 @@
 #include "maintenance/core/Backup.h"
 
 #include "app/core/DatabaseCopy.h"
+#include "app/core/FileUse.h"
 #include "calendar/core/SolarDate.h"
 #include "maintenance/core/SafeFiles.h"
 
@@ -22,10 +23,12 @@ QString solarFileDate(const QDate &date)
     return Date_GregorianToSolar(date.toString(QStringLiteral("yyyy/MM/dd"))).replace(QLatin1Char('/'), QLatin1Char('-'));
 }
 
+// A file the engine wrote or opened, with what it leaves beside it.
 void removeWithJournal(const QString &path)
 {
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
+    QFile::remove(TFileUse::lockPath(path));
 }
 
 // Keeps the database in use as before-restore: through the engine when it still reads (a
@@ -88,6 +91,7 @@ TBackupOutcome WriteBackup(TDM &dm, const QString &target, const std::function<v
         out.error = QStringLiteral("Cannot write '%1'.").arg(QDir::toNativeSeparators(out.path));
         return out;
     }
+    QFile::remove(TFileUse::lockPath(partial));
     SyncFolder(QFileInfo(out.path).absolutePath());
     out.ok = true;
     return out;
@@ -163,8 +167,14 @@ TRestoreOutcome RestoreBackup(TDM &dm, const AppHome &home, const QString &file)
     staging.reset();
     const QString database = dm.databasePath();
     dm.closeConnection();
-    // A journal beside the database is another program's write under way: the file must not
-    // change under it.
+    // The file is replaced only while no other connection has it open (they would go on
+    // writing to the old one), and never under a write in progress (its journal).
+    TFileUse alone;
+    if (QFileInfo::exists(database)) {
+        alone = TFileUse(database, TFileUse::Mode::Exclusive);
+        if (!alone.held())
+            return {TRestoreRefusal::InUse, FileUseText::inUse(database)};
+    }
     if (QFileInfo::exists(database + QStringLiteral("-journal")))
         return {TRestoreRefusal::InUse, QDir::toNativeSeparators(database + QStringLiteral("-journal"))};
     if (!SyncFile(staged.path) || !ReplaceFile(staged.path, database))
