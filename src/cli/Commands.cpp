@@ -6,6 +6,7 @@
 #include "cli/DatabaseCommands.h"
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "cli/AttendanceCommand.h"
+#include "cli/BackupCommands.h"
 #include "cli/DemoCommand.h"
 #include "cli/EvaluateCommand.h"
 #include "app/core/HomeCheck.h"
@@ -52,6 +53,7 @@ const char *const kUsage =
     "%LEAVE%"
     "%DEMO%"
     "%PAYSLIP%"
+    "%BACKUP%"
     "%FINANCE%"
     "%INSURANCE%"
     "%SETTINGS%"
@@ -130,6 +132,7 @@ QString usageText()
         {"%EVALUATE%", kEvaluateUsage},
         {"%DEMO%", kDemoUsage},
         {"%PAYSLIP%", kPayslipUsage},
+        {"%BACKUP%", kBackupUsage},
         {"%FINANCE%", kFinanceUsage},
         {"%INSURANCE%", kInsuranceListUsage},
         {"%SETTINGS%", kSettingsUsage},
@@ -182,6 +185,14 @@ int runCommand(const AppHome &home, const QString &command, const QStringList &r
         return commandMission(home, rest);
     if (command == QLatin1String("payslip"))
         return commandPayslip(home, rest);
+    if (command == QLatin1String("backup"))
+        return commandBackup(home, rest);
+    if (command == QLatin1String("restore"))
+        return commandRestore(home, rest);
+    if (command == QLatin1String("check"))
+        return commandCheck(home, rest);
+    if (command == QLatin1String("delete-all"))
+        return commandDeleteAll(home, rest);
     if (command == QLatin1String("loan"))
         return commandLoan(home, rest);
     if (command == QLatin1String("finance"))

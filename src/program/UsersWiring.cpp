@@ -13,8 +13,9 @@
 
 namespace {
 const QString MsgAdminOnly = QStringLiteral("دسترسی به این بخش فقط توسط مدیر سیستم امکان پذیر میباشد");
+} // namespace
 
-void showModal(QWidget *window)
+void ShowModalWindow(QWidget *window)
 {
     if (!window)
         return;
@@ -24,18 +25,16 @@ void showModal(QWidget *window)
     window->activateWindow();
 }
 
-// Opens `window` for administrators; anyone else gets the warning and no window.
-std::function<void()> administratorsOnly(TfrmMain &main, TDM &dm, QWidget *window)
+std::function<void()> AdministratorsOnly(TfrmMain &main, TDM &dm, QWidget *window)
 {
     return [&main, &dm, window = QPointer<QWidget>(window)] {
         if (!IsAdministrator(dm, main.UserID)) {
             ShowMessage(MsgAdminOnly, mtWarning);
             return;
         }
-        showModal(window);
+        ShowModalWindow(window);
     };
 }
-} // namespace
 
 void RegisterUsersWindows(RostivalSession &session)
 {
@@ -48,7 +47,7 @@ void RegisterUsersWindows(RostivalSession &session)
 
     auto *frmUser = new TfrmUser(dm, &main);
     auto *frmUserAcssess = new TfrmUserAcssess(dm, &main);
-    main.registerWindow(QStringLiteral("btnUser"), administratorsOnly(main, dm, frmUser));
-    main.registerWindow(QStringLiteral("btnUserAcssess"), administratorsOnly(main, dm, frmUserAcssess));
-    // "btnDeleteAll" (administrators only as well) gets its window with the delete-all issue.
+    main.registerWindow(QStringLiteral("btnUser"), AdministratorsOnly(main, dm, frmUser));
+    main.registerWindow(QStringLiteral("btnUserAcssess"), AdministratorsOnly(main, dm, frmUserAcssess));
+    // "btnDeleteAll" (administrators only as well) is connected with the other maintenance windows.
 }

@@ -7,6 +7,15 @@
 #include <functional>
 
 struct RostivalSession;
+class QWidget;
+class TDM;
+class TfrmMain;
+
+// Shows a window application-modal, in front.
+void ShowModalWindow(QWidget *window);
+// An opener that shows `window` to administrators and tells anyone else that only the
+// system's administrator may use it.
+std::function<void()> AdministratorsOnly(TfrmMain &main, TDM &dm, QWidget *window);
 
 // Opens a dashboard window modally; closing only hides it, so its lists keep their state.
 inline std::function<void()> ModalOpener(QDialog *window)

@@ -85,9 +85,7 @@ private slots:
             QVERIFY2(p.main().hasWindow(QLatin1String(name)), name);
             QVERIFY2(p.button(name)->isEnabled(), name);
         }
-        // Its window comes with a later issue.
-        QVERIFY(!p.main().hasWindow(QStringLiteral("btnDeleteAll")));
-        QVERIFY(!p.button("btnDeleteAll")->isEnabled());
+        QVERIFY(p.main().hasWindow(QStringLiteral("btnDeleteAll")));
         QVERIFY(p.window<TfrmUser>("frmUser"));
         QVERIFY(p.window<TfrmUserAcssess>("frmUserAcssess"));
         QVERIFY(p.window<TfrmSetting>("frmSetting"));

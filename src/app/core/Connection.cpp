@@ -22,6 +22,11 @@ QString DbConnection::createIndexSql(const TableDef &table, const IndexDef &inde
              columns.join(QLatin1String(", ")));
 }
 
+void DbConnection::exportSnapshot(const QString &, const QString &)
+{
+    throw EDatabaseError(QStringLiteral("This database keeps no file of its own to copy."));
+}
+
 std::unique_ptr<DbConnection> DbConnection::open(const DatabaseSettings &settings, bool create)
 {
     if (settings.backend == DatabaseSettings::Backend::PostgreSql)

@@ -4,6 +4,7 @@
 // Nothing outside the data module includes this header.
 #include "app/core/DatabaseSettings.h"
 #include "app/core/Schema.h"
+#include "common/Errors.h"
 
 #include <QString>
 #include <QStringList>
@@ -79,6 +80,20 @@ public:
     // person's leave, a payroll run) take turns between their checks and their writes. The
     // file needs none: its write transactions take the one write lock as they begin.
     virtual void lockForTransaction(qint64 key) { Q_UNUSED(key); }
+
+    // Begins a transaction that only reads and sees the database as it stood at one moment
+    // throughout, whatever other connections commit meanwhile.
+    virtual QString beginReadSnapshotSql() const = 0;
+    // Writes a consistent copy of the whole database into `path` (an empty file that exists),
+    // encrypted under `key`, with its schema version. Engines that keep no file raise.
+    virtual void exportSnapshot(const QString &path, const QString &key);
+    // The engine's own check of the stored database: empty when it is sound, else what it
+    // found. `thorough` also compares every index with its table where the engine can.
+    virtual QStringList integrityProblems(bool thorough) = 0;
+
+    // Whether an error of the embedded engine says its file is damaged (a page torn or
+    // missing), rather than no database at all or one under another key.
+    static bool isFileDamage(const EDatabaseError &error);
 
     // Opens a connection; raises EDatabaseError with a message fit for the user when it
     // cannot (missing file, wrong key, server out of reach). `create` makes a new store.

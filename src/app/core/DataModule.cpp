@@ -1,6 +1,7 @@
 #include "app/core/DataModule.h"
 
 #include "app/core/Connection.h"
+#include "app/core/DatabaseCopy.h"
 #include "app/core/FileUse.h"
 #include "app/core/Home.h"
 #include "app/core/Schema.h"
@@ -1090,6 +1091,119 @@ bool TDM::databaseExists(const DatabaseSettings &settings)
     return false;
 }
 
+
+void TDM::readSnapshot(const std::function<void()> &work)
+{
+    if (m_transactionDepth > 0)
+        throw EDatabaseError(QStringLiteral("A consistent read cannot begin inside a transaction."));
+    DbConnection &c = connection();
+    c.execute(c.beginReadSnapshotSql());
+    ++m_transactionDepth;
+    try {
+        work();
+    } catch (...) {
+        m_transactionDepth = 0;
+        if (m_connection) {
+            try {
+                m_connection->execute(QStringLiteral("ROLLBACK"));
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    m_transactionDepth = 0;
+    // Nothing was written: ending the read is all a commit does here.
+    c.execute(QStringLiteral("COMMIT"));
+}
+
+void TDM::writeSnapshot(const QString &path, const QString &key, const std::function<void(const QString &)> &onTable)
+{
+    if (m_transactionDepth > 0)
+        throw EDatabaseError(QStringLiteral("A copy of the database cannot be taken inside a transaction."));
+    if (QFileInfo::exists(path))
+        throw EDatabaseError(QStringLiteral("'%1' exists already.").arg(QDir::toNativeSeparators(path)));
+    // Into a folder that is there, on either engine: a copy never makes folders of its own.
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
+        throw EDatabaseError(QStringLiteral("There is no folder '%1'.")
+                                 .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+    DatabaseSettings file;
+    file.path = path;
+    file.fileKey = key;
+    auto removeCopy = [&path] {
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-journal"));
+        QFile::remove(TFileUse::lockPath(path));
+    };
+    try {
+        DbConnection &c = connection();
+        if (c.backend() == DatabaseSettings::Backend::SqlCipher) {
+            // The engine fills an empty file as a new database; made first so that only its
+            // owner can read it.
+            QFile empty(path);
+            if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                throw EDatabaseError(QStringLiteral("Cannot create '%1'.").arg(QDir::toNativeSeparators(path)));
+            empty.close();
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            c.exportSnapshot(path, key);
+            return;
+        }
+        createDatabase(file);
+        TDM copy(file);
+        readSnapshot([&] { CopyDatabase(*this, copy, onTable); });
+    } catch (...) {
+        removeCopy();
+        throw;
+    }
+}
+
+QStringList TDM::integrityProblems(bool thorough) { return connection().integrityProblems(thorough); }
+
+QVector<QPair<QString, qint64>> TDM::rowCounts()
+{
+    QVector<QPair<QString, qint64>> counts;
+    for (const TableDef &table : SchemaTables())
+        if (!table.perSession)
+            counts.push_back({table.name, scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table.name)).toLongLong()});
+    return counts;
+}
+
+TDM::FileCheck TDM::checkDatabaseFile(const QString &path, const QString &key)
+{
+    DatabaseSettings file;
+    file.path = path;
+    file.fileKey = key;
+    std::unique_ptr<DbConnection> c;
+    try {
+        // The first read proves the key: a wrong one, a plain file and random bytes all fail.
+        c = DbConnection::open(file);
+    } catch (const EDatabaseError &e) {
+        return {DbConnection::isFileDamage(e) ? FileVerdict::Damaged : FileVerdict::NotADatabase, e.message()};
+    }
+    try {
+        const QStringList problems = c->integrityProblems(false);
+        if (!problems.isEmpty())
+            return {FileVerdict::Damaged, problems.join(QLatin1Char('\n'))};
+        // The tables every database of this program has held since its first version.
+        static const char *const kOwnTables[] = {
+            "PersonalInfo_tbl", "Attachment", "Dic_tbl", "PhoneBook_tbl", "WorkingTime_tbl", "WorkingShift_tbl",
+            "aHoliday", "Attendance_tbl", "LeaveType_tbl", "Leave_tbl", "MissionType_tbl", "Mission_tbl",
+            "Salary_Tbl", "Fasical_tbl", "FinancialType_tbl", "FinancialInfo_tbl", "Loan_tbl", "Warning_tbl",
+            "ReportDayli_tbl", "ReportKol_tbl", "Users", "UserAccess", "Setting", "Setting_tbl"};
+        const QStringList present = c->tableNames();
+        QStringList missing;
+        for (const char *table : kOwnTables)
+            if (!present.contains(QLatin1String(table), Qt::CaseInsensitive))
+                missing << QLatin1String(table);
+        if (!missing.isEmpty())
+            return {FileVerdict::NotThisProgram, QStringLiteral("missing tables: %1").arg(missing.join(QLatin1String(", ")))};
+        const int version = c->schemaVersion();
+        if (version > CurrentSchemaVersion)
+            return {FileVerdict::NewerVersion, QStringLiteral("schema version %1").arg(version)};
+    } catch (const EDatabaseError &e) {
+        return {FileVerdict::Damaged, e.message()};
+    }
+    return {};
+}
 
 // ---------------------------------------------------------------------------------------------
 

@@ -301,6 +301,38 @@ public:
     // After rows were copied in with their AutoNumber keys, new rows continue after them.
     void syncKeyGenerators();
 
+    // Runs `work` on one unchanging view of the database that writes nothing: a read-only,
+    // repeatable-read transaction on a server, a read transaction on the file. Not inside
+    // another transaction.
+    void readSnapshot(const std::function<void()> &work);
+    // Writes a consistent copy of the whole database, taken while others go on writing, to
+    // the new file `path` encrypted under `key`: a database file of this program at this
+    // schema version. The file engine copies itself; a server's tables are copied inside
+    // readSnapshot with the copier that migrate uses (`onTable` names each). `path` must not
+    // exist; on failure nothing is left there.
+    void writeSnapshot(const QString &path, const QString &key,
+                       const std::function<void(const QString &table)> &onTable = {});
+    // The engine's own check of the stored database: empty when sound, else its findings.
+    QStringList integrityProblems(bool thorough);
+    // Rows of every table of the schema (the scratch tables of a session aside), in index order.
+    QVector<QPair<QString, qint64>> rowCounts();
+
+    // What a database file handed in from outside (a backup to restore) turned out to be.
+    enum class FileVerdict {
+        Sound,
+        NotADatabase,   // does not open with the key: no database, a plain one, another key
+        Damaged,        // opens, but the engine's check finds damage
+        NotThisProgram, // a sound database without this program's tables (an empty file too)
+        NewerVersion,   // made by a newer version of the program
+    };
+    struct FileCheck {
+        FileVerdict verdict = FileVerdict::Sound;
+        QString detail; // the engine's words, for the curious
+    };
+    // Opens the encrypted file `path` with `key` without changing it, runs the engine's quick
+    // check and looks for this program's tables and schema version.
+    static FileCheck checkDatabaseFile(const QString &path, const QString &key);
+
 private:
     friend class TQuery;
     friend class TBulkInsert;

@@ -669,6 +669,28 @@ public:
 
     QString beginSql() const override { return QStringLiteral("BEGIN"); }
 
+    QString beginReadSnapshotSql() const override
+    {
+        return QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    }
+
+    // The server keeps its own pages sound; what can go wrong here is a rule that no longer
+    // holds: a constraint left unchecked or an index left unusable (an interrupted build).
+    QStringList integrityProblems(bool) override
+    {
+        QStringList problems;
+        for (const QString &name : column(QStringLiteral(
+                 "SELECT conrelid::regclass::text || '.' || conname FROM pg_constraint "
+                 "WHERE connamespace = current_schema()::regnamespace AND NOT convalidated ORDER BY 1")))
+            problems << QStringLiteral("constraint %1 is not validated").arg(name);
+        for (const QString &name : column(QStringLiteral(
+                 "SELECT i.indexrelid::regclass::text FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid "
+                 "WHERE c.relnamespace = current_schema()::regnamespace AND NOT (i.indisvalid AND i.indisready) "
+                 "ORDER BY 1")))
+            problems << QStringLiteral("index %1 is not usable").arg(name);
+        return problems;
+    }
+
     // A transaction-scoped advisory lock: released by the server at COMMIT or ROLLBACK, and
     // when the connection is lost.
     void lockForTransaction(qint64 key) override

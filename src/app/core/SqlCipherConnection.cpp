@@ -295,6 +295,55 @@ public:
         execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
     }
 
+    // A deferred transaction: its first read takes the shared lock, which no writer can
+    // commit past until the transaction ends.
+    QString beginReadSnapshotSql() const override { return QStringLiteral("BEGIN DEFERRED"); }
+
+    // The engine's page-by-page copy would write a plain file when the target has no key;
+    // sqlcipher_export writes the rows into a keyed attached file instead. It carries no
+    // user_version, so the schema version is set by hand, inside the same read transaction.
+    void exportSnapshot(const QString &path, const QString &key) override
+    {
+        {
+            SqlCipherStatement attach(m_db, QStringLiteral("ATTACH DATABASE ? AS rostival_snapshot KEY ?"));
+            attach.bind(1, path);
+            attach.bind(2, key);
+            attach.step();
+        }
+        try {
+            execute(beginReadSnapshotSql());
+            try {
+                {
+                    SqlCipherStatement copy(m_db, QStringLiteral("SELECT sqlcipher_export('rostival_snapshot')"));
+                    copy.step();
+                }
+                const int version = schemaVersion();
+                execute(QStringLiteral("PRAGMA rostival_snapshot.user_version = %1").arg(version));
+                execute(QStringLiteral("COMMIT"));
+            } catch (...) {
+                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+        } catch (...) {
+            sqlite3_exec(m_db, "DETACH DATABASE rostival_snapshot", nullptr, nullptr, nullptr);
+            throw;
+        }
+        execute(QStringLiteral("DETACH DATABASE rostival_snapshot"));
+    }
+
+    QStringList integrityProblems(bool thorough) override
+    {
+        QStringList problems;
+        SqlCipherStatement check(m_db, thorough ? QStringLiteral("PRAGMA integrity_check(20)")
+                                                : QStringLiteral("PRAGMA quick_check(20)"));
+        while (check.step()) {
+            const QString line = check.value(0).toString();
+            if (line != QLatin1String("ok"))
+                problems << line;
+        }
+        return problems;
+    }
+
 private:
     sqlite3 *m_db;
     TFileUse m_use;
@@ -326,6 +375,11 @@ int openWithKey(const QString &path, const QByteArray &key, bool create, sqlite3
 }
 
 } // namespace
+
+bool DbConnection::isFileDamage(const EDatabaseError &error)
+{
+    return (error.engineCode() & 0xff) == SQLITE_CORRUPT;
+}
 
 std::unique_ptr<DbConnection> OpenSqlCipher(const DatabaseSettings &settings, bool create)
 {
