@@ -1,6 +1,8 @@
 #include "program/Wiring.h"
 
 #include "app/ui/MainWindow.h"
+#include "insurance/ui/InsuranceSettingsPage.h"
+#include "insurance/core/InsuranceTexts.h"
 #include "maintenance/ui/SettingWindow.h"
 #include "program/Startup.h"
 
@@ -10,6 +12,10 @@ void RegisterMaintenanceWindows(RostivalSession &session)
     TDM &dm = *session.dm;
 
     auto *frmSetting = new TfrmSetting(dm, &main);
+    // The social-security list's settings on their own tab.
+    auto *insurance = new TInsuranceSettingsPage(dm);
+    frmSetting->addPage({InsuranceText::TabTitle, insurance, [insurance] { insurance->load(); },
+                         [insurance] { return insurance->check(); }, [insurance] { insurance->save(); }});
     // Saved changes show on the dashboard as soon as the window closes.
     frmSetting->afterClose = [&main] {
         main.Dayli();

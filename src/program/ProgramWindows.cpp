@@ -12,4 +12,5 @@ void RegisterProgramWindows(RostivalSession &session)
     RegisterMaintenanceWindows(session);
     RegisterReportsWindows(session);
     RegisterPayrollWindows(session);
+    RegisterInsuranceWindows(session);
 }

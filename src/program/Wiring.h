@@ -11,3 +11,4 @@ void RegisterLeaveWindows(RostivalSession &session);
 void RegisterMaintenanceWindows(RostivalSession &session);
 void RegisterReportsWindows(RostivalSession &session);
 void RegisterPayrollWindows(RostivalSession &session);
+void RegisterInsuranceWindows(RostivalSession &session);
