@@ -49,7 +49,10 @@ const QString CapLeftOut = QStringLiteral("کنار گذاشته‌شده‌ها
 
 QString writtenMessage(const QString &dir, int workers)
 {
-    return QStringLiteral("فایل‌های لیست بیمه (%1 نفر) در پوشه %2 نوشته شد").arg(workers).arg(QDir::toNativeSeparators(dir));
+    // The folder reads left to right inside the right-to-left sentence.
+    return QStringLiteral("فایل‌های لیست بیمه (%1 نفر) در پوشه \u2066%2\u2069 نوشته شد")
+        .arg(workers)
+        .arg(QDir::toNativeSeparators(dir));
 }
 } // namespace
 
