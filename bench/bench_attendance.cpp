@@ -1,7 +1,10 @@
 // Attendance over 100 000 rows (400 people, 250 days each): opening the list with its names
 // and titles, the models over it, a keystroke in the grid's search box; and the import of a
 // device log of 100 000 punches (400 people, 125 days, in and out): reading, planning, and
-// writing the rows in one transaction.
+// writing the rows in one transaction. Each runs on the encrypted file and, when the run names
+// a test server, on PostgreSQL.
+#include "BenchGoals.h"
+#include "BenchHome.h"
 #include "app/core/DataModule.h"
 #include "app/core/QueryTableModel.h"
 #include "attendance/core/Attendance.h"
@@ -13,9 +16,11 @@
 
 #include <QDate>
 #include <QFile>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -29,17 +34,12 @@ const char *const Names[] = {"علی", "مریم", "رضا", "زهرا", "محم
 
 // A database with one period, a day shift, and the people.
 struct Db {
-    QTemporaryDir dir;
-    std::unique_ptr<TDM> dm;
+    BenchHome home;
+    TDM *dm;
     int period = 0, shift = 0;
 
-    Db()
+    explicit Db(bool server) : home(server), dm(home.dm.get())
     {
-        const QString path = dir.filePath("bench.db");
-        TDM::createDatabase(path, "bench");
-        dm = std::make_unique<TDM>(path, "bench");
-        if (!dm->DataModuleCreate())
-            qFatal("cannot open the bench database");
         period = InsertWorkingTime(*dm, MakeWorkingTimeMaper("1403", {}, "1403/01/01", "1403/12/29"));
         TWorkingShiftMaper m;
         m.Title = "روزکار";
@@ -61,9 +61,14 @@ struct Db {
 
 // 100 000 attendance rows through the entry window's computation.
 struct ListFixture : Db {
-    ListFixture()
+    explicit ListFixture(bool server) : Db(server)
     {
         dm->transaction([&] {
+            TBulkInsert insert(*dm, "Attendance_tbl",
+                               {"PersonalCode", "Date", "intDate", "WeekDay", "WorkingTimeID", "WorkingShiftID",
+                                "ArrivalTime1", "ExitTime1", "TimeDiff1", "ArrivalTime2", "ExitTime2", "TimeDiff2",
+                                "ArrivalTime3", "ExitTime3", "TimeDiff3", "TimeAttendance", "TotalEzafeKar",
+                                "TotalKasrKar", "Status", "StatusSpecificTime"});
             QString date = "1403/01/01";
             for (int d = 0; d < ListDays; ++d, date = Date_MoveDate(date, 1, dbSolar)) {
                 for (int p = 0; p < People; ++p) {
@@ -78,14 +83,10 @@ struct ListFixture : Db {
                     in.strTime = "08:00";
                     const TAttendanceFigures f = ComputeAttendance(in);
                     const TAttendanceMaper m = MakeAttendanceMaper(in, f, d % 17 == 0 ? 2 : 0);
-                    dm->exec("INSERT INTO Attendance_tbl (PersonalCode, Date, intDate, WeekDay, WorkingTimeID, "
-                             "WorkingShiftID, ArrivalTime1, ExitTime1, TimeDiff1, ArrivalTime2, ExitTime2, TimeDiff2, "
-                             "ArrivalTime3, ExitTime3, TimeDiff3, TimeAttendance, TotalEzafeKar, TotalKasrKar, Status, "
-                             "StatusSpecificTime) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
-                             {m.PersonalNameID, m.Date, m.intDate, m.WeekDay, m.WorkingTimeID, m.WorkingShiftID,
-                              m.ArrivalTime1, m.ExitTime1, m.TimeDiff1, m.ArrivalTime2, m.ExitTime2, m.TimeDiff2,
-                              m.ArrivalTime3, m.ExitTime3, m.TimeDiff3, m.TimeAttendance, m.EzafeKar, m.KasreKar,
-                              m.Status});
+                    insert.add({m.PersonalNameID, m.Date, m.intDate, m.WeekDay, m.WorkingTimeID, m.WorkingShiftID,
+                                m.ArrivalTime1, m.ExitTime1, m.TimeDiff1, m.ArrivalTime2, m.ExitTime2, m.TimeDiff2,
+                                m.ArrivalTime3, m.ExitTime3, m.TimeDiff3, m.TimeAttendance, m.EzafeKar, m.KasreKar,
+                                m.Status, 0});
                 }
             }
         });
@@ -96,10 +97,13 @@ struct ListFixture : Db {
     }
 };
 
-ListFixture &listFixture()
+ListFixture &listFixture(bool server)
 {
-    static ListFixture f;
-    return f;
+    static std::map<bool, std::unique_ptr<ListFixture>> fixtures;
+    auto &f = fixtures[server];
+    if (!f)
+        f = std::make_unique<ListFixture>(server);
+    return *f;
 }
 
 // The grid's columns as the list window shows them.
@@ -116,9 +120,9 @@ TGridColumns listColumns()
 
 // Opening the list: the query over all rows with names and titles, and the models a grid
 // puts over it.
-void BM_ListOpen(benchmark::State &state)
+void BM_ListOpen(benchmark::State &state, bool server)
 {
-    TQuery q(*listFixture().dm);
+    TQuery q(*listFixture(server).dm);
     for (auto _ : state) {
         SetAttendanceListSql(q, {});
         q.open();
@@ -129,12 +133,11 @@ void BM_ListOpen(benchmark::State &state)
     }
     state.counters["rows"] = q.recordCount();
 }
-BENCHMARK(BM_ListOpen)->Unit(benchmark::kMillisecond);
 
 // A search with the person filter ticked (bound parameters, a quarter of a year).
-void BM_ListSearchFiltered(benchmark::State &state)
+void BM_ListSearchFiltered(benchmark::State &state, bool server)
 {
-    TQuery q(*listFixture().dm);
+    TQuery q(*listFixture(server).dm);
     TAttendanceFilter f;
     f.byDate = true;
     f.fromDate = "1403/04/01";
@@ -148,12 +151,11 @@ void BM_ListSearchFiltered(benchmark::State &state)
     }
     state.counters["rows"] = q.recordCount();
 }
-BENCHMARK(BM_ListSearchFiltered)->Unit(benchmark::kMillisecond);
 
 // The first keystroke in the grid's search box after the list opened, and a further one.
-void BM_ListSearchKeystroke(benchmark::State &state)
+void BM_ListSearchKeystroke(benchmark::State &state, bool server)
 {
-    TQuery q(*listFixture().dm);
+    TQuery q(*listFixture(server).dm);
     SetAttendanceListSql(q, {});
     q.open();
     TQueryModel model(q);
@@ -175,7 +177,6 @@ void BM_ListSearchKeystroke(benchmark::State &state)
     }
     state.counters["shown"] = proxy.rowCount();
 }
-BENCHMARK(BM_ListSearchKeystroke)->Arg(0)->Arg(1)->ArgNames({"further"})->Unit(benchmark::kMillisecond);
 
 // -- the import ---------------------------------------------------------------------------
 
@@ -223,15 +224,14 @@ void BM_ImportRead(benchmark::State &state)
         benchmark::DoNotOptimize(GuessPunchColumns(file));
     }
 }
-BENCHMARK(BM_ImportRead)->Unit(benchmark::kMillisecond);
 
 // The whole import into an empty database: read, plan (the preview), write in one transaction.
-void BM_ImportWrite(benchmark::State &state)
+void BM_ImportWrite(benchmark::State &state, bool server)
 {
     int written = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto db = std::make_unique<Db>();
+        auto db = std::make_unique<Db>(server);
         state.ResumeTiming();
         const TPunchFile file = ReadPunchFile(importFixture().log);
         TImportOptions o;
@@ -246,12 +246,52 @@ void BM_ImportWrite(benchmark::State &state)
     state.counters["punches"] = People * LogDays * 2;
     state.counters["rows"] = written;
 }
-BENCHMARK(BM_ImportWrite)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The rows the import writes, written straight through the prepared bulk insert in one
+// transaction: the pace the import's own writing is measured against.
+void BM_BulkInsertImportedRows(benchmark::State &state, bool server)
+{
+    static const QStringList columns = {"PersonalCode", "Date", "intDate", "WeekDay", "WorkingTimeID",
+                                        "WorkingShiftID", "ArrivalTime1", "ExitTime1", "TimeDiff1", "ArrivalTime2",
+                                        "ExitTime2", "TimeDiff2", "ArrivalTime3", "ExitTime3", "TimeDiff3",
+                                        "TimeAttendance", "TotalEzafeKar", "TotalKasrKar", "Status",
+                                        "StatusSpecificTime"};
+    QVector<QVariantList> rows;
+    {
+        Db db(server);
+        const TPunchFile file = ReadPunchFile(importFixture().log);
+        TImportOptions o;
+        o.columns = GuessPunchColumns(file);
+        o.dates = GuessDateSystem(file, o.columns);
+        WriteImport(*db.dm, PlanImport(*db.dm, file, o));
+        db.dm->forEachRow("SELECT " + columns.join(", ") + " FROM Attendance_tbl ORDER BY ID", {},
+                          [&](const TRow &row) {
+                              QVariantList values;
+                              for (int c = 0; c < columns.size(); ++c)
+                                  values << row.value(c);
+                              rows << values;
+                          });
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<Db>(server);
+        state.ResumeTiming();
+        db->dm->transaction([&] {
+            TBulkInsert insert(*db->dm, "Attendance_tbl", columns);
+            for (const QVariantList &values : std::as_const(rows))
+                insert.add(values);
+        });
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows.size();
+}
 
 // The same file again over the rows it wrote: every day found recorded, nothing written.
-void BM_ImportSecondRun(benchmark::State &state)
+void BM_ImportSecondRun(benchmark::State &state, bool server)
 {
-    Db db;
+    Db db(server);
     const TPunchFile file = ReadPunchFile(importFixture().log);
     TImportOptions o;
     o.columns = GuessPunchColumns(file);
@@ -264,8 +304,37 @@ void BM_ImportSecondRun(benchmark::State &state)
     }
     state.counters["skipped"] = skipped;
 }
-BENCHMARK(BM_ImportSecondRun)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // Reading the file touches no database.
+    benchmark::RegisterBenchmark("BM_ImportRead", BM_ImportRead)->Unit(benchmark::kMillisecond);
+    forEachEngine([](bool server, const std::string &on) {
+        benchmark::RegisterBenchmark((std::string("BM_ListOpen") + on).c_str(), BM_ListOpen, server)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_ListSearchFiltered") + on).c_str(), BM_ListSearchFiltered, server)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_ListSearchKeystroke") + on).c_str(), BM_ListSearchKeystroke, server)
+            ->Arg(0)->Arg(1)->ArgNames({"further"})->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_ImportWrite") + on).c_str(), BM_ImportWrite, server)
+            ->Unit(benchmark::kMillisecond)->Iterations(2);
+        benchmark::RegisterBenchmark((std::string("BM_BulkInsertImportedRows") + on).c_str(),
+                                     BM_BulkInsertImportedRows, server)
+            ->Unit(benchmark::kMillisecond)->Iterations(2);
+        benchmark::RegisterBenchmark((std::string("BM_ImportSecondRun") + on).c_str(), BM_ImportSecondRun, server)
+            ->Unit(benchmark::kMillisecond)->Iterations(2);
+    });
+    BenchGoals goals;
+    forEachEngine([&goals](bool, const std::string &on) {
+        // A list opens with its first screenful, and the search box answers as the user types.
+        goals.cpuAtMost("BM_ListOpen" + on, 100);
+        goals.cpuAtMost("BM_ListSearchKeystroke" + on + "/further:0", 50);
+        goals.cpuAtMost("BM_ListSearchKeystroke" + on + "/further:1", 25);
+        // Reading, planning and writing a log: within twice the bare writing of its rows.
+        goals.withinTimesOf("BM_ImportWrite" + on + "/iterations:2", "BM_BulkInsertImportedRows" + on + "/iterations:2", 2);
+    });
+    return goals.run(argc, argv);
+}

@@ -1,5 +1,6 @@
 // Conversions per second between solar and Gregorian date texts: the library's routines and,
 // beside them, the plain bisection the Gregorian-to-solar conversion replaces.
+#include "BenchGoals.h"
 #include "calendar/ReferenceBisection.h"
 #include "calendar/core/SolarDate.h"
 
@@ -80,4 +81,10 @@ BENCHMARK(BM_MoveDateSolarByOneDay);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    BenchGoals goals;
+    // Text in and text out, against the bisection it replaced.
+    goals.fasterBy("BM_GregorianToSolar", "BM_GregorianToSolarBisection", 40);
+    return goals.run(argc, argv);
+}

@@ -3,6 +3,7 @@
 // steps (seven look-ups and one appended scratch row per person and day). Counters give the
 // statements each issues; the literal steps run inside one transaction so that the comparison
 // is of statements, not of disk flushes.
+#include "BenchHome.h"
 #include "attendance/core/DailyStatusEngine.h"
 #include "attendance/core/DailyStatusReference.h"
 #include "demo/core/DemoCompany.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <memory>
 
 namespace {
@@ -17,16 +19,12 @@ namespace {
 constexpr int kPeople = 500;
 
 struct Company {
-    QTemporaryDir dir;
-    std::unique_ptr<TDM> dm;
+    BenchHome home;
+    TDM *dm;
     DemoSummary summary;
 
-    Company()
+    explicit Company(bool server) : home(server), dm(home.dm.get())
     {
-        const QString path = dir.filePath(QStringLiteral("RostivalDB.db"));
-        TDM::createDatabase(path, QStringLiteral("bench"));
-        dm = std::make_unique<TDM>(path, QStringLiteral("bench"));
-        dm->DataModuleCreate();
         DemoOptions o;
         o.people = kPeople;
         o.seed = 1;
@@ -46,10 +44,13 @@ struct Company {
     }
 };
 
-Company &company()
+Company &company(bool server)
 {
-    static Company c;
-    return c;
+    static std::map<bool, std::unique_ptr<Company>> made;
+    auto &f = made[server];
+    if (!f)
+        f = std::make_unique<Company>(server);
+    return *f;
 }
 
 void report(benchmark::State &state, int statements, int rows)
@@ -60,9 +61,9 @@ void report(benchmark::State &state, int statements, int rows)
 }
 
 // Everyone of a period and shift in one run: seven statements a group.
-void BM_DailyEngineAllPeople(benchmark::State &state)
+void BM_DailyEngineAllPeople(benchmark::State &state, bool server)
 {
-    Company &c = company();
+    Company &c = company(server);
     int statements = 0, rows = 0;
     for (auto _ : state) {
         TDailyStatusEngine engine(*c.dm);
@@ -77,9 +78,9 @@ void BM_DailyEngineAllPeople(benchmark::State &state)
 }
 
 // One run a person, as the daily report and the payslip window run it: seven statements each.
-void BM_DailyEnginePerPerson(benchmark::State &state)
+void BM_DailyEnginePerPerson(benchmark::State &state, bool server)
 {
-    Company &c = company();
+    Company &c = company(server);
     int statements = 0, rows = 0;
     for (auto _ : state) {
         TDailyStatusEngine engine(*c.dm);
@@ -93,9 +94,9 @@ void BM_DailyEnginePerPerson(benchmark::State &state)
 }
 
 // The literal steps, one person after the other, with the totals read back from TempTable.
-void BM_DailyLiteralSteps(benchmark::State &state)
+void BM_DailyLiteralSteps(benchmark::State &state, bool server)
 {
-    Company &c = company();
+    Company &c = company(server);
     int statements = 0, rows = 0;
     for (auto _ : state) {
         statements = rows = 0;
@@ -114,13 +115,17 @@ void BM_DailyLiteralSteps(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_DailyEngineAllPeople)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DailyEnginePerPerson)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_DailyLiteralSteps)->Unit(benchmark::kMillisecond)->Iterations(1);
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    forEachEngine([](bool server, const std::string &on) {
+        benchmark::RegisterBenchmark((std::string("BM_DailyEngineAllPeople") + on).c_str(), BM_DailyEngineAllPeople, server)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_DailyEnginePerPerson") + on).c_str(), BM_DailyEnginePerPerson, server)
+            ->Unit(benchmark::kMillisecond)->Iterations(2);
+        benchmark::RegisterBenchmark((std::string("BM_DailyLiteralSteps") + on).c_str(), BM_DailyLiteralSteps, server)
+            ->Unit(benchmark::kMillisecond)->Iterations(1);
+    });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

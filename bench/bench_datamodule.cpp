@@ -3,12 +3,9 @@
 // inserts one commit each against one transaction and the prepared bulk insert; one person's
 // month among 182 500 attendance rows (500 people x 365 days); all those rows read into a
 // static result set against walked with the forward-only cursor.
-#include "app/core/DataModule.h"
-#include "app/core/Home.h"
-#include "support/TestBackend.h"
+#include "BenchHome.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -22,37 +19,13 @@ const int Days = 365;
 // The attendance of a year: days as YYYYMMDD of 1404 (twelve months of 30 days and five more).
 int dayNumber(int d) { return 14040000 + (d / 30 + 1) * 100 + (d % 30 + 1); }
 
-struct Home {
-    QTemporaryDir dir;
-    std::unique_ptr<AppHome> home;
-    QString serverDatabase;
-    std::unique_ptr<TDM> dm;
-
-    explicit Home(bool server)
-    {
-        home = std::make_unique<AppHome>(dir.path());
-        home->ensureIni();
-        if (server)
-            serverDatabase = TestBackend::prepareHome(*home);
-        TDM::createDatabase(home->databaseSettings());
-        dm = std::make_unique<TDM>(home->databaseSettings());
-        if (!dm->DataModuleCreate())
-            qFatal("cannot open the bench database: %s", qPrintable(dm->lastError()));
-    }
-    ~Home()
-    {
-        dm.reset();
-        TestBackend::dropServerDatabase(serverDatabase);
-    }
-};
-
 // One home per back end with the year of attendance, made once.
 TDM &yearOfAttendance(bool server)
 {
-    static std::map<bool, std::unique_ptr<Home>> homes;
+    static std::map<bool, std::unique_ptr<BenchHome>> homes;
     auto &h = homes[server];
     if (!h) {
-        h = std::make_unique<Home>(server);
+        h = std::make_unique<BenchHome>(server);
         TDM &dm = *h->dm;
         dm.transaction([&] {
             TBulkInsert insert(dm, "Attendance_tbl",
@@ -94,7 +67,7 @@ void insertRows(TDM &dm, int rows, int mode)
 
 void BM_Insert(benchmark::State &state, bool server, int mode)
 {
-    Home h(server);
+    BenchHome h(server);
     const int rows = int(state.range(0));
     for (auto _ : state)
         insertRows(*h.dm, rows, mode);
@@ -143,9 +116,8 @@ void BM_WalkAllRows(benchmark::State &state, bool server)
     state.SetItemsProcessed(state.iterations() * People * Days);
 }
 
-void registerAll(bool server)
+void registerAll(bool server, const std::string &on)
 {
-    const std::string on = server ? "/postgresql" : "/file";
     benchmark::RegisterBenchmark(("BM_InsertEachItsOwnCommit" + on).c_str(), BM_Insert, server, 0)
         ->Arg(server ? 2000 : 200)->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_InsertInOneTransaction" + on).c_str(), BM_Insert, server, 1)
@@ -165,9 +137,7 @@ void registerAll(bool server)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    registerAll(false);
-    if (TestBackend::usesServer())
-        registerAll(true);
+    forEachEngine(registerAll);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

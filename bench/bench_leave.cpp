@@ -1,12 +1,15 @@
 // The checks before a leave or mission is saved, and the leave list, over a company's year:
 // 200 employees, each with 40 leaves (hourly and daily), 20 missions and a year of attendance.
+#include "BenchHome.h"
 #include "app/core/DataModule.h"
 #include "leave/core/AbsenceList.h"
 #include "leave/core/LeaveRecords.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -33,15 +36,11 @@ int intOf(const QString &d)
 }
 
 struct Company {
-    QTemporaryDir dir;
-    std::unique_ptr<TDM> dm;
+    BenchHome home;
+    TDM *dm;
 
-    Company()
+    explicit Company(bool server) : home(server), dm(home.dm.get())
     {
-        const QString path = dir.filePath(QStringLiteral("bench.db"));
-        TDM::createDatabase(path, QStringLiteral("bench"));
-        dm = std::make_unique<TDM>(path, QStringLiteral("bench"));
-        dm->DataModuleCreate();
         dm->transaction([&] {
             dm->exec(QStringLiteral("INSERT INTO WorkingTime_tbl (Title) VALUES ('1403')"));
             dm->exec(QStringLiteral("INSERT INTO WorkingShift_tbl (Title, WorkingTimeID) VALUES ('A', 1)"));
@@ -79,10 +78,13 @@ struct Company {
     }
 };
 
-Company &company()
+Company &company(bool server)
 {
-    static Company c;
-    return c;
+    static std::map<bool, std::unique_ptr<Company>> made;
+    auto &f = made[server];
+    if (!f)
+        f = std::make_unique<Company>(server);
+    return *f;
 }
 
 TAbsenceInput input(TAbsenceType type)
@@ -101,37 +103,34 @@ TAbsenceInput input(TAbsenceType type)
     return in;
 }
 
-void BM_ValidationDailyLeave(benchmark::State &state)
+void BM_ValidationDailyLeave(benchmark::State &state, bool server)
 {
-    TDM &dm = *company().dm;
+    TDM &dm = *company(server).dm;
     const TAbsenceInput in = input(atDaily);
     for (auto _ : state)
         benchmark::DoNotOptimize(ValidationLeave(dm, in).passed());
 }
-BENCHMARK(BM_ValidationDailyLeave)->Unit(benchmark::kMillisecond);
 
-void BM_ValidationHourlyLeave(benchmark::State &state)
+void BM_ValidationHourlyLeave(benchmark::State &state, bool server)
 {
-    TDM &dm = *company().dm;
+    TDM &dm = *company(server).dm;
     const TAbsenceInput in = input(atHourly);
     for (auto _ : state)
         benchmark::DoNotOptimize(ValidationLeave(dm, in).passed());
 }
-BENCHMARK(BM_ValidationHourlyLeave)->Unit(benchmark::kMillisecond);
 
-void BM_ValidationDailyMission(benchmark::State &state)
+void BM_ValidationDailyMission(benchmark::State &state, bool server)
 {
-    TDM &dm = *company().dm;
+    TDM &dm = *company(server).dm;
     const TAbsenceInput in = input(atDaily);
     for (auto _ : state)
         benchmark::DoNotOptimize(ValidationMission(dm, in).passed());
 }
-BENCHMARK(BM_ValidationDailyMission)->Unit(benchmark::kMillisecond);
 
 // The leave list of one month (every record sharing a day with it), 8 000 rows in all.
-void BM_LeaveListOfAMonth(benchmark::State &state)
+void BM_LeaveListOfAMonth(benchmark::State &state, bool server)
 {
-    TDM &dm = *company().dm;
+    TDM &dm = *company(server).dm;
     TAbsenceFilter filter;
     filter.byDate = true;
     filter.FromDate = QStringLiteral("1403/02/01");
@@ -142,19 +141,36 @@ void BM_LeaveListOfAMonth(benchmark::State &state)
         benchmark::DoNotOptimize(q.recordCount());
     }
 }
-BENCHMARK(BM_LeaveListOfAMonth)->Unit(benchmark::kMillisecond);
 
-void BM_LeaveListAll(benchmark::State &state)
+void BM_LeaveListAll(benchmark::State &state, bool server)
 {
-    TDM &dm = *company().dm;
+    TDM &dm = *company(server).dm;
     TQuery q(dm);
     for (auto _ : state) {
         OpenAbsenceList(q, LeaveKindInfo(), TAbsenceFilter());
         benchmark::DoNotOptimize(q.recordCount());
     }
 }
-BENCHMARK(BM_LeaveListAll)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    forEachEngine([](bool server, const std::string &on) {
+        benchmark::RegisterBenchmark((std::string("BM_ValidationDailyLeave") + on).c_str(), BM_ValidationDailyLeave, server)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_ValidationHourlyLeave") + on).c_str(), BM_ValidationHourlyLeave, server)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_ValidationDailyMission") + on).c_str(), BM_ValidationDailyMission, server)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_LeaveListOfAMonth") + on).c_str(), BM_LeaveListOfAMonth, server)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_LeaveListAll") + on).c_str(), BM_LeaveListAll, server)
+            ->Unit(benchmark::kMillisecond);
+    });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

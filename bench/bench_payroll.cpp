@@ -1,14 +1,17 @@
 // The payroll run of a company of 500 employees over one month (31 days of attendance each,
 // some hourly leave): the computation alone (everyone's days evaluated, figures read, every
 // payslip computed) and the whole run with its saving in one transaction.
+#include "BenchHome.h"
 #include "app/core/DataModule.h"
 #include "payroll/core/Fasical.h"
 #include "payroll/core/PayrollRun.h"
 #include "payroll/core/PayslipEngine.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -18,17 +21,12 @@ const QString From = QStringLiteral("1403/01/01");
 const QString To = QStringLiteral("1403/01/31");
 
 struct Fixture {
-    QTemporaryDir dir;
-    std::unique_ptr<TDM> dm;
+    BenchHome home;
+    TDM *dm;
     QVector<qint64> codes;
 
-    Fixture()
+    explicit Fixture(bool server) : home(server), dm(home.dm.get())
     {
-        const QString path = dir.filePath("bench.db");
-        TDM::createDatabase(path, "bench");
-        dm = std::make_unique<TDM>(path, "bench");
-        if (!dm->DataModuleCreate())
-            qFatal("cannot open the bench database");
         dm->exec("INSERT INTO WorkingTime_tbl (Title, StartDate, intStartDate, EndDate, intEndDate) "
                  "VALUES ('1403', '1403/01/01', 14030101, '1403/12/29', 14031229)");
         dm->exec("INSERT INTO WorkingShift_tbl (WorkingTimeID, Title, EntryTime, ExitTime, TimeDiff, "
@@ -66,16 +64,19 @@ struct Fixture {
     }
 };
 
-Fixture &fixture()
+Fixture &fixture(bool server)
 {
-    static Fixture f;
-    return f;
+    static std::map<bool, std::unique_ptr<Fixture>> made;
+    auto &f = made[server];
+    if (!f)
+        f = std::make_unique<Fixture>(server);
+    return *f;
 }
 
 // What the run computes, without saving: everyone's days, figures and payslip.
-void BM_PayrollComputation500(benchmark::State &state)
+void BM_PayrollComputation500(benchmark::State &state, bool server)
 {
-    Fixture &f = fixture();
+    Fixture &f = fixture(server);
     for (auto _ : state) {
         const QHash<qint64, TPayslipQuantities> q = EvaluateRangeMany(*f.dm, f.codes, 1, 1, From, To);
         const QHash<qint64, TPayFigures> figures = LoadPayFiguresOf(*f.dm, f.codes);
@@ -93,13 +94,12 @@ void BM_PayrollComputation500(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * Employees);
 }
-BENCHMARK(BM_PayrollComputation500)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The whole run: choosing the employees, computing and saving 500 payslips in one
 // transaction (undone after each round, outside the timing).
-void BM_PayrollRun500(benchmark::State &state)
+void BM_PayrollRun500(benchmark::State &state, bool server)
 {
-    Fixture &f = fixture();
+    Fixture &f = fixture(server);
     TPayrollRunRequest r;
     r.workingTimeId = 1;
     r.workingShiftId = 1;
@@ -115,8 +115,20 @@ void BM_PayrollRun500(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * Employees);
 }
-BENCHMARK(BM_PayrollRun500)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    forEachEngine([](bool server, const std::string &on) {
+        benchmark::RegisterBenchmark((std::string("BM_PayrollComputation500") + on).c_str(), BM_PayrollComputation500, server)
+            ->Unit(benchmark::kMillisecond)->MinTime(2);
+        benchmark::RegisterBenchmark((std::string("BM_PayrollRun500") + on).c_str(), BM_PayrollRun500, server)
+            ->Unit(benchmark::kMillisecond)->MinTime(2);
+    });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

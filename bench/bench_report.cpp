@@ -1,6 +1,7 @@
 // Report engine speed: a 2 000-row list with a column total, laid out and written to PDF, and
 // a 20 000-row list laid out with and without a running share of the total in every row (a
 // SUM in the data band, which must be computed once, not again for every row).
+#include "BenchGoals.h"
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "reports/engine/core/FrameTexts.h"
 #include "reports/engine/core/Report.h"
@@ -83,8 +84,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchGoals goals;
+    // Searchable PDF of the 2 000-row list, layout included.
+    goals.counterAtLeast("BM_ReportListToPdf/2000", "pages/s", 250);
+    return goals.run(argc, argv);
 }

@@ -816,6 +816,16 @@ TImportSummary WriteImport(TDM &dm, const TImportPlan &plan)
     dm.transaction([&] {
         // Read inside the transaction, so a row written meanwhile is seen.
         Lookups l = readLookups(dm, fromInt, toInt);
+        // One prepared statement for every row written.
+        TBulkInsert insert(dm, QStringLiteral("Attendance_tbl"),
+                           {QStringLiteral("PersonalCode"), QStringLiteral("Date"), QStringLiteral("intDate"),
+                            QStringLiteral("WeekDay"), QStringLiteral("WorkingTimeID"), QStringLiteral("WorkingShiftID"),
+                            QStringLiteral("ArrivalTime1"), QStringLiteral("ExitTime1"), QStringLiteral("TimeDiff1"),
+                            QStringLiteral("ArrivalTime2"), QStringLiteral("ExitTime2"), QStringLiteral("TimeDiff2"),
+                            QStringLiteral("ArrivalTime3"), QStringLiteral("ExitTime3"), QStringLiteral("TimeDiff3"),
+                            QStringLiteral("TimeAttendance"), QStringLiteral("TotalEzafeKar"),
+                            QStringLiteral("TotalKasrKar"), QStringLiteral("Status"),
+                            QStringLiteral("StatusSpecificTime")});
         for (const TImportDay &d : plan.days) {
             if (d.outcome != TImportOutcome::Write)
                 continue;
@@ -855,15 +865,10 @@ TImportSummary WriteImport(TDM &dm, const TImportPlan &plan)
             const int status = StatusOfDay(false, l.holidays.contains(Lookups::key(d.workingTimeId, d.workingShiftId,
                                                                                     d.intDate)));
             const TAttendanceMaper m = MakeAttendanceMaper(in, figures, status);
-            dm.exec(QStringLiteral("INSERT INTO Attendance_tbl (PersonalCode, Date, intDate, WeekDay, WorkingTimeID, "
-                                   "WorkingShiftID, ArrivalTime1, ExitTime1, TimeDiff1, ArrivalTime2, ExitTime2, "
-                                   "TimeDiff2, ArrivalTime3, ExitTime3, TimeDiff3, TimeAttendance, TotalEzafeKar, "
-                                   "TotalKasrKar, Status, StatusSpecificTime) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {m.PersonalNameID, m.Date, m.intDate, m.WeekDay, m.WorkingTimeID, m.WorkingShiftID,
-                     m.ArrivalTime1, m.ExitTime1, m.TimeDiff1, m.ArrivalTime2, m.ExitTime2, m.TimeDiff2,
-                     m.ArrivalTime3, m.ExitTime3, m.TimeDiff3, m.TimeAttendance, m.EzafeKar, m.KasreKar, m.Status,
-                     false});
+            insert.add({m.PersonalNameID, m.Date, m.intDate, m.WeekDay, m.WorkingTimeID, m.WorkingShiftID,
+                        m.ArrivalTime1, m.ExitTime1, m.TimeDiff1, m.ArrivalTime2, m.ExitTime2, m.TimeDiff2,
+                        m.ArrivalTime3, m.ExitTime3, m.TimeDiff3, m.TimeAttendance, m.EzafeKar, m.KasreKar, m.Status,
+                        false});
             l.recorded.insert(key);
             ++summary.written;
         }

@@ -59,6 +59,28 @@ int field(const QString &text, qsizetype pos, qsizetype len)
     return StrToInt(text.mid(pos, len));
 }
 
+// "YYYY/MM/DD" in plain digits: the fields, read without a call or a division.
+bool plainDateText(const QString &text, Fields &f)
+{
+    if (text.size() != 10)
+        return false;
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    int digits[8];
+    static constexpr int kAt[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+    for (int i = 0; i < 8; ++i) {
+        const unsigned d = unsigned(p[kAt[i]]) - u'0';
+        if (d > 9)
+            return false;
+        digits[i] = int(d);
+    }
+    if (p[4] != u'/' || p[7] != u'/')
+        return false;
+    f.year = ((digits[0] * 10 + digits[1]) * 10 + digits[2]) * 10 + digits[3];
+    f.month = digits[4] * 10 + digits[5];
+    f.day = digits[6] * 10 + digits[7];
+    return true;
+}
+
 // Year = characters 1-4, month = 6-7, day = 9-10.
 Fields splitDate(const QString &text)
 {
@@ -261,28 +283,112 @@ QString Date_SolarToGregorian(const QString &solar, bool allowZero)
     return formatDay(day);
 }
 
-// The inverse of Date_SolarToGregorian computed from day numbers: the day is placed in the solar
-// year that starts in March of its own Gregorian year or of the year before. This returns what
-// the 13-step bisection over MinimalMoveDateSolar probes returns, for every day of the range.
+namespace {
+
+// Everything Date_GregorianToSolar needs, laid out per Gregorian year so that a conversion is a
+// few loads and no division: where in the year Nowruz falls, how long the solar year before it
+// was, and the digits of both solar years; plus, per day of a solar year, its month and day.
+struct GregorianYear {
+    quint16 daysBeforeMonth[13];   // day of the year (0-based) of the 1st of each month, [12] = length
+    quint16 nowruz;                // 0-based day of the year of 1 Farvardin
+    quint16 previousSolarLength;   // days of the solar year that ends just before it
+    char16_t solarDigits[2][4];    // [0] the year that starts at Nowruz, [1] the year before
+};
+
+struct SolarDayOfYear {
+    char16_t monthAndDay[5]; // "MM/DD"
+};
+
+constexpr int kFirstTableYear = 1921;
+constexpr int kLastTableYear = 3622;
+
+struct GregorianToSolarTables {
+    GregorianYear years[kLastTableYear - kFirstTableYear + 1];
+    SolarDayOfYear days[366];
+};
+
+void writeDigits(char16_t *out, int value, int count)
+{
+    for (int i = count - 1; i >= 0; --i, value /= 10)
+        out[i] = char16_t(u'0' + value % 10);
+}
+
+const GregorianToSolarTables &gregorianToSolarTables()
+{
+    static const GregorianToSolarTables tables = [] {
+        GregorianToSolarTables t{};
+        for (int y = kFirstTableYear; y <= kLastTableYear; ++y) {
+            GregorianYear &g = t.years[y - kFirstTableYear];
+            int before = 0;
+            for (int m = 1; m <= 12; ++m) {
+                g.daysBeforeMonth[m - 1] = quint16(before);
+                before += gregorianDaysPerMonth(y, m);
+            }
+            g.daysBeforeMonth[12] = quint16(before);
+            const qint64 janFirst = QDate(y, 1, 1).toJulianDay();
+            g.nowruz = quint16(solarYearStart(y - 621) - janFirst);
+            g.previousSolarLength = quint16(solarYearStart(y - 621) - solarYearStart(y - 622));
+            writeDigits(g.solarDigits[0], y - 621, 4);
+            writeDigits(g.solarDigits[1], y - 622, 4);
+        }
+        for (int d = 0; d < 366; ++d) {
+            const int month = d < 186 ? d / 31 + 1 : (d - 186) / 30 + 7;
+            const int day = d < 186 ? d % 31 + 1 : (d - 186) % 30 + 1;
+            char16_t *out = t.days[d].monthAndDay;
+            writeDigits(out, month, 2);
+            out[2] = u'/';
+            writeDigits(out + 3, day, 2);
+        }
+        return t;
+    }();
+    return tables;
+}
+
+} // namespace
+
+// The inverse of Date_SolarToGregorian, read from tables of year starts: the day is placed in
+// the solar year that starts in March of its own Gregorian year or of the year before. This
+// returns what the 13-step bisection over MinimalMoveDateSolar probes returns, for every day of
+// the range.
 QString Date_GregorianToSolar(const QString &gregorian)
 {
-    if (gregorian <= INVALID_GREGORIAN_DATE || gregorian > kLastGregorianDate || gregorian.size() != 10)
+    Fields f;
+    if (plainDateText(gregorian, f)) {
+        // Fixed-width digits compare as text exactly as their numbers do.
+        const int ymd = f.year * 10000 + f.month * 100 + f.day;
+        if (ymd <= 19210321 || ymd > 36220320)
+            return INVALID_SOLAR_DATE;
+    } else {
+        if (gregorian <= INVALID_GREGORIAN_DATE || gregorian > kLastGregorianDate || gregorian.size() != 10)
+            return INVALID_SOLAR_DATE;
+        f = splitDate(gregorian);
+    }
+    // The text bounds keep plain-digit years inside the table; a year read some other way (a
+    // sign or blanks) is out of range or, like a bad month or day, not a date.
+    if (f.year < kFirstTableYear || f.year > kLastTableYear || f.month < 1 || f.month > 12 || f.day < 1)
         return INVALID_SOLAR_DATE;
-    const Fields f = splitDate(gregorian);
-    if (!isValidGregorian(f))
+    const GregorianYear &year = gregorianToSolarTables().years[f.year - kFirstTableYear];
+    const int dayOfGregorianYear = year.daysBeforeMonth[f.month - 1] + f.day - 1;
+    if (dayOfGregorianYear >= year.daysBeforeMonth[f.month])
         return INVALID_SOLAR_DATE;
 
-    const qint64 day = QDate(f.year, f.month, f.day).toJulianDay();
-    int jy = f.year - 621;
-    qint64 start = solarYearStart(jy);
-    if (day < start) {
-        --jy;
-        start = solarYearStart(jy);
-    }
-    const int dayOfYear = int(day - start); // 0-based
-    if (dayOfYear < 186)
-        return FormatDateText(jy, dayOfYear / 31 + 1, dayOfYear % 31 + 1);
-    return FormatDateText(jy, (dayOfYear - 186) / 30 + 7, (dayOfYear - 186) % 30 + 1);
+    const bool beforeNowruz = dayOfGregorianYear < year.nowruz;
+    const int dayOfSolarYear = dayOfGregorianYear - year.nowruz + (beforeNowruz ? year.previousSolarLength : 0);
+    QString out(10, Qt::Uninitialized);
+    char16_t *p = reinterpret_cast<char16_t *>(out.data());
+    const char16_t *digits = year.solarDigits[beforeNowruz ? 1 : 0];
+    p[0] = digits[0];
+    p[1] = digits[1];
+    p[2] = digits[2];
+    p[3] = digits[3];
+    p[4] = u'/';
+    const char16_t *md = gregorianToSolarTables().days[dayOfSolarYear].monthAndDay;
+    p[5] = md[0];
+    p[6] = md[1];
+    p[7] = md[2];
+    p[8] = md[3];
+    p[9] = md[4];
+    return out;
 }
 
 QString Date_MoveDate(const QString &date, int days, TDateBase base)

@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QSaveFile>
 #include <QRegularExpression>
 #include <QTextCharFormat>
@@ -20,11 +21,55 @@ namespace rpt {
 
 namespace {
 
-QString fontKey(const FontStyle &s)
+// The faces a thread has made, by style: a report uses a handful, so a short list compared by
+// value is quicker than building a key text for every cell.
+struct FontEntry {
+    FontStyle style;
+    QFont font;
+};
+
+QFont makeLayoutFont(const FontStyle &style)
 {
-    return s.family + QLatin1Char('|') + QString::number(s.sizePt) + QLatin1Char('|')
-        + QLatin1Char(s.bold ? 'b' : '-') + QLatin1Char(s.italic ? 'i' : '-') + QLatin1Char(s.underline ? 'u' : '-');
+    QFont f(style.family);
+    // Glyphs the Arabic face lacks (Latin letters, '/', parentheses) come from its Latin
+    // sibling rather than from whatever the system would pick.
+    if (style.family != kLatinFallbackFamily)
+        f.setFamilies({style.family, kLatinFallbackFamily});
+    f.setPixelSize(std::max(1, int(std::lround(style.sizePt * kMmPerInch / kPointsPerInch * kUnitsPerMm))));
+    f.setBold(style.bold);
+    f.setItalic(style.italic);
+    f.setUnderline(style.underline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferAntialias));
+    f.setKerning(true);
+    return f;
 }
+
+std::vector<FontEntry> &threadFonts()
+{
+    thread_local std::vector<FontEntry> fonts;
+    return fonts;
+}
+
+// Index of the style among the thread's faces (stable for the thread's life).
+int fontIndex(const FontStyle &style)
+{
+    std::vector<FontEntry> &fonts = threadFonts();
+    thread_local size_t last = 0;
+    if (last < fonts.size() && fonts[last].style == style)
+        return int(last);
+    for (size_t i = 0; i < fonts.size(); ++i)
+        if (fonts[i].style == style)
+            return int(last = i);
+    fonts.push_back({style, makeLayoutFont(style)});
+    return int(last = fonts.size() - 1);
+}
+
+QFont fontAt(int index)
+{
+    return threadFonts()[size_t(index)].font;
+}
+
 
 QTextOption lineOption(bool rightToLeft, bool wrap)
 {
@@ -140,23 +185,6 @@ void markMirroredBrackets(QTextLayout &layout, const QString &text, bool rightTo
     layout.setFormats(ranges);
 }
 
-void drawFrame(QPainter &p, const QRectF &r, const FrameStyle &f)
-{
-    if (!f.any())
-        return;
-    QPen pen(f.color, f.widthMm);
-    pen.setCapStyle(Qt::SquareCap);
-    p.setPen(pen);
-    if (f.left)
-        p.drawLine(QLineF(r.topLeft(), r.bottomLeft()));
-    if (f.right)
-        p.drawLine(QLineF(r.topRight(), r.bottomRight()));
-    if (f.top)
-        p.drawLine(QLineF(r.topLeft(), r.topRight()));
-    if (f.bottom)
-        p.drawLine(QLineF(r.bottomLeft(), r.bottomRight()));
-}
-
 // One line laid out as it is painted: its own text, direction and the width found when the
 // paragraph was broken into lines.
 // The line sits on the baseline of the object's own face, as its height was measured.
@@ -173,14 +201,47 @@ void layoutRun(QTextLayout &layout, const TextRun &run, bool rightToLeft)
     layout.endLayout();
 }
 
-void drawRun(QPainter &p, const QFont &font, const TextRun &run, bool rightToLeft)
+// The glyphs of one painted line, relative to the line's top-left corner in layout units.
+QList<QGlyphRun> lineGlyphs(const QFont &font, const TextRun &run, bool rightToLeft)
 {
     QTextLayout layout(run.text, font);
     markMirroredBrackets(layout, run.text, rightToLeft);
     layoutRun(layout, run, rightToLeft);
-    layout.draw(&p, QPointF(run.rect.x() * kUnitsPerMm, run.rect.y() * kUnitsPerMm));
+    return layout.glyphRuns();
 }
 
+// Lines shaped once per distinct text, face, direction and width for all the pages a painter
+// goes through: a long list repeats its headers, footers, names and dates on every page, and
+// shaping is most of the cost of painting them.
+class GlyphCache {
+public:
+    const QList<QGlyphRun> &glyphs(int font, const TextRun &run, bool rightToLeft)
+    {
+        Key key{font, run.text, qint64(std::llround(run.rect.width() * kUnitsPerMm * 64)), rightToLeft};
+        auto it = m_lines.find(key);
+        if (it == m_lines.end()) {
+            if (m_lines.size() >= kMaxLines)
+                m_lines.clear();
+            it = m_lines.insert(key, lineGlyphs(fontAt(font), run, rightToLeft));
+        }
+        return *it;
+    }
+
+private:
+    struct Key {
+        int font;
+        QString text;
+        qint64 width; // 1/64 of a layout unit
+        bool rightToLeft;
+        bool operator==(const Key &) const = default;
+    };
+    friend size_t qHash(const Key &k, size_t seed) noexcept
+    {
+        return qHashMulti(seed, k.font, k.text, k.width, k.rightToLeft);
+    }
+    static constexpr qsizetype kMaxLines = 100000;
+    QHash<Key, QList<QGlyphRun>> m_lines;
+};
 
 // ---- Text a PDF reader extracts ----------------------------------------------------------------
 
@@ -366,10 +427,7 @@ QList<QGlyphRun> paintedGlyphs(const PageItem &item, int line)
     if (item.type != PageItem::Text || line < 0 || line >= item.lines.size())
         return {};
     const TextRun &run = item.lines.at(line);
-    QTextLayout layout(run.text, layoutFont(item.font));
-    markMirroredBrackets(layout, run.text, item.rightToLeft);
-    layoutRun(layout, run, item.rightToLeft);
-    QList<QGlyphRun> glyphs = layout.glyphRuns();
+    QList<QGlyphRun> glyphs = lineGlyphs(layoutFont(item.font), run, item.rightToLeft);
     for (QGlyphRun &g : glyphs) {
         QVector<QPointF> positions = g.positions();
         for (QPointF &pos : positions)
@@ -400,32 +458,15 @@ QStringList PreparedReport::texts(int page) const
 
 QFont layoutFont(const FontStyle &style)
 {
-    static QHash<QString, QFont> cache;
-    const QString key = fontKey(style);
-    auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return *it;
-    QFont f(style.family);
-    // Glyphs the Arabic face lacks (Latin letters, '/', parentheses) come from its Latin
-    // sibling rather than from whatever the system would pick.
-    if (style.family != kLatinFallbackFamily)
-        f.setFamilies({style.family, kLatinFallbackFamily});
-    f.setPixelSize(std::max(1, int(std::lround(style.sizePt * kMmPerInch / kPointsPerInch * kUnitsPerMm))));
-    f.setBold(style.bold);
-    f.setItalic(style.italic);
-    f.setUnderline(style.underline);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferAntialias));
-    f.setKerning(true);
-    cache.insert(key, f);
-    return f;
+    return fontAt(fontIndex(style));
 }
 
-QVector<TextRun> layoutText(const QString &text, const FontStyle &fontStyle, double widthMm, bool rightToLeft,
-                            Qt::Alignment alignment, bool wrap)
+namespace {
+
+QVector<TextRun> layoutTextOnce(const QString &text, const QFont &font, double widthMm, bool rightToLeft,
+                                Qt::Alignment alignment, bool wrap)
 {
     QVector<TextRun> runs;
-    const QFont font = layoutFont(fontStyle);
     const double width = std::max(0.0, widthMm) * kUnitsPerMm;
     // Every line is at least as high as a line of the object's own face (the Arabic face is
     // taller than its Latin sibling): lines of digits and Persian lines measure alike.
@@ -469,17 +510,197 @@ QVector<TextRun> layoutText(const QString &text, const FontStyle &fontStyle, dou
     return runs;
 }
 
-void paintPage(QPainter &p, const Page &page)
+} // namespace
+
+struct LayoutKey {
+    int font;
+    QString text;
+    double widthMm;
+    bool rightToLeft;
+    int alignment;
+    bool wrap;
+    bool operator==(const LayoutKey &) const = default;
+};
+
+size_t qHash(const LayoutKey &k, size_t seed) noexcept
+{
+    return qHashMulti(seed, k.font, k.text, k.widthMm, k.rightToLeft, k.alignment, k.wrap);
+}
+
+QVector<TextRun> layoutText(const QString &text, const FontStyle &fontStyle, double widthMm, bool rightToLeft,
+                            Qt::Alignment alignment, bool wrap)
+{
+    const int font = fontIndex(fontStyle);
+    LayoutMemo::Texts *memo = LayoutMemo::current();
+    if (!memo)
+        return layoutTextOnce(text, fontAt(font), widthMm, rightToLeft, alignment, wrap);
+    LayoutKey key{font, text, widthMm, rightToLeft, int(alignment), wrap};
+    const auto it = memo->constFind(key);
+    if (it != memo->constEnd())
+        return *it;
+    if (memo->size() >= 50000)
+        memo->clear();
+    QVector<TextRun> runs = layoutTextOnce(text, fontAt(font), widthMm, rightToLeft, alignment, wrap);
+    memo->insert(std::move(key), runs);
+    return runs;
+}
+
+LayoutMemo::Texts *&LayoutMemo::current()
+{
+    thread_local Texts *texts = nullptr;
+    return texts;
+}
+
+LayoutMemo::LayoutMemo()
+{
+    if (!current()) {
+        m_texts = std::make_unique<Texts>();
+        current() = m_texts.get();
+    }
+}
+
+LayoutMemo::~LayoutMemo()
+{
+    if (m_texts)
+        current() = nullptr;
+}
+
+namespace {
+
+// Frame edges waiting to be stroked together: one path per pen rather than one per edge.
+class FrameLines {
+public:
+    void add(QPainter &p, const QRectF &r, const FrameStyle &f)
+    {
+        if (!f.any())
+            return;
+        if (f.color != m_color || f.widthMm != m_width) {
+            flush(p);
+            m_color = f.color;
+            m_width = f.widthMm;
+        }
+        if (f.left)
+            m_lines.push_back(QLineF(r.topLeft(), r.bottomLeft()));
+        if (f.right)
+            m_lines.push_back(QLineF(r.topRight(), r.bottomRight()));
+        if (f.top)
+            m_lines.push_back(QLineF(r.topLeft(), r.topRight()));
+        if (f.bottom)
+            m_lines.push_back(QLineF(r.bottomLeft(), r.bottomRight()));
+    }
+    void flush(QPainter &p)
+    {
+        if (m_lines.isEmpty())
+            return;
+        QPen pen(m_color, m_width);
+        pen.setCapStyle(Qt::SquareCap);
+        p.setPen(pen);
+        p.drawLines(m_lines);
+        m_lines.clear();
+    }
+
+private:
+    QVector<QLineF> m_lines;
+    QColor m_color;
+    double m_width = -1;
+};
+
+// Glyphs waiting to be painted together: runs of one face, flags and colour are joined into
+// one run with page positions, so a page's text takes a few text objects in a PDF rather
+// than one (with its own graphics state) per cell. Runs that draw lines of their own
+// (underline, strike-out) are kept apart, since those lines span their run.
+class GlyphBatch {
+public:
+    void add(const QPointF &origin, const QGlyphRun &run, const QColor &color)
+    {
+        const QGlyphRun::GlyphRunFlags flags = run.flags();
+        if (flags & (QGlyphRun::Underline | QGlyphRun::Overline | QGlyphRun::StrikeOut)) {
+            m_alone.push_back({origin, run, color});
+            return;
+        }
+        const QRawFont font = run.rawFont();
+        Group *group = nullptr;
+        for (Group &g : m_groups)
+            if (g.color == color && g.flags == flags && g.font == font) {
+                group = &g;
+                break;
+            }
+        if (!group) {
+            m_groups.push_back({font, flags, color, {}, {}});
+            group = &m_groups.back();
+        }
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        group->indexes += indexes;
+        for (const QPointF &pos : positions)
+            group->positions.push_back(origin + pos);
+    }
+
+    // Paints what is waiting with the painter in layout units.
+    void flush(QPainter &p)
+    {
+        for (const Group &g : std::as_const(m_groups)) {
+            QGlyphRun run;
+            run.setRawFont(g.font);
+            run.setFlags(g.flags);
+            run.setGlyphIndexes(g.indexes);
+            run.setPositions(g.positions);
+            p.setPen(g.color);
+            p.drawGlyphRun(QPointF(), run);
+        }
+        for (const Alone &a : std::as_const(m_alone)) {
+            p.setPen(a.color);
+            p.drawGlyphRun(a.origin, a.run);
+        }
+        m_groups.clear();
+        m_alone.clear();
+    }
+    bool isEmpty() const { return m_groups.isEmpty() && m_alone.isEmpty(); }
+
+private:
+    struct Group {
+        QRawFont font;
+        QGlyphRun::GlyphRunFlags flags;
+        QColor color;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+    };
+    struct Alone {
+        QPointF origin;
+        QGlyphRun run;
+        QColor color;
+    };
+    QList<Group> m_groups;
+    QList<Alone> m_alone;
+};
+
+void paintPageWith(QPainter &p, const Page &page, GlyphCache &cache)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const QTransform pageTransform = p.worldTransform();
+    const QTransform textTransform = QTransform::fromScale(1.0 / kUnitsPerMm, 1.0 / kUnitsPerMm) * pageTransform;
+    FrameLines frames;
+    GlyphBatch text;
+    // Text and edges wait until something could cover them: a fill, a picture, a line.
+    auto flush = [&] {
+        if (!text.isEmpty()) {
+            p.setWorldTransform(textTransform);
+            text.flush(p);
+            p.setWorldTransform(pageTransform);
+        }
+        frames.flush(p);
+    };
     for (const PageItem &item : page.items) {
-        if (item.fill.isValid())
+        if (item.fill.isValid()) {
+            flush();
             p.fillRect(item.rect, item.fill);
+        }
         switch (item.type) {
         case PageItem::Line: {
+            flush();
             QPen pen(item.color, item.lineWidthMm);
             pen.setCapStyle(Qt::SquareCap);
             p.setPen(pen);
@@ -487,31 +708,50 @@ void paintPage(QPainter &p, const Page &page)
             break;
         }
         case PageItem::Picture:
+            flush();
             if (!item.image.isNull())
                 p.drawImage(item.rect, item.image);
             break;
         case PageItem::Text: {
             if (item.lines.isEmpty())
                 break;
-            const QFont font = layoutFont(item.font);
-            p.save();
-            if (item.clip)
+            const int font = fontIndex(item.font);
+            if (item.clip) {
+                // A clipped cell is painted alone, inside its own clip.
+                GlyphBatch clipped;
+                for (const TextRun &run : item.lines)
+                    if (!run.text.isEmpty())
+                        for (const QGlyphRun &glyphs : cache.glyphs(font, run, item.rightToLeft))
+                            clipped.add(QPointF(run.rect.x() * kUnitsPerMm, run.rect.y() * kUnitsPerMm), glyphs,
+                                        item.color);
+                p.save();
                 p.setClipRect(item.rect, Qt::IntersectClip);
-            p.scale(1.0 / kUnitsPerMm, 1.0 / kUnitsPerMm);
-            p.setFont(font);
-            p.setPen(item.color);
+                p.setWorldTransform(textTransform);
+                clipped.flush(p);
+                p.restore();
+                break;
+            }
             for (const TextRun &run : item.lines)
                 if (!run.text.isEmpty())
-                    drawRun(p, font, run, item.rightToLeft);
-            p.restore();
+                    for (const QGlyphRun &glyphs : cache.glyphs(font, run, item.rightToLeft))
+                        text.add(QPointF(run.rect.x() * kUnitsPerMm, run.rect.y() * kUnitsPerMm), glyphs, item.color);
             break;
         }
         case PageItem::Box:
             break;
         }
-        drawFrame(p, item.rect, item.frame);
+        frames.add(p, item.rect, item.frame);
     }
+    flush();
     p.restore();
+}
+
+} // namespace
+
+void paintPage(QPainter &p, const Page &page)
+{
+    GlyphCache cache;
+    paintPageWith(p, page, cache);
 }
 
 bool writePdf(const PreparedReport &report, const QString &path, QString *error, int resolution)
@@ -540,6 +780,7 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error,
         return false;
     }
     const double scale = resolution / kMmPerInch;
+    GlyphCache glyphs;
     for (int i = 0; i < report.pages.size(); ++i) {
         if (i > 0) {
             writer.setPageLayout(layoutFor(report.pages.at(i)));
@@ -547,7 +788,7 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error,
         }
         painter.save();
         painter.scale(scale, scale);
-        paintPage(painter, report.pages.at(i));
+        paintPageWith(painter, report.pages.at(i), glyphs);
         painter.restore();
     }
     if (!painter.end()) {

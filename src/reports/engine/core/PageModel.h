@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <QHash>
 #include <QVector>
+#include <memory>
 
 class QPainter;
 class QDataStream;
@@ -84,6 +86,27 @@ QFont layoutFont(const FontStyle &style);
 // horizontal position for `alignment` (absolute: Qt::AlignLeft, AlignRight or AlignHCenter).
 QVector<TextRun> layoutText(const QString &text, const FontStyle &font, double widthMm, bool rightToLeft,
                             Qt::Alignment alignment, bool wrap);
+
+struct LayoutKey;
+size_t qHash(const LayoutKey &key, size_t seed) noexcept;
+
+// While one lives on a thread, layoutText lays out each distinct text (with its face, width,
+// direction and alignment) once and hands out copies after that: a list repeats its names,
+// dates and headers on every row and page. The first one made on a thread holds the texts
+// until it goes; ones made inside it share them.
+class LayoutMemo {
+public:
+    LayoutMemo();
+    ~LayoutMemo();
+    LayoutMemo(const LayoutMemo &) = delete;
+    LayoutMemo &operator=(const LayoutMemo &) = delete;
+
+    using Texts = QHash<LayoutKey, QVector<TextRun>>;
+    static Texts *&current();
+
+private:
+    std::unique_ptr<Texts> m_texts;
+};
 
 // The glyphs painted for line `line` of a text item, positions in millimetres on the page
 // (glyph order and shaping exactly as painted).

@@ -1117,6 +1117,7 @@ bool Report::setField(const QString &name, const QString &text)
 PreparedReport Report::prepare(QString *error) const
 {
     const QDateTime now = m_printTime.isValid() ? m_printTime : QDateTime::currentDateTime();
+    const LayoutMemo memo; // every pass lays out the same texts
     Renderer renderer(*this, m_datasets, m_fields, now);
     PreparedReport out = renderer.run(0);
     // The page count shows on the pages: lay out again until it is stable (twice in practice).
