@@ -86,7 +86,7 @@ struct ListFixture : Db {
                     insert.add({m.PersonalNameID, m.Date, m.intDate, m.WeekDay, m.WorkingTimeID, m.WorkingShiftID,
                                 m.ArrivalTime1, m.ExitTime1, m.TimeDiff1, m.ArrivalTime2, m.ExitTime2, m.TimeDiff2,
                                 m.ArrivalTime3, m.ExitTime3, m.TimeDiff3, m.TimeAttendance, m.EzafeKar, m.KasreKar,
-                                m.Status, 0});
+                                m.Status, false});
                 }
             }
         });

@@ -51,8 +51,8 @@ struct Fixture {
                     dm->exec("INSERT INTO Attendance_tbl (PersonalCode, Date, intDate, WorkingTimeID, WorkingShiftID, "
                              "ArrivalTime1, ExitTime1, TimeDiff1, ArrivalTime2, ExitTime2, TimeDiff2, ArrivalTime3, "
                              "ExitTime3, TimeDiff3, TimeAttendance, StatusSpecificTime) VALUES (?, ?, ?, 1, 1, "
-                             "'08:00', '16:00', ?, '00:00', '00:00', '00:00', '00:00', '00:00', '00:00', ?, 0)",
-                             {i, date, 14030100 + day, presence, presence});
+                             "'08:00', '16:00', ?, '00:00', '00:00', '00:00', '00:00', '00:00', '00:00', ?, ?)",
+                             {i, date, 14030100 + day, presence, presence, false});
                 }
                 // One hourly leave each.
                 dm->exec("INSERT INTO Leave_tbl (PersonalCode, WorkingTimeID, WorkingShiftID, LeaveDate, intLeaveDate, "

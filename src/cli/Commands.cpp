@@ -10,6 +10,7 @@
 #include "cli/EvaluateCommand.h"
 #include "app/core/HomeCheck.h"
 #include "cli/ImportCommand.h"
+#include "cli/FinanceCommands.h"
 #include "cli/LeaveCommands.h"
 #include "cli/PayslipCommand.h"
 #include "cli/InsuranceCommands.h"
@@ -46,6 +47,7 @@ const char *const kUsage =
     "%LEAVE%"
     "%DEMO%"
     "%PAYSLIP%"
+    "%FINANCE%"
     "%INSURANCE%"
     "%SETTINGS%"
     "\n"
@@ -117,6 +119,7 @@ QString usageText()
         {"%EVALUATE%", kEvaluateUsage},
         {"%DEMO%", kDemoUsage},
         {"%PAYSLIP%", kPayslipUsage},
+        {"%FINANCE%", kFinanceUsage},
         {"%INSURANCE%", kInsuranceListUsage},
         {"%SETTINGS%", kSettingsUsage},
     };
@@ -166,6 +169,12 @@ int runCommand(const AppHome &home, const QString &command, const QStringList &r
         return commandMission(home, rest);
     if (command == QLatin1String("payslip"))
         return commandPayslip(home, rest);
+    if (command == QLatin1String("loan"))
+        return commandLoan(home, rest);
+    if (command == QLatin1String("finance"))
+        return commandFinance(home, rest);
+    if (command == QLatin1String("warning"))
+        return commandWarning(home, rest);
     if (command == QLatin1String("insurance-list"))
         return commandInsuranceList(home, rest);
     if (command == QLatin1String("settings"))

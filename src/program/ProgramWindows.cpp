@@ -12,5 +12,6 @@ void RegisterProgramWindows(RostivalSession &session)
     RegisterMaintenanceWindows(session);
     RegisterReportsWindows(session);
     RegisterPayrollWindows(session);
+    RegisterFinanceWindows(session);
     RegisterInsuranceWindows(session);
 }

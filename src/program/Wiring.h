@@ -11,4 +11,5 @@ void RegisterLeaveWindows(RostivalSession &session);
 void RegisterMaintenanceWindows(RostivalSession &session);
 void RegisterReportsWindows(RostivalSession &session);
 void RegisterPayrollWindows(RostivalSession &session);
+void RegisterFinanceWindows(RostivalSession &session);
 void RegisterInsuranceWindows(RostivalSession &session);

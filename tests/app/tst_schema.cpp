@@ -92,7 +92,7 @@ private slots:
             {"FinancialType_tbl", 3}, {"FinancialInfo_tbl", 8}, {"Loan_tbl", 12},
             {"Warning_tbl", 6}, {"tempRptKol", 9}, {"ReportDayli_tbl", 4}, {"ReportKol_tbl", 3},
             {"Users", 8}, {"UserAccess", 8}, {"Setting", 20}, {"Setting_tbl", 8},
-            {"DeviceCode_tbl", 2}, {"InsuranceSetting_tbl", 2},
+            {"DeviceCode_tbl", 2}, {"InsuranceSetting_tbl", 2}, {"LoanPayment_tbl", 5},
         };
         QStringList expected;
         for (const auto &[name, count] : index) {

@@ -224,6 +224,12 @@ std::vector<TableDef> buildTables()
         M("RemainGhest"),
     }, {index("ixLoanPerson", "PersonalCode")}));
 
+    // One row per instalment paid on a loan; Loan_tbl's received total, remaining amount,
+    // instalments still to pay and last payment date are kept in step with these rows.
+    t.push_back(table("LoanPayment_tbl", "ID", {
+        A("ID"), L("LoanID"), T("Date"), L("intDate"), M("Amount"),
+    }, {index("ixLoanPaymentLoan", "LoanID")}));
+
     t.push_back(table("Warning_tbl", "ID", {
         A("ID"), L("PersonalCode"), T("PersonalName"), T("Date"), L("intDate"), T("Desc"),
    }, {index("ixWarningPerson", "PersonalCode")}));

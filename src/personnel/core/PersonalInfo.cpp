@@ -133,6 +133,15 @@ int CountPersonalCode(TDM &dm, const QVariant &code)
     return dm.scalar(QStringLiteral("SELECT COUNT(*) FROM PersonalInfo_tbl WHERE PersonalCode = ?"), {code}).toInt();
 }
 
+std::optional<QString> PersonLastName(TDM &dm, int personalCode)
+{
+    if (CountPersonalCode(dm, personalCode) == 0)
+        return std::nullopt;
+    // A null name reads as an empty text.
+    return dm.scalar(QStringLiteral("SELECT LastName FROM PersonalInfo_tbl WHERE PersonalCode = ?"), {personalCode})
+        .toString();
+}
+
 TCheck PersonalValidation(TDM &dm, TFormMode mode, const QString &name, const QString &lastName,
                                    const QString &codeText, int editCode)
 {

@@ -89,6 +89,9 @@ TCheck PersonalValidation(TDM &dm, TFormMode mode, const QString &name, const QS
 
 // Number of persons holding `code`.
 int CountPersonalCode(TDM &dm, const QVariant &code);
+// The LastName of the person holding `code` (as person boxes show the person); nothing when
+// no person holds it.
+std::optional<QString> PersonLastName(TDM &dm, int personalCode);
 
 // Basic wage total: the three boxes summed, a box that is not a whole number counting as 0.
 int TotalMozdOf(const QString &jobGroup, const QString &yearsOld, const QString &yearsNew);

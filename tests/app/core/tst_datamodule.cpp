@@ -687,6 +687,8 @@ private slots:
         QCOMPARE(dm.scalar("SELECT count(*) FROM PersonalInfo_tbl").toInt(), 3);
         QCOMPARE(dm.scalar("SELECT count(*) FROM Users").toInt(), 1);
         QCOMPARE(dm.scalar("SELECT count(*) FROM UserAccess").toInt(), 35);
+        // ... the tables added since are there ...
+        QCOMPARE(dm.scalar("SELECT count(*) FROM LoanPayment_tbl").toInt(), 0);
         // ... and the one-row rules of the new version hold for it.
         const QVariant code = dm.scalar("SELECT PersonalCode FROM PersonalInfo_tbl ORDER BY ID");
         QVERIFY_THROWS_EXCEPTION(EDuplicateRow,

@@ -134,6 +134,9 @@ private Q_SLOTS:
         QTest::newRow("leave add, person") << leave + QStringList{"--person", "999999", "--period", "@period", "--shift", "@shift"} << noPerson;
         QTest::newRow("leave add, replacement") << leave + QStringList{"--person", "@person", "--replacement", "999999", "--period", "@period", "--shift", "@shift"} << noPerson;
         QTest::newRow("mission add, period") << mission + QStringList{"--person", "@person", "--period", "999", "--shift", "@shift"} << noPeriod;
+        QTest::newRow("loan add, person") << QStringList{"loan", "add", "--person", "999999", "--amount", "1000", "--instalments", "2"} << noPerson;
+        QTest::newRow("finance add, person") << QStringList{"finance", "add", "--person", "999999", "--type", "1"} << noPerson;
+        QTest::newRow("warning list, person") << QStringList{"warning", "list", "--person", "999999"} << noPerson;
         QTest::newRow("attendance import, period") << QStringList{"attendance", "import", ROSTIVAL_SOURCE_DIR "/resources/Doc/AttendanceSample.dat", "--period", "999", "--shift", "@shift"} << noPeriod;
     }
     void unknownRecordsNamedAlike()
