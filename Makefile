@@ -5,7 +5,7 @@ PACKAGES := cmake ninja-build g++ make pkg-config \
             qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev \
             libsqlcipher-dev libsodium-dev libfreexl-dev libzip-dev libxlsxwriter-dev \
             libbenchmark-dev fonts-noto-core poppler-utils \
-            libpq-dev postgresql ccache xvfb xdotool imagemagick
+            libpq-dev postgresql ccache xvfb xdotool imagemagick openssl
 BUILD_DIR  ?= build
 BUILD_TYPE ?= RelWithDebInfo
 HOME_DIR   ?= $(CURDIR)/home
@@ -13,7 +13,7 @@ DEMO_HOME  ?= $(CURDIR)/demo-home
 DEMO_ARGS  ?=
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps configure build run demo test bench clean
+.PHONY: all deps configure build run demo test bench stress clean
 
 all: build
 
@@ -55,6 +55,12 @@ test: build
 # Every benchmark; those that compare back ends get a throwaway PostgreSQL server.
 bench: build
 	@tests/with-postgres.sh sh -c 'for b in $(BUILD_DIR)/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done'
+
+# Kills and races with the real rostival-cli, repeated (STRESS_ROUNDS of each kind, 20 by
+# default), the moves between file and server on a throwaway PostgreSQL server; prints runs,
+# kills, corruptions and lost or doubled records.
+stress: build
+	tests/with-postgres.sh tests/stress.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

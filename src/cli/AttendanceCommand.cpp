@@ -117,7 +117,7 @@ int commandImport(const AppHome &home, const QStringList &args)
         }
         for (const TImportProblem &p : plan.problems) {
             if (p.kind == TImportProblem::BadLine)
-                out() << "  line " << p.line << " cannot be read: " << p.text.trimmed() << "\n";
+                out() << "  line " << p.line << " refused (" << p.reason << "): " << p.text.trimmed() << "\n";
             else
                 out() << "  code " << p.text << " is no person (" << p.punches << " punches from line " << p.line
                       << ")\n";

@@ -17,10 +17,15 @@
 #include "cli/SettingsCommands.h"
 #include "cli/ReportCommand.h"
 #include "cli/UserCommands.h"
+#include "cli/UpdateCommands.h"
+#include "maintenance/core/ProgramVersion.h"
 #include "cli/core/CliOptions.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <exception>
 
 namespace {
 
@@ -50,6 +55,8 @@ const char *const kUsage =
     "%FINANCE%"
     "%INSURANCE%"
     "%SETTINGS%"
+    "%RELEASE%"
+    "%UPDATE%"
     "\n"
     "Options:\n"
     "  --home DIR    Work on the home folder DIR.\n"
@@ -62,6 +69,10 @@ const char *const kUsage =
 
 int commandInit(const AppHome &home, const QString &admin, const QString &adminFullName)
 {
+    if (home.iniLost()) {
+        err() << IniLostCliText(home) << "\n";
+        return 1;
+    }
     const bool hadIni = QFileInfo::exists(home.iniPath());
     bool hadDatabase = false;
     if (hadIni) {
@@ -122,6 +133,8 @@ QString usageText()
         {"%FINANCE%", kFinanceUsage},
         {"%INSURANCE%", kInsuranceListUsage},
         {"%SETTINGS%", kSettingsUsage},
+        {"%RELEASE%", kReleaseUsage},
+        {"%UPDATE%", kUpdateUsage},
     };
     QString text = QString::fromLatin1(kUsage);
     for (const auto &[marker, part] : parts)
@@ -179,6 +192,10 @@ int runCommand(const AppHome &home, const QString &command, const QStringList &r
         return commandInsuranceList(home, rest);
     if (command == QLatin1String("settings"))
         return commandSettings(home, rest);
+    if (command == QLatin1String("release"))
+        return commandRelease(rest);
+    if (command == QLatin1String("update"))
+        return commandUpdate(home, rest);
 
     err() << "Unknown command: " << (QStringList{command} + rest).join(QLatin1Char(' ')) << "\n\n"
           << usageText();
@@ -210,7 +227,8 @@ int runCli(const QStringList &arguments, const QString &programDir)
         return rest.isEmpty() ? 2 : 0;
     }
     if (rest.first() == QLatin1String("-v") || rest.first() == QLatin1String("--version")) {
-        out() << "rostival-cli " << ROSTIVAL_VERSION << "\n";
+        // The version stamped in this very file, as the update check reads it.
+        out() << "rostival-cli " << ReadExeVersion(QCoreApplication::applicationFilePath()) << "\n";
         return 0;
     }
 
@@ -223,5 +241,15 @@ int runCli(const QStringList &arguments, const QString &programDir)
         err() << refusal.message() << "\n";
         err().flush();
         return refusal.exitCode();
+    } catch (const RostivalError &e) {
+        // Whatever a command meets that it did not answer itself (an engine error, a date
+        // beyond the calendar) ends here as a message and exit code 1, never as an abort.
+        out().flush();
+        err() << "Error: " << e.message() << "\n";
+    } catch (const std::exception &e) {
+        out().flush();
+        err() << "Error: " << e.what() << "\n";
     }
+    err().flush();
+    return 1;
 }

@@ -4,7 +4,8 @@
 #include "cli/core/CliOptions.h"
 
 #include "app/core/DataModule.h"
-#include "app/core/DatabaseCopy.h"
+#include "app/core/DatabaseMove.h"
+#include "app/core/FileRekey.h"
 
 #include <QFile>
 #include <QSettings>
@@ -16,32 +17,25 @@ const char *const kDatabaseUsage =
     "  rekey [--key-stdin]\n"
     "                Give the encrypted database file a new key and write it to Rostival.ini.\n"
     "                The new key is random, or read from standard input with --key-stdin.\n"
-    "                If Rostival.ini cannot be written, the file keeps its old key.\n"
+    "                The file is copied under the new key and checked, Rostival.ini keeps\n"
+    "                both keys until the copy has replaced the file, so an interruption\n"
+    "                never loses the key. Refused while another program uses the database.\n"
     "  migrate --to-server | --to-file\n"
     "                Copy every table of this home's database file into the empty server\n"
     "                database of the [Database] section of Rostival.ini (--to-server), or from\n"
     "                that server into a new database file (--to-file), in one transaction; the\n"
     "                row counts of every table are compared afterwards. On success the home is\n"
-    "                switched to the copy (Backend= in Rostival.ini).\n";
+    "                switched to the copy (Backend= in Rostival.ini). Writers wait while the\n"
+    "                source is read; the file must not be open in another program. A copy that\n"
+    "                was stopped half-way is removed by the next run. A server left behind\n"
+    "                refuses further changes.\n";
 
-namespace {
-
-bool setBackend(const AppHome &home, const QString &backend)
-{
-    QSettings ini(home.iniPath(), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("Database/Backend"), backend);
-    ini.sync();
-    return ini.status() == QSettings::NoError;
-}
-
-} // namespace
 
 int commandRekey(const AppHome &home, const QStringList &args)
 {
     CliOptions o(QStringLiteral("rekey"));
     const bool fromStdin = o.flag("--key-stdin").parse(args).has("--key-stdin");
-    DatabaseSettings settings = home.databaseSettings();
-    if (settings.backend != DatabaseSettings::Backend::SqlCipher) {
+    if (home.usesServer()) {
         err() << "This home keeps its data on a server; the server's own password is changed there.\n";
         return 1;
     }
@@ -56,28 +50,15 @@ int commandRekey(const AppHome &home, const QStringList &args)
     } else {
         newKey = AppHome::newDatabaseKey();
     }
-    const QString oldKey = settings.fileKey;
     try {
-        TDM dm(settings);
-        if (!dm.DataModuleCreate()) {
-            err() << "Cannot open the database: " << dm.lastError() << "\n";
-            return 1;
-        }
-        dm.rekey(newKey);
-        // The file has its new key; if the ini cannot follow, the file goes back to the old
-        // one, so the pair that worked before still works.
-        if (!home.setDatabasePassword(newKey) || home.databasePassword() != newKey) {
-            dm.rekey(oldKey);
-            err() << "Cannot write " << home.iniPath() << "; the database keeps its old key.\n";
-            return 1;
-        }
+        const TRekeyOutcome outcome = RekeyHomeDatabase(home, newKey);
+        if (outcome.finishedAnEarlierChange)
+            out() << "An earlier change of key had not been finished; the file was opened with the previous key.\n";
+        if (!outcome.previousKeyDropped)
+            err() << "Note: " << home.iniPath() << " still names the previous key (PreviousDatabasePassword); "
+                  << "it is no longer needed.\n";
     } catch (const RostivalError &e) {
         err() << "Cannot change the key: " << e.message() << "\n";
-        return 1;
-    }
-    TDM check(home.databaseSettings());
-    if (!check.DataModuleCreate()) {
-        err() << "The database does not open with its new key: " << check.lastError() << "\n";
         return 1;
     }
     out() << "The database has a new key, written to " << home.iniPath() << ".\n";
@@ -93,50 +74,19 @@ int commandMigrate(const AppHome &home, const QStringList &args)
         return 2;
     }
     const bool toServer = o.has("--to-server");
-    DatabaseSettings file = home.databaseSettings();
-    file.backend = DatabaseSettings::Backend::SqlCipher;
-    DatabaseSettings server = home.databaseSettings();
-    server.backend = DatabaseSettings::Backend::PostgreSql;
-    if (server.name.isEmpty()) {
-        err() << "Rostival.ini names no server database ([Database] Name=).\n";
-        return 1;
-    }
-    const DatabaseSettings &source = toServer ? file : server;
-    const DatabaseSettings &target = toServer ? server : file;
     try {
-        if (!TDM::databaseExists(source)) {
-            err() << "There is no database at " << source.describe() << " to copy.\n";
-            return 1;
-        }
-        if (TDM::databaseExists(target)) {
-            err() << "The target " << target.describe() << " holds a database already; it must be empty.\n";
-            return 1;
-        }
-        TDM from(source);
-        if (!from.DataModuleCreate()) {
-            err() << "Cannot open " << source.describe() << ": " << from.lastError() << "\n";
-            return 1;
-        }
-        TDM::createDatabase(target);
-        QVector<TableCopyCount> counts;
-        try {
-            TDM to(target);
-            counts = CopyDatabase(from, to, [](const QString &table) { out() << "Copying " << table << "...\n"; out().flush(); });
-        } catch (...) {
-            if (!toServer)
-                QFile::remove(target.path);
-            throw;
-        }
+        const TDatabaseMove move = MoveHomeDatabase(home, toServer, [](const QString &table) {
+            out() << "Copying " << table << "...\n";
+            out().flush();
+        });
+        if (move.cleanedUnfinishedCopy)
+            out() << "An unfinished copy of an earlier run was removed from " << move.target << ".\n";
         qint64 rows = 0;
-        for (const TableCopyCount &c : counts) {
+        for (const TableCopyCount &c : move.counts) {
             out() << "  " << c.table << ": " << c.copied << " rows\n";
             rows += c.copied;
         }
-        if (!setBackend(home, toServer ? QStringLiteral("postgresql") : QStringLiteral("sqlcipher"))) {
-            err() << "The copy is complete, but " << home.iniPath() << " could not be switched to it.\n";
-            return 1;
-        }
-        out() << rows << " rows copied to " << target.describe() << "; the home now uses it.\n";
+        out() << rows << " rows copied to " << move.target << "; the home now uses it.\n";
         return 0;
     } catch (const RostivalError &e) {
         err() << "The copy failed and nothing was switched: " << e.message() << "\n";

@@ -4,7 +4,10 @@
 #include "insurance/ui/InsuranceSettingsPage.h"
 #include "insurance/core/InsuranceTexts.h"
 #include "maintenance/ui/SettingWindow.h"
+#include "maintenance/ui/UpdateController.h"
 #include "program/Startup.h"
+
+#include <QCoreApplication>
 
 void RegisterMaintenanceWindows(RostivalSession &session)
 {
@@ -27,4 +30,10 @@ void RegisterMaintenanceWindows(RostivalSession &session)
         frmSetting->raise();
         frmSetting->activateWindow();
     });
+
+    // The update check: after login (without holding up the dashboard) and from its button.
+    auto *updates = new TUpdateController(*session.home, QCoreApplication::applicationDirPath(),
+                                          QCoreApplication::applicationFilePath(), &main);
+    main.checkUpdate = [updates] { updates->checkAtStartup(); };
+    main.registerWindow(QStringLiteral("btnUpdate"), [updates] { updates->checkFromButton(); });
 }

@@ -29,7 +29,11 @@ std::unique_ptr<RostivalSession> StartRostival(const QStringList &arguments, con
     // Each problem is told once, in words that say how to repair it.
     const bool firstStart = home.isNew();
     bool told = false;
-    if (!home.ensureIni()) {
+    if (home.iniLost()) {
+        // A new ini would carry a key the database never had.
+        Ports::errors().showError(HomeProblemText(home, THomeProblem::IniMissing));
+        told = true;
+    } else if (!home.ensureIni()) {
         Ports::errors().showError(HomeNotWritableText(home));
         told = true;
     }

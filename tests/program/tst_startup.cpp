@@ -68,6 +68,27 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.open());
     }
 
+    // A database whose Rostival.ini (with its key) has gone: the program says so once and
+    // writes no new ini, whose new key would not open the file.
+    void lostIniIsReportedAndNotReplaced()
+    {
+        QTemporaryDir dir;
+        {
+            RecordingErrors errors;
+            RecordingMessages messages;
+            StartRostival({"Rostival", "--home", dir.path()}, dir.path());
+        }
+        QVERIFY(QFile::remove(dir.filePath("Rostival.ini")));
+        RecordingErrors errors;
+        RecordingMessages messages;
+        auto session = StartRostival({"Rostival", "--home", dir.path()}, dir.path());
+        QCOMPARE(errors.errors.size(), 1);
+        QVERIFY2(errors.errors.first().contains(QStringLiteral("Rostival.ini")), qPrintable(errors.errors.first()));
+        QVERIFY2(errors.errors.first().contains(QStringLiteral("پشتیبان")), qPrintable(errors.errors.first()));
+        QVERIFY(!QFile::exists(dir.filePath("Rostival.ini")));
+        QVERIFY(!session->dm->isConnected());
+    }
+
     // A Data folder that cannot be written (here: a file of that name where the folder should
     // be) is said to be so, once.
     void dataFolderThatCannotBeWrittenIsReported()

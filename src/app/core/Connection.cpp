@@ -22,11 +22,6 @@ QString DbConnection::createIndexSql(const TableDef &table, const IndexDef &inde
              columns.join(QLatin1String(", ")));
 }
 
-void DbConnection::rekey(const QString &)
-{
-    throw EDatabaseError(QStringLiteral("This database has no file key to change."));
-}
-
 std::unique_ptr<DbConnection> DbConnection::open(const DatabaseSettings &settings, bool create)
 {
     if (settings.backend == DatabaseSettings::Backend::PostgreSql)

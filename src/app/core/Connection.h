@@ -74,8 +74,11 @@ public:
     virtual int schemaVersion() = 0;
     virtual void setSchemaVersion(int version) = 0;
 
-    // Changes the key of the encrypted file; engines without one raise.
-    virtual void rekey(const QString &newKey);
+    // Inside a transaction: waits until no other connection holds the lock named `key`, and
+    // holds it until the transaction ends, so that two writers of the same records (one
+    // person's leave, a payroll run) take turns between their checks and their writes. The
+    // file needs none: its write transactions take the one write lock as they begin.
+    virtual void lockForTransaction(qint64 key) { Q_UNUSED(key); }
 
     // Opens a connection; raises EDatabaseError with a message fit for the user when it
     // cannot (missing file, wrong key, server out of reach). `create` makes a new store.

@@ -1,9 +1,12 @@
 #include "app/core/DataModule.h"
 
 #include "app/core/Connection.h"
+#include "app/core/FileUse.h"
+#include "app/core/Home.h"
 #include "app/core/Schema.h"
 #include "common/Convert.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -756,6 +759,38 @@ void TDM::buildSchema(DbConnection &c)
 {
     c.execute(c.beginSql());
     try {
+        createSchemaObjects(c);
+        c.execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            c.execute(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void TDM::openEmpty(bool create)
+{
+    closeConnection();
+    try {
+        m_connection = DbConnection::open(m_settings, create);
+    } catch (const EDatabaseError &e) {
+        m_lastError = e.message();
+        throw;
+    }
+}
+
+void TDM::createSchema()
+{
+    if (!inTransaction())
+        throw EDatabaseError(QStringLiteral("createSchema outside a transaction"));
+    createSchemaObjects(connection());
+}
+
+void TDM::createSchemaObjects(DbConnection &c)
+{
+    {
         for (const TableDef &table : SchemaTables()) {
             c.execute(c.createTableSql(table));
             for (const IndexDef &index : table.indexes)
@@ -777,13 +812,6 @@ void TDM::buildSchema(DbConnection &c)
         }
         c.syncKeyGenerators();
         c.setSchemaVersion(CurrentSchemaVersion);
-        c.execute(QStringLiteral("COMMIT"));
-    } catch (...) {
-        try {
-            c.execute(QStringLiteral("ROLLBACK"));
-        } catch (...) {
-        }
-        throw;
     }
 }
 
@@ -803,7 +831,7 @@ void TDM::createDatabase(const DatabaseSettings &settings)
     const QString &path = settings.path;
     if (QFileInfo::exists(path))
         throw EDatabaseError(QStringLiteral("The database '%1' exists already.").arg(QDir::toNativeSeparators(path)));
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!MakeOwnerOnlyFolder(QFileInfo(path).absolutePath()))
         throw EDatabaseError(QStringLiteral("Cannot create the folder of '%1'.").arg(QDir::toNativeSeparators(path)));
 
     // Built under a temporary name and renamed when complete, so an interrupted creation never
@@ -816,8 +844,10 @@ void TDM::createDatabase(const DatabaseSettings &settings)
         buildSchema(*c);
     } catch (...) {
         QFile::remove(building.path);
+        QFile::remove(TFileUse::lockPath(building.path));
         throw;
     }
+    QFile::remove(TFileUse::lockPath(building.path));
     // The file holds the office's data: readable by its owner only.
     QFile::setPermissions(building.path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!QFile::rename(building.path, path)) {
@@ -983,6 +1013,22 @@ void TDM::transaction(const std::function<void()> &work)
     }
 }
 
+void TDM::lockForTransaction(const QString &subject)
+{
+    if (!inTransaction())
+        throw EDatabaseError(QStringLiteral("lockForTransaction outside a transaction"));
+    // A stable 64-bit number for the subject, the same on every computer.
+    const QByteArray digest = QCryptographicHash::hash(subject.toUtf8(), QCryptographicHash::Sha256);
+    qint64 key = 0;
+    for (int i = 0; i < 8; ++i)
+        key = (key << 8) | quint8(digest.at(i));
+    try {
+        connection().lockForTransaction(key);
+    } catch (const EDatabaseError &e) {
+        rethrow(e);
+    }
+}
+
 int TDM::exec(const QString &sql, const QVariantList &params)
 {
     auto stmt = prepare(normaliseSql(sql), {}, QVector<QVariant>(params.begin(), params.end()));
@@ -1044,11 +1090,6 @@ bool TDM::databaseExists(const DatabaseSettings &settings)
     return false;
 }
 
-void TDM::rekey(const QString &newKey)
-{
-    connection().rekey(newKey);
-    m_settings.fileKey = newKey;
-}
 
 // ---------------------------------------------------------------------------------------------
 

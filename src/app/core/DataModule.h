@@ -235,6 +235,12 @@ public:
     // settings rows. The embedded file must not exist yet; the server database must be empty.
     static void createDatabase(const DatabaseSettings &settings);
     static void createDatabase(const QString &path, const QString &password);
+    // Opens a database that holds no schema yet (the target of a move between engines), without
+    // looking for one; `create` makes the file. Raises EDatabaseError when it cannot.
+    void openEmpty(bool create);
+    // Inside the current transaction: every table, index, single row and the schema version,
+    // so that the schema and what is copied into it are committed, or undone, together.
+    void createSchema();
     // Whether the database exists already: the file is there, or the server database
     // holds the schema. Raises when the server cannot be reached.
     static bool databaseExists(const DatabaseSettings &settings);
@@ -265,6 +271,18 @@ public:
     // alone when it raises. A COMMIT the engine refuses rolls everything back and raises.
     void transaction(const std::function<void()> &work);
     bool inTransaction() const { return m_transactionDepth > 0; }
+    // Inside a transaction: the records named `subject` (say "person 1001" or "payroll run")
+    // are this transaction's until it ends. Another computer's transaction asking for the same
+    // subject waits, then reads what this one wrote; so a check and the write it allows are
+    // never split by another writer's. On the file every write transaction holds the whole
+    // file already (BEGIN IMMEDIATE), so this costs nothing there.
+    void lockForTransaction(const QString &subject);
+    // The day records of one person (attendance, leave, missions), whose one-record rules a
+    // save checks across the three tables: every such save holds them from check to write.
+    void lockPersonDays(qint64 personalCode)
+    {
+        lockForTransaction(QStringLiteral("days of person %1").arg(personalCode));
+    }
 
     // One-off statements with positional parameters ("?").
     int exec(const QString &sql, const QVariantList &params = {});
@@ -280,8 +298,6 @@ public:
 
     // The schema version the open database carries.
     int schemaVersion();
-    // Changes the key of the embedded file (the caller keeps Rostival.ini in step).
-    void rekey(const QString &newKey);
     // After rows were copied in with their AutoNumber keys, new rows continue after them.
     void syncKeyGenerators();
 
@@ -296,6 +312,7 @@ private:
     qint64 run(DbStatement &stmt);
     [[noreturn]] void rethrow(const EDatabaseError &error) const;
     static void buildSchema(DbConnection &connection);
+    static void createSchemaObjects(DbConnection &connection);
     void upgradeSchema();
 
     DatabaseSettings m_settings;

@@ -9,6 +9,16 @@ struct DatabaseSettings {
     // The encrypted file and its key.
     QString path;
     QString fileKey;
+    // The key the file had before an interrupted change of key (Rostival.ini keeps both until
+    // the renamed file is in place); tried when `fileKey` does not open the file.
+    QString previousFileKey;
+    // Set when Rostival.ini gives no usable key: opening the file refuses with this text.
+    QString keyProblem;
+    // Where the key came from (Rostival.ini), named when the key does not open the file.
+    QString keySource;
+    // Open the file only when no other connection has it open, and keep others out until
+    // closed (a change of key, a move to the server); refused at once when it is in use.
+    bool exclusiveUse = false;
     // The server.
     QString host;
     int port = 5432;

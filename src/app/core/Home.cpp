@@ -6,6 +6,13 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QTemporaryFile>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#include <cstdio>
+#endif
 
 namespace {
 const QString kGroup = QStringLiteral("Installation");
@@ -30,6 +37,52 @@ void restrictToOwner(const QString &path)
 {
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
+
+const QString kKeyName = QStringLiteral("DatabasePassword");
+const QString kPreviousKeyName = QStringLiteral("PreviousDatabasePassword");
+const QString kBuiltInKeyName = QStringLiteral("UsesBuiltInKey");
+
+}
+
+#ifdef Q_OS_UNIX
+void SyncToDisk(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+#else
+void SyncToDisk(const QString &) {}
+#endif
+
+bool ReplaceFile(const QString &from, const QString &to)
+{
+#ifdef Q_OS_UNIX
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#else
+    QFile::remove(to);
+    return QFile::rename(from, to);
+#endif
+}
+
+bool MakeOwnerOnlyFolder(const QString &path)
+{
+    const QString absolute = QDir(path).absolutePath();
+    // The folders this call creates, outermost first.
+    QStringList missing;
+    for (QString p = absolute; !QFileInfo::exists(p); p = QFileInfo(p).absolutePath()) {
+        missing.prepend(p);
+        if (QFileInfo(p).absolutePath() == p)
+            break;
+    }
+    for (const QString &folder : missing) {
+        if (!QDir().mkdir(folder) && !QFileInfo(folder).isDir())
+            return false;
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    return QFileInfo(absolute).isDir();
 }
 
 AppHome::AppHome(QString dir) : m_dir(QDir(dir).absolutePath()) {}
@@ -59,6 +112,11 @@ bool AppHome::isNew() const
     return !QFileInfo::exists(iniPath()) && !QFileInfo::exists(dataDir());
 }
 
+bool AppHome::iniLost() const
+{
+    return !QFileInfo::exists(iniPath()) && QFileInfo::exists(databasePath());
+}
+
 QList<QPair<QString, QString>> AppHome::defaultSettings()
 {
     // The installation's own settings. The addresses are empty until the installer sets them:
@@ -79,7 +137,9 @@ bool AppHome::ensureIni() const
 {
     if (QFileInfo::exists(iniPath()))
         return true;
-    if (!QDir().mkpath(m_dir))
+    if (iniLost())
+        return false;
+    if (!MakeOwnerOnlyFolder(m_dir))
         return false;
     {
         // Created empty and closed to others before any secret is written into it.
@@ -112,13 +172,45 @@ QString AppHome::newDatabaseKey()
     return QString::fromLatin1(bytes.toHex());
 }
 
-bool AppHome::setDatabasePassword(const QString &key) const
+bool AppHome::setDatabaseKeys(const QString &key, const QString &previousKey) const
 {
-    QSettings ini(iniPath(), QSettings::IniFormat);
-    ini.setValue(kGroup + QStringLiteral("/DatabasePassword"), key);
-    ini.sync();
-    restrictToOwner(iniPath());
-    return ini.status() == QSettings::NoError;
+    // The new ini is written beside the old one, pushed to the disk, and renamed over it.
+    QString temporary;
+    {
+        QTemporaryFile file(iniPath() + QStringLiteral(".XXXXXX"));
+        file.setAutoRemove(false);
+        if (!file.open())
+            return false;
+        temporary = file.fileName();
+        restrictToOwner(temporary);
+        QFile current(iniPath());
+        if (current.open(QIODevice::ReadOnly))
+            file.write(current.readAll());
+        if (!file.flush()) {
+            file.close();
+            QFile::remove(temporary);
+            return false;
+        }
+    }
+    bool written = false;
+    {
+        QSettings ini(temporary, QSettings::IniFormat);
+        ini.setValue(kGroup + QLatin1Char('/') + kKeyName, key);
+        if (previousKey.isEmpty())
+            ini.remove(kGroup + QLatin1Char('/') + kPreviousKeyName);
+        else
+            ini.setValue(kGroup + QLatin1Char('/') + kPreviousKeyName, previousKey);
+        ini.sync();
+        written = ini.status() == QSettings::NoError;
+    }
+    restrictToOwner(temporary);
+    SyncToDisk(temporary);
+    if (!written || !ReplaceFile(temporary, iniPath())) {
+        QFile::remove(temporary);
+        return false;
+    }
+    SyncToDisk(m_dir);
+    return true;
 }
 
 DatabaseSettings AppHome::databaseSettings() const
@@ -126,7 +218,10 @@ DatabaseSettings AppHome::databaseSettings() const
     QSettings ini(iniPath(), QSettings::IniFormat);
     DatabaseSettings s;
     s.path = databasePath();
-    s.fileKey = databasePassword();
+    s.keyProblem = databaseKeyProblem();
+    s.fileKey = s.keyProblem.isEmpty() ? databasePassword() : QString();
+    s.previousFileKey = previousDatabasePassword();
+    s.keySource = QDir::toNativeSeparators(iniPath());
     ini.beginGroup(kDatabaseGroup);
     const QString backend = ini.value(QStringLiteral("Backend"), QStringLiteral("sqlcipher")).toString().trimmed();
     if (backend.compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0
@@ -155,6 +250,31 @@ QString AppHome::setting(const QString &key, const QString &fallback) const
 
 QString AppHome::databasePassword() const
 {
-    return setting(QStringLiteral("DatabasePassword"),
-                   QString::fromLatin1(InstallationDefaults::DatabasePassword));
+    const QString builtIn = setting(kBuiltInKeyName).trimmed().toLower();
+    const QString fallback = builtIn == QLatin1String("true") || builtIn == QLatin1String("1")
+        ? QString::fromLatin1(InstallationDefaults::DatabasePassword)
+        : QString();
+    return setting(kKeyName, fallback);
+}
+
+QString AppHome::previousDatabasePassword() const
+{
+    return setting(kPreviousKeyName);
+}
+
+QString AppHome::databaseKeyProblem() const
+{
+    const QString ini = QDir::toNativeSeparators(iniPath());
+    if (!QFileInfo::exists(iniPath()))
+        return QStringLiteral("%1 is missing; it holds the key of the database file. Put the Rostival.ini of "
+                              "a backup of this folder back in its place.").arg(ini);
+    QSettings settings(iniPath(), QSettings::IniFormat);
+    const QString keyPath = kGroup + QLatin1Char('/') + kKeyName;
+    if (!settings.contains(keyPath) && databasePassword().isEmpty())
+        return QStringLiteral("%1 has no database key (%2= in [%3]); put the Rostival.ini of a backup of this "
+                              "folder back in its place.").arg(ini, kKeyName, kGroup);
+    if (databasePassword().isEmpty())
+        return QStringLiteral("%1 gives an empty database key (%2=); an encrypted database needs a key. Put the "
+                              "Rostival.ini of a backup of this folder back in its place.").arg(ini, kKeyName);
+    return {};
 }

@@ -15,6 +15,8 @@ bool FolderIsWritable(const QString &folder)
 
 THomeProblem CheckHome(const AppHome &home)
 {
+    if (home.iniLost())
+        return THomeProblem::IniMissing;
     // A home whose data live on the office server has no file to look after here; the
     // connection says what is wrong with the server.
     if (home.usesServer())
@@ -38,6 +40,11 @@ QString HomeProblemText(const AppHome &home, THomeProblem problem)
     switch (problem) {
     case THomeProblem::None:
         return {};
+    case THomeProblem::IniMissing:
+        return QStringLiteral("پرونده تنظیمات برنامه (Rostival.ini) پیدا نشد:\n%1\n\n"
+                              "کلید پرونده اطلاعات در این پرونده نگه داشته میشود و بدون آن اطلاعات باز نمیشود. "
+                              "پرونده Rostival.ini را از پشتیبان همین پوشه به جای خود برگردانید و برنامه را دوباره باز کنید.")
+            .arg(QDir::toNativeSeparators(home.iniPath()));
     case THomeProblem::DatabaseMissing:
         return QStringLiteral("پرونده اطلاعات برنامه پیدا نشد:\n%1\n\n"
                               "تنظیمات این نصب (Rostival.ini) هست ولی پرونده اطلاعات آن نیست؛ "
@@ -66,6 +73,8 @@ QString HomeProblemCliText(const AppHome &home, THomeProblem problem)
     switch (problem) {
     case THomeProblem::None:
         return {};
+    case THomeProblem::IniMissing:
+        return IniLostCliText(home);
     case THomeProblem::DatabaseMissing:
         if (!QFileInfo::exists(home.iniPath()))
             return QStringLiteral("There is no database in %1; run 'rostival-cli --home %1 init' to create one.")
@@ -89,4 +98,12 @@ QString HomeNotWritableText(const AppHome &home)
                           "اجازه نوشتن این پوشه را به کاربر خود بدهید، یا برنامه را با پوشه دیگری "
                           "(گزینه --home) باز کنید.")
         .arg(QDir::toNativeSeparators(home.dir()));
+}
+
+QString IniLostCliText(const AppHome &home)
+{
+    return QStringLiteral("The database %1 is there but %2 is missing. Rostival.ini holds the database's key; a new "
+                          "one would carry a key the file never had, so nothing was created.\n"
+                          "To repair: put the Rostival.ini of a backup of this folder back as %2.")
+        .arg(QDir::toNativeSeparators(home.databasePath()), QDir::toNativeSeparators(home.iniPath()));
 }

@@ -8,6 +8,7 @@
 
 enum class THomeProblem {
     None,
+    IniMissing,            // Data/RostivalDB.db is there, Rostival.ini (with its key) is not
     DatabaseMissing,       // Rostival.ini is there, Data/RostivalDB.db is not
     DataFolderNotWritable, // Data cannot be written (or is no folder)
     DatabaseNotWritable,   // the database file itself cannot be written
@@ -22,5 +23,7 @@ bool FolderIsWritable(const QString &folder);
 QString HomeProblemText(const AppHome &home, THomeProblem problem);
 // For rostival-cli.
 QString HomeProblemCliText(const AppHome &home, THomeProblem problem);
+// A database whose Rostival.ini is gone, for rostival-cli (init refuses to make a new one).
+QString IniLostCliText(const AppHome &home);
 // A new home whose Data folder or Rostival.ini cannot be made.
 QString HomeNotWritableText(const AppHome &home);

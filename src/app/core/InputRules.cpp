@@ -1,6 +1,7 @@
 #include "app/core/InputRules.h"
 
 #include "calendar/core/SolarDate.h"
+#include "calendar/core/SolarDay.h"
 #include "common/Errors.h"
 #include "common/NumberText.h"
 #include "common/TextFold.h"
@@ -71,7 +72,7 @@ int DateTextToInt(const QString &date)
 TCheck CheckDateBox(const QString &date, const QString &caption, const QString &control, int *value)
 {
     const QString latin = completeDate(date);
-    if (latin.isEmpty() || !Date_IsValidDate(latin, dbSolar))
+    if (latin.isEmpty() || !IsProgramDate(latin))
         return TCheck::fail(InputText::badDate(caption), control);
     if (value)
         *value = intDate(latin).toInt();

@@ -669,6 +669,14 @@ public:
 
     QString beginSql() const override { return QStringLiteral("BEGIN"); }
 
+    // A transaction-scoped advisory lock: released by the server at COMMIT or ROLLBACK, and
+    // when the connection is lost.
+    void lockForTransaction(qint64 key) override
+    {
+        PGresult *result = runText(QStringLiteral("SELECT pg_advisory_xact_lock($1::bigint)"), {QString::number(key)});
+        PQclear(result);
+    }
+
     QString nullSafeEqual(const QString &left, const QString &right) const override
     {
         return left + QStringLiteral(" IS NOT DISTINCT FROM ") + right;

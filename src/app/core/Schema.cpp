@@ -204,7 +204,10 @@ std::vector<TableDef> buildTables()
         M("PositivePrice"), M("NegativePrice"), M("TotalPrice"), T("UnderText"),
         // never written
         L("CountOPDay"), T("CountOPHour"), T("NationalCode"),
-    }, {index("ixFasicalPerson", "PersonalCode,intStartDate")}));
+    }, {index("ixFasicalPerson", "PersonalCode,intStartDate"),
+        // One payslip per person, period, shift and range: two runs at once never pay twice.
+        unique("uxFasicalRange", "PersonalCode,WorkingTimeID,WorkingShiftID,intStartDate,intFinishDate",
+               "برای این کارمند در این بازه زمانی فیش حقوقی ثبت شده است")}));
 
     t.push_back(table("FinancialType_tbl", "ID", {
         A("ID"), T("Title"), M("Price"),

@@ -53,7 +53,7 @@ struct TableDef {
 
 // The version of the schema this build creates; a database that carries an older one is
 // brought up to it when it is opened.
-constexpr int CurrentSchemaVersion = 4;
+constexpr int CurrentSchemaVersion = 5;
 
 // Every table, in index order.
 const std::vector<TableDef> &SchemaTables();

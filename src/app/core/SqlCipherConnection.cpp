@@ -1,6 +1,7 @@
 // The embedded engine: one encrypted SQLCipher file on this computer.
 #include "app/core/Connection.h"
 #include "app/core/EngineConnections.h"
+#include "app/core/FileUse.h"
 #include "common/Errors.h"
 
 #include <QDir>
@@ -152,7 +153,8 @@ private:
 
 class SqlCipherConnection final : public DbConnection {
 public:
-    explicit SqlCipherConnection(sqlite3 *db) : m_db(db) {}
+    SqlCipherConnection(sqlite3 *db, TFileUse use) : m_db(db), m_use(std::move(use)) {}
+    // The file is closed before the lock that says it is in use is let go.
     ~SqlCipherConnection() override { sqlite3_close_v2(m_db); }
 
     DatabaseSettings::Backend backend() const override { return DatabaseSettings::Backend::SqlCipher; }
@@ -292,59 +294,104 @@ public:
         execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
     }
 
-    void rekey(const QString &newKey) override
-    {
-        const QByteArray key = newKey.toUtf8();
-        const int rc = sqlite3_rekey(m_db, key.constData(), int(key.size()));
-        if (rc != SQLITE_OK)
-            raiseFrom(m_db, rc);
-    }
-
 private:
     sqlite3 *m_db;
+    TFileUse m_use;
 };
+
+// Opens the file and proves `key` with the first read. Returns the engine's code: SQLITE_OK
+// with *out open, else *out closed and *message set.
+int openWithKey(const QString &path, const QByteArray &key, bool create, sqlite3 **out, QString *message)
+{
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_key(db, key.constData(), int(key.size()));
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        // The first read proves the key: a wrong key, a plain file and random bytes all fail here.
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        *message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        rc = db ? sqlite3_extended_errcode(db) : rc;
+        sqlite3_close(db);
+        *out = nullptr;
+        return rc;
+    }
+    *out = db;
+    return SQLITE_OK;
+}
 
 } // namespace
 
 std::unique_ptr<DbConnection> OpenSqlCipher(const DatabaseSettings &settings, bool create)
 {
     const QString &path = settings.path;
-    sqlite3 *db = nullptr;
-    auto fail = [&](const QString &message, int code = 0) -> std::unique_ptr<DbConnection> {
-        sqlite3_close(db);
-        throw EDatabaseError(message, code);
-    };
+    const QString nativePath = QDir::toNativeSeparators(path);
+    // A file is never opened (nor made) without a key of its own: an empty key would leave
+    // it plain, and the ini's own word on a missing key says how to put it right.
+    if (!settings.keyProblem.isEmpty())
+        throw EDatabaseError(settings.keyProblem);
+    if (settings.fileKey.isEmpty())
+        throw EDatabaseError(QStringLiteral("No key was given for the database '%1'; an encrypted database needs one.")
+                                 .arg(nativePath));
 
     // The engine would make an empty file for a missing one; a missing database is an
     // error, never a fresh start.
     if (!create && !QFileInfo::exists(path))
-        return fail(QStringLiteral("Could not find file '%1'.").arg(QDir::toNativeSeparators(path)));
+        throw EDatabaseError(QStringLiteral("Could not find file '%1'.").arg(nativePath));
 
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK)
-        return fail(QStringLiteral("%1: '%2'").arg(QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)),
-                                                   QDir::toNativeSeparators(path)), rc);
+    TFileUse use(path, settings.exclusiveUse ? TFileUse::Mode::Exclusive : TFileUse::Mode::Shared);
+    if (!use.held())
+        throw EDatabaseError(settings.exclusiveUse
+                                 ? FileUseText::inUse(path)
+                                 : QStringLiteral("The database '%1' is being changed by another program (a new key or a "
+                                                  "move to the server); try again in a moment.").arg(nativePath),
+                             SQLITE_BUSY);
 
-    const QByteArray key = settings.fileKey.toUtf8();
-    rc = sqlite3_key(db, key.constData(), int(key.size()));
-    if (rc != SQLITE_OK)
-        return fail(QString::fromUtf8(sqlite3_errmsg(db)), rc);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3 *db = nullptr;
+    QString message;
+    int rc = openWithKey(path, settings.fileKey.toUtf8(), create, &db, &message);
+    if ((rc & 0xff) == SQLITE_NOTADB && !create && !settings.previousFileKey.isEmpty()) {
+        // A change of key stopped after the ini took the new key and before the new file was
+        // put in place: the file still has the previous key, which the ini keeps until then.
+        QString again;
+        if (openWithKey(path, settings.previousFileKey.toUtf8(), false, &db, &again) == SQLITE_OK) {
+            rc = SQLITE_OK;
+            qWarning("%s", qPrintable(QStringLiteral(
+                "The database %1 opened with the previous key kept in %2: a change of key was not finished. "
+                "Run 'rostival-cli rekey' to finish it.").arg(nativePath, settings.keySource)));
+        }
+    }
+    if (rc != SQLITE_OK) {
+        if ((rc & 0xff) == SQLITE_NOTADB && !create)
+            throw EDatabaseError(
+                QStringLiteral("The database '%1' does not open with the key %2 (%3): the key does not belong to "
+                               "this file, or the file is no database of this program.")
+                    .arg(nativePath,
+                         settings.keySource.isEmpty() ? QStringLiteral("given")
+                                                      : QStringLiteral("in %1").arg(settings.keySource),
+                         message),
+                rc);
+        throw EDatabaseError(QStringLiteral("%1: '%2'").arg(message, nativePath), rc);
+    }
 
-    // The first read proves the key: a wrong key, a plain file and random bytes all fail here.
-    // Then: a rollback journal that is deleted on commit, and a full sync of every commit, so
-    // a crash or power cut leaves either the old or the new state, never a torn file.
-    for (const char *sql : {"SELECT count(*) FROM sqlite_master",
-                            "PRAGMA journal_mode = DELETE",
+    // A rollback journal that is deleted on commit, and a full sync of every commit, so a
+    // crash or power cut leaves either the old or the new state, never a torn file.
+    for (const char *sql : {"PRAGMA journal_mode = DELETE",
                             "PRAGMA synchronous = FULL",
                             "PRAGMA cell_size_check = ON",
                             // scratch tables of a session stay in memory, never in a plain file
                             "PRAGMA temp_store = MEMORY",
                             "PRAGMA foreign_keys = OFF"}) {
         rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            return fail(QString::fromUtf8(sqlite3_errmsg(db)), rc);
+        if (rc != SQLITE_OK) {
+            const QString error = QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_close(db);
+            throw EDatabaseError(error, rc);
+        }
     }
-    return std::make_unique<SqlCipherConnection>(db);
+    return std::make_unique<SqlCipherConnection>(db, std::move(use));
 }

@@ -651,6 +651,8 @@ void TfrmMain::FormShow()
         userAcssess();
     Dayli();
     ShowLogo();
+    if (checkUpdate)
+        checkUpdate();
 }
 
 void TfrmMain::Dayli()

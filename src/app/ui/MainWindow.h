@@ -77,8 +77,10 @@ public:
     std::function<bool()> login;
     // Applies the logged-in user's rights to the dashboard (setButtonAllowed).
     std::function<void()> userAcssess;
+    // The update check after login; it must not hold up the dashboard.
+    std::function<void()> checkUpdate;
 
-    // Start-up: weekday and date, login, rights, saying and logo. Runs once, on the first
+    // Start-up: weekday and date, login, rights, saying, logo and update check. Runs once, on the first
     // show; tests call it directly.
     void FormShow();
     // The daily-saying line and the logo with company name, from the Setting row. The

@@ -2,6 +2,7 @@
 
 #include "attendance/core/AttendanceTexts.h"
 #include "calendar/core/SolarDate.h"
+#include "calendar/core/SolarDay.h"
 #include "common/Errors.h"
 #include "schedule/core/Durations.h"
 #include "schedule/core/HolyDay.h"
@@ -12,7 +13,7 @@ namespace {
 
 int solarDateToInt(const QString &date)
 {
-    if (date.size() != 10 || !Date_IsValidDate(date, dbSolar))
+    if (!IsProgramDate(date))
         throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(date));
     return intDate(date).toInt();
 }
@@ -242,18 +243,23 @@ TAttendanceSave SaveAttendance(TDM &dm, TFormMode mode, const TAttendanceInput &
     const TAttendanceFigures figures = ComputeAttendance(in);
     in.strTime = figures.strTime;
     TAttendanceSave result;
-    result.check = ValidationAttendance(dm, mode, in, editedId);
-    if (!result.check.passed())
-        return result;
-    const int day = solarDateToInt(in.Date);
-    const int status = StatusResult(dm, in.WorkingTimeID, in.WorkingShiftID, day, in.SpecialDay);
-    const TAttendanceMaper maper = MakeAttendanceMaper(in, figures, status);
-    if (mode == fmEdit) {
-        EditAttendance(dm, editedId, maper, in.SpecialDay);
-        result.id = editedId;
-    } else {
-        result.id = InsertAttendance(dm, maper, in.SpecialDay);
-    }
+    // Checked and written in one transaction holding the person's days, so a leave or mission
+    // saved at the same moment elsewhere is either seen by the check or sees this row.
+    dm.transaction([&] {
+        dm.lockPersonDays(in.PersonalCode);
+        result.check = ValidationAttendance(dm, mode, in, editedId);
+        if (!result.check.passed())
+            return;
+        const int day = solarDateToInt(in.Date);
+        const int status = StatusResult(dm, in.WorkingTimeID, in.WorkingShiftID, day, in.SpecialDay);
+        const TAttendanceMaper maper = MakeAttendanceMaper(in, figures, status);
+        if (mode == fmEdit) {
+            EditAttendance(dm, editedId, maper, in.SpecialDay);
+            result.id = editedId;
+        } else {
+            result.id = InsertAttendance(dm, maper, in.SpecialDay);
+        }
+    });
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "attendance/core/DailyStatusEngine.h"
 
 #include "calendar/core/SolarDate.h"
+#include "calendar/core/SolarDay.h"
 #include "schedule/core/Durations.h"
 
 #include <QStringList>
@@ -18,12 +19,7 @@ int intDay(const QString &date)
 
 bool isDateText(const QString &text)
 {
-    if (text.size() != 10 || text.at(4) != u'/' || text.at(7) != u'/')
-        return false;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!text.at(i).isDigit() || text.at(i).unicode() > 127)
-            return false;
-    return Date_IsValidDate(text, dbSolar);
+    return IsProgramDate(text);
 }
 
 // Minutes of a source column's time; a run is refused as a whole when one cannot be read.
@@ -175,7 +171,7 @@ DailySource TDailyStatusEngine::Load(const QVector<qint64> &personalCodes, int w
     // The callers check their dates; a date that is none would otherwise walk from the first
     // day the calendar knows.
     for (const QString &date : {fromDate, toDate})
-        if (!Date_IsValidDate(date, dbSolar))
+        if (!IsProgramDate(date))
             throw EConvertError(QStringLiteral("'%1' is not a valid solar date").arg(date));
     DailySource src;
     src.workingTimeId = workingTimeId;

@@ -1,8 +1,11 @@
 #include "attendance/core/DeviceImport.h"
 
+#include "common/CrashPoint.h"
+
 #include "app/core/Schema.h"
 #include "attendance/core/Attendance.h"
 #include "calendar/core/SolarDate.h"
+#include "calendar/core/SolarDay.h"
 #include "common/Errors.h"
 #include "schedule/core/Durations.h"
 
@@ -30,20 +33,6 @@ QString asciiDigits(QString text)
         else if (u >= 0x0660 && u <= 0x0669)
             c = QChar(u'0' + (u - 0x0660));
     }
-    return text;
-}
-
-QString decode(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        auto decoder = QStringDecoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                                   : QStringConverter::Utf16BE);
-        return decoder(bytes.mid(2));
-    }
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = utf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes); // codes, dates and times are ASCII in any case
     return text;
 }
 
@@ -181,7 +170,7 @@ bool toSolar(const DateParts &p, TDateSystem system, QString *solar, qint64 *day
         *day = g.toJulianDay();
         return true;
     }
-    if (!Date_IsValidDate(text, dbSolar))
+    if (!IsProgramDate(text))
         return false;
     const QDate g = QDate::fromString(Date_SolarToGregorian(text), QStringLiteral("yyyy/MM/dd"));
     if (!g.isValid())
@@ -189,6 +178,17 @@ bool toSolar(const DateParts &p, TDateSystem system, QString *solar, qint64 *day
     *solar = text;
     *day = g.toJulianDay();
     return true;
+}
+
+// The same, for any line of a file: a day the calendar cannot convert, or one outside the
+// years the program keeps, is a refused line, never the end of the import.
+bool toProgramDay(const DateParts &p, TDateSystem system, QString *solar, qint64 *day)
+{
+    try {
+        return toSolar(p, system, solar, day) && IsProgramDate(*solar);
+    } catch (const RostivalError &) {
+        return false;
+    }
 }
 
 QString hhmm(int seconds)
@@ -228,76 +228,150 @@ int TPunchFile::fieldCount() const
     return n;
 }
 
+namespace {
+
+// Builds a TPunchFile one line at a time, so a file is never held whole as text besides its
+// rows: the first line that is not empty decides the separator and whether it is a header.
+class PunchFileBuilder {
+public:
+    explicit PunchFileBuilder(const QString &fileName)
+    {
+        m_file.path = fileName;
+        m_file.deviceLog = QFileInfo(fileName).suffix().compare(QLatin1String("dat"), Qt::CaseInsensitive) == 0;
+    }
+
+    void addLine(const QString &raw)
+    {
+        ++m_lineNumber;
+        if (raw.trimmed().isEmpty())
+            return;
+        const QString line = asciiDigits(raw);
+        if (!m_started) {
+            m_started = true;
+            if (!m_file.deviceLog) {
+                // The separator of a text export: the most frequent of , ; tab | on its first line.
+                int best = 0;
+                for (QChar sep : {QChar(u','), QChar(u';'), QChar(u'\t'), QChar(u'|')}) {
+                    const int n = int(line.count(sep));
+                    if (n > best) {
+                        best = n;
+                        m_file.separator = sep;
+                    }
+                }
+            }
+            // A first line none of whose fields is a date is a header.
+            const QStringList fields = split(line);
+            DateParts p;
+            const bool hasDate = std::any_of(fields.begin(), fields.end(), [&](const QString &f) {
+                return parseDateParts(f, &p);
+            });
+            if (!hasDate) {
+                m_file.hasHeader = true;
+                m_file.header = fields;
+                return;
+            }
+        }
+        m_file.rows << split(line);
+        m_file.lineNumbers << m_lineNumber;
+        m_file.lines << line;
+    }
+
+    TPunchFile finish()
+    {
+        if (!m_file.hasHeader)
+            for (int i = 0; i < m_file.fieldCount(); ++i)
+                m_file.header << QString::number(i + 1);
+        return std::move(m_file);
+    }
+
+private:
+    QStringList split(const QString &line) const
+    {
+        return m_file.separator.isNull() ? splitBlanks(line) : splitQuoted(line, m_file.separator);
+    }
+
+    TPunchFile m_file;
+    int m_lineNumber = 0;
+    bool m_started = false;
+};
+
+// Calls `onLine` for each line of `text`; `rest` keeps an unfinished last line for the next
+// piece (`last`: there is none).
+template <typename OnLine>
+void splitLines(const QString &text, QString *rest, bool last, OnLine onLine)
+{
+    const QString all = *rest + text;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i] == u'\n' || all[i] == u'\r') {
+            if (all[i] == u'\r' && i + 1 == all.size() && !last)
+                break; // a "\r\n" may be split between two pieces
+            onLine(all.mid(start, i - start));
+            if (i + 1 < all.size() && all[i] == u'\r' && all[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    *rest = all.mid(start);
+    if (last && !rest->isEmpty()) {
+        onLine(*rest);
+        rest->clear();
+    }
+}
+
+} // namespace
+
 TPunchFile ReadPunchFile(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw EConvertError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
-    return ParsePunchText(decode(f.readAll()), path);
+    // No device keeps a log near this size: a larger file is something else, and reading it
+    // would take the computer's memory.
+    if (f.size() > MaxPunchFileBytes)
+        throw EConvertError(QStringLiteral("%1 is %2 MB; a device log is never larger than %3 MB, so it is not read.")
+                                .arg(path)
+                                .arg(f.size() / (1024 * 1024))
+                                .arg(MaxPunchFileBytes / (1024 * 1024)));
+    // Read in pieces and decoded as it goes (UTF-16 by its mark, else UTF-8; a file that is no
+    // UTF-8 is read again as Latin-1: codes, dates and times are ASCII in any case).
+    const QByteArray mark = f.peek(3);
+    for (bool latin1 : {false, true}) {
+        f.seek(0);
+        QStringConverter::Encoding encoding = QStringConverter::Utf8;
+        if (latin1) {
+            encoding = QStringConverter::Latin1;
+        } else if (mark.startsWith("\xFF\xFE") || mark.startsWith("\xFE\xFF")) {
+            encoding = mark.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+            f.read(2);
+        } else if (mark.startsWith("\xEF\xBB\xBF")) {
+            f.read(3);
+        }
+        QStringDecoder decoder(encoding);
+        PunchFileBuilder builder(path);
+        QString rest;
+        while (!f.atEnd()) {
+            const QByteArray piece = f.read(1 << 20);
+            if (piece.isEmpty() && f.error() != QFileDevice::NoError)
+                throw EConvertError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
+            splitLines(decoder(piece), &rest, false, [&](const QString &line) { builder.addLine(line); });
+            if (decoder.hasError())
+                break;
+        }
+        if (decoder.hasError() && encoding == QStringConverter::Utf8)
+            continue;
+        splitLines(QString(), &rest, true, [&](const QString &line) { builder.addLine(line); });
+        return builder.finish();
+    }
+    return PunchFileBuilder(path).finish();
 }
 
 TPunchFile ParsePunchText(const QString &text, const QString &fileName)
 {
-    TPunchFile file;
-    file.path = fileName;
-    file.deviceLog = QFileInfo(fileName).suffix().compare(QLatin1String("dat"), Qt::CaseInsensitive) == 0;
-    QStringList lines;
-    {
-        const QString all = asciiDigits(text);
-        qsizetype start = 0;
-        for (qsizetype i = 0; i <= all.size(); ++i) {
-            if (i == all.size() || all[i] == u'\n' || all[i] == u'\r') {
-                lines << all.mid(start, i - start);
-                if (i + 1 < all.size() && all[i] == u'\r' && all[i + 1] == u'\n')
-                    ++i;
-                start = i + 1;
-            }
-        }
-    }
-
-    int first = 0;
-    while (first < lines.size() && lines[first].trimmed().isEmpty())
-        ++first;
-    if (!file.deviceLog && first < lines.size()) {
-        // The separator of a text export: the most frequent of , ; tab | on its first line.
-        const QString &l = lines[first];
-        int best = 0;
-        for (QChar sep : {QChar(u','), QChar(u';'), QChar(u'\t'), QChar(u'|')}) {
-            const int n = int(l.count(sep));
-            if (n > best) {
-                best = n;
-                file.separator = sep;
-            }
-        }
-    }
-    auto split = [&](const QString &line) {
-        return file.separator.isNull() ? splitBlanks(line) : splitQuoted(line, file.separator);
-    };
-
-    if (first < lines.size()) {
-        // A first line none of whose fields is a date is a header.
-        const QStringList fields = split(lines[first]);
-        DateParts p;
-        const bool hasDate = std::any_of(fields.begin(), fields.end(), [&](const QString &f) {
-            return parseDateParts(f, &p);
-        });
-        if (!hasDate) {
-            file.hasHeader = true;
-            file.header = fields;
-            ++first;
-        }
-    }
-    for (int i = first; i < lines.size(); ++i) {
-        if (lines[i].trimmed().isEmpty())
-            continue;
-        file.rows << split(lines[i]);
-        file.lineNumbers << i + 1;
-        file.lines << lines[i];
-    }
-    if (!file.hasHeader)
-        for (int i = 0; i < file.fieldCount(); ++i)
-            file.header << QString::number(i + 1);
-    return file;
+    PunchFileBuilder builder(fileName);
+    QString rest;
+    splitLines(text, &rest, true, [&](const QString &line) { builder.addLine(line); });
+    return builder.finish();
 }
 
 TPunchDirection ParseDirection(const QString &text)
@@ -450,7 +524,7 @@ void ReadPunches(const TPunchFile &file, const TPunchColumns &columns, TDateSyst
         auto it = days.find(key);
         if (it == days.end()) {
             Day d{false, {}, 0};
-            d.ok = toSolar(parts, dates, &d.solar, &d.julian);
+            d.ok = toProgramDay(parts, dates, &d.solar, &d.julian);
             it = days.insert(key, d);
         }
         *solar = it->solar;
@@ -462,19 +536,25 @@ void ReadPunches(const TPunchFile &file, const TPunchColumns &columns, TDateSyst
         TPunch p;
         p.line = file.lineNumbers[r];
         DateParts parts;
-        bool ok = columns.complete() && columns.code < row.size() && columns.date < row.size()
-            && columns.time < row.size();
-        if (ok) {
-            p.code = row[columns.code].trimmed();
-            ok = !p.code.isEmpty() && parseDateParts(row[columns.date], &parts)
-                && parseTimeSeconds(row[columns.time], &p.seconds) && convert(parts, &p.date, &p.day);
-        }
-        if (ok && columns.direction >= 0 && columns.direction < row.size())
+        QString reason;
+        if (!columns.complete() || columns.code >= row.size() || columns.date >= row.size()
+            || columns.time >= row.size())
+            reason = QStringLiteral("too few fields");
+        else if ((p.code = row[columns.code].trimmed()).isEmpty())
+            reason = QStringLiteral("no device code");
+        else if (!parseDateParts(row[columns.date], &parts))
+            reason = QStringLiteral("no date");
+        else if (!parseTimeSeconds(row[columns.time], &p.seconds))
+            reason = QStringLiteral("no time of day");
+        else if (!convert(parts, &p.date, &p.day))
+            reason = QStringLiteral("no day of the years %1-%2 of the solar calendar")
+                         .arg(TSolarDay::FirstYear).arg(TSolarDay::LastYear);
+        if (reason.isEmpty() && columns.direction >= 0 && columns.direction < row.size())
             p.direction = ParseDirection(row[columns.direction]);
-        if (ok)
+        if (reason.isEmpty())
             punches->push_back(p);
         else
-            badLines->push_back({TImportProblem::BadLine, p.line, file.lines[r], 0});
+            badLines->push_back({TImportProblem::BadLine, p.line, file.lines[r], 0, reason});
     }
 }
 
@@ -702,7 +782,7 @@ TImportPlan PlanImport(TDM &dm, const TPunchFile &file, const TImportOptions &op
             auto it = unknownIndex.find(p.code);
             if (it == unknownIndex.end()) {
                 unknownIndex.insert(p.code, int(plan.problems.size()));
-                plan.problems.push_back({TImportProblem::UnknownCode, p.line, p.code, 1});
+                plan.problems.push_back({TImportProblem::UnknownCode, p.line, p.code, 1, {}});
             } else {
                 ++plan.problems[it.value()].punches;
             }
@@ -814,6 +894,16 @@ TImportSummary WriteImport(TDM &dm, const TImportPlan &plan)
         }
 
     dm.transaction([&] {
+        // The days of everyone imported are this transaction's (in code order, so two imports
+        // never wait for each other in a circle), so a leave or mission saved meanwhile on
+        // another computer is either read below or sees these rows.
+        QVector<int> people;
+        for (const TImportDay &d : plan.days)
+            if (d.outcome == TImportOutcome::Write && !people.contains(d.personalCode))
+                people << d.personalCode;
+        std::sort(people.begin(), people.end());
+        for (int code : people)
+            dm.lockPersonDays(code);
         // Read inside the transaction, so a row written meanwhile is seen.
         Lookups l = readLookups(dm, fromInt, toInt);
         // One prepared statement for every row written.
@@ -871,6 +961,8 @@ TImportSummary WriteImport(TDM &dm, const TImportPlan &plan)
                         false});
             l.recorded.insert(key);
             ++summary.written;
+            if (summary.written == 2)
+                CrashPoint("import:half-written");
         }
     });
     return summary;

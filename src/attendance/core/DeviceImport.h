@@ -62,8 +62,10 @@ struct TPunchColumns {
     bool complete() const { return code >= 0 && date >= 0 && time >= 0; }
 };
 
+// The largest file ReadPunchFile reads.
+constexpr qint64 MaxPunchFileBytes = 512LL * 1024 * 1024;
 // Reads a file (UTF-8, UTF-16 with its mark, Persian digits read as digits). Raises
-// EConvertError when it cannot be read.
+// EConvertError when it cannot be read or is larger than MaxPunchFileBytes.
 TPunchFile ReadPunchFile(const QString &path);
 // The same from text already read; `fileName` decides the kind by its ending.
 TPunchFile ParsePunchText(const QString &text, const QString &fileName);
@@ -97,6 +99,7 @@ struct TImportProblem {
     int line = 0;                 // first line of the problem
     QString text;                 // the line, or the code
     int punches = 0;              // UnknownCode: how many punches carry it
+    QString reason;               // BadLine: why it was refused (English, for the command line)
 };
 
 // Reads every row into punches; rows that do not parse become problems.

@@ -42,6 +42,12 @@ QString TSolarDay::text() const
     return FormatDateText(m_year, m_month, m_day);
 }
 
+bool IsProgramDate(const QString &text)
+{
+    const std::optional<TSolarDay> day = TSolarDay::fromText(text);
+    return day && day->year() >= TSolarDay::FirstYear && day->year() <= TSolarDay::LastYear;
+}
+
 TSolarDayRead ReadSolarDay(const QString &typed)
 {
     static const QRegularExpression loose(QStringLiteral("^([0-9]{4})([/-])([0-9]{1,2})\\2([0-9]{1,2})$"));

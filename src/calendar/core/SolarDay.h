@@ -33,6 +33,11 @@ private:
     int m_year = 0, m_month = 0, m_day = 0;
 };
 
+// A date the program may store: the stored form "YYYY/MM/DD" of a real day in the years
+// TSolarDay::FirstYear..LastYear (the calendar's arithmetic reaches far beyond them, no
+// office's records do). Never raises.
+bool IsProgramDate(const QString &text);
+
 // A date as a person types it: "1405/08/01", "1405-08-01", "1405/8/1", Persian or Arabic-Indic
 // digits, surrounding blanks. The outcome says why a text is refused.
 struct TSolarDayRead {

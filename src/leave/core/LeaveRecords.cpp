@@ -2,6 +2,7 @@
 #include "leave/core/LeaveRecords.h"
 
 #include "calendar/core/SolarDate.h"
+#include "calendar/core/SolarDay.h"
 #include "common/Errors.h"
 #include "leave/core/LeaveTexts.h"
 #include "schedule/core/Durations.h"
@@ -28,7 +29,7 @@ TCheck checkDate(const QString &date, const QString &control)
     digits.remove(QLatin1Char('/')).remove(QLatin1Char(' '));
     if (digits.isEmpty() || date == PlaceholderDate)
         return TCheck::fail(MsgDateRequired, control);
-    if (!Date_IsValidDate(date, dbSolar))
+    if (!IsProgramDate(date))
         return TCheck::fail(MsgWrongDate, control);
     return TCheck::pass();
 }
@@ -363,23 +364,28 @@ void DeleteAbsence(TDM &dm, const TAbsenceKindInfo &info, int id)
 TAbsenceSave SaveAbsence(TDM &dm, const TAbsenceKindInfo &info, const TAbsenceInput &input, int editedId)
 {
     TAbsenceSave saved;
-    saved.check = ValidationAbsence(dm, info, input, editedId);
-    if (!saved.check.passed())
-        return saved;
-    if (info.subject == TAbsenceSubject::Leave) {
-        const TLeaveMaper m = MakeLeaveMaper(input);
-        if (editedId > 0)
-            EditLeave(dm, editedId, m);
-        else
-            editedId = InsertLeave(dm, m);
-    } else {
-        const TMissionMaper m = MakeMissionMaper(input);
-        if (editedId > 0)
-            EditMission(dm, editedId, m);
-        else
-            editedId = InsertMission(dm, m);
-    }
-    saved.id = editedId;
+    // The checks and the write are one transaction that holds the person's records: a second
+    // writer (another window, another computer) waits, then sees this record and is refused.
+    dm.transaction([&] {
+        dm.lockPersonDays(input.PersonalCode);
+        saved.check = ValidationAbsence(dm, info, input, editedId);
+        if (!saved.check.passed())
+            return;
+        if (info.subject == TAbsenceSubject::Leave) {
+            const TLeaveMaper m = MakeLeaveMaper(input);
+            if (editedId > 0)
+                EditLeave(dm, editedId, m);
+            else
+                editedId = InsertLeave(dm, m);
+        } else {
+            const TMissionMaper m = MakeMissionMaper(input);
+            if (editedId > 0)
+                EditMission(dm, editedId, m);
+            else
+                editedId = InsertMission(dm, m);
+        }
+        saved.id = editedId;
+    });
     return saved;
 }
 

@@ -112,6 +112,7 @@ struct TAbsenceSave {
     TCheck check;
     int id = 0;      // the new (or edited) row's ID when the check passed
 };
+// The check and the write are one transaction holding the person's days (TDM::lockPersonDays).
 TAbsenceSave SaveAbsence(TDM &dm, const TAbsenceKindInfo &info, const TAbsenceInput &input, int editedId = 0);
 inline TAbsenceSave AddLeave(TDM &dm, const TAbsenceInput &input) { return SaveAbsence(dm, LeaveKindInfo(), input); }
 inline TAbsenceSave AddMission(TDM &dm, const TAbsenceInput &input) { return SaveAbsence(dm, MissionKindInfo(), input); }

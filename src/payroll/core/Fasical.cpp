@@ -2,6 +2,7 @@
 
 #include "app/core/Schema.h"
 #include "calendar/core/SolarDate.h"
+#include "calendar/core/SolarDay.h"
 #include "payroll/core/PayrollTexts.h"
 
 #include <QStringList>
@@ -82,11 +83,7 @@ const QVector<TFasicalTextColumn> &FasicalTextColumns()
 
 bool IsSolarDate(const QString &text)
 {
-    try {
-        return Date_IsValidDate(text, dbSolar);
-    } catch (const RostivalError &) {
-        return false;   // not even digits where the numbers go
-    }
+    return IsProgramDate(text);
 }
 
 TPayrollCheck ValidationFasical(qint64 personalCode, qint64 workingTimeId, qint64 workingShiftId)

@@ -1,6 +1,7 @@
 #include "payroll/core/PayrollRun.h"
 
 #include "calendar/core/SolarDate.h"
+#include "common/CrashPoint.h"
 #include "payroll/core/PayrollTexts.h"
 #include "payroll/core/PayslipEngine.h"
 
@@ -73,24 +74,28 @@ TPayrollRunResult RunPayroll(TDM &dm, const TPayrollRunRequest &r, const TRunPro
     const qint64 from = intDate(r.fromDate).toLongLong();
     const qint64 to = intDate(r.toDate).toLongLong();
 
-    // Who already has a payslip for exactly this range (under any period or shift).
-    QSet<qint64> paid;
-    {
-        TQuery q(dm);
-        q.setSql(QStringLiteral("SELECT DISTINCT PersonalCode FROM Fasical_tbl WHERE intStartDate = :f AND intFinishDate = :t"));
-        q.bindValue(QStringLiteral(":f"), from);
-        q.bindValue(QStringLiteral(":t"), to);
-        q.open();
-        for (; !q.eof(); q.next())
-            paid.insert(q.asInteger(QStringLiteral("PersonalCode")));
-    }
-    QVector<qint64> toPay;
-    for (const TRunEmployee &e : employees)
-        if (!paid.contains(e.personalCode))
-            toPay << e.personalCode;
-
     TPayrollRunResult result;
     dm.transaction([&] {
+        // Two runs at once take turns from here to their commit, so the second sees the
+        // first's payslips and skips those people (the unique index on person, period, shift
+        // and range refuses a double payslip whatever path it comes by).
+        dm.lockForTransaction(QStringLiteral("payroll run"));
+        // Who already has a payslip for exactly this range (under any period or shift).
+        QSet<qint64> paid;
+        {
+            TQuery q(dm);
+            q.setSql(QStringLiteral("SELECT DISTINCT PersonalCode FROM Fasical_tbl WHERE intStartDate = :f AND intFinishDate = :t"));
+            q.bindValue(QStringLiteral(":f"), from);
+            q.bindValue(QStringLiteral(":t"), to);
+            q.open();
+            for (; !q.eof(); q.next())
+                paid.insert(q.asInteger(QStringLiteral("PersonalCode")));
+        }
+        QVector<qint64> toPay;
+        for (const TRunEmployee &e : employees)
+            if (!paid.contains(e.personalCode))
+                toPay << e.personalCode;
+
         // Everyone's days in one read of the period's records.
         const QHash<qint64, TPayslipQuantities> quantities =
             EvaluateRangeMany(dm, toPay, r.workingTimeId, r.workingShiftId, r.fromDate, r.toDate);
@@ -113,6 +118,8 @@ TPayrollRunResult RunPayroll(TDM &dm, const TPayrollRunRequest &r, const TRunPro
                     ComputePayslip(request, figures.value(e.personalCode), quantities.value(e.personalCode));
                 const qint64 id = writer.append(m);
                 result.saved.push_back({e.personalCode, e.name, id, m.TotalPrice});
+                if (result.saved.size() == 2)
+                    CrashPoint("payroll:run-half-written");
             }
             ++done;
             if (progress && !progress(done, int(employees.size())))

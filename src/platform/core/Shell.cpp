@@ -20,7 +20,16 @@ public:
     bool startProgram(const QString &program, const QStringList &arguments,
                       const QString &workingDirectory) override
     {
-        return QProcess::startDetached(program, arguments, workingDirectory);
+        // The started program gets no share of our terminal or pipes: it outlives us, and a
+        // reader that went away with us must not end it on its first line of output.
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments(arguments);
+        process.setWorkingDirectory(workingDirectory);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        return process.startDetached();
     }
 };
 

@@ -89,7 +89,7 @@ private slots:
         QVERIFY2(dry.out.contains("101 1403/01/01 07:58-16:04\n"), qPrintable(dry.out));
         QVERIFY2(dry.out.contains("102 1403/01/01 21:57-06:02\n"), qPrintable(dry.out));
         QVERIFY2(dry.out.contains("103 1403/01/01 08:10-12:00 12:30-16:00\n"), qPrintable(dry.out));
-        QVERIFY(dry.out.contains("line 11 cannot be read"));
+        QVERIFY2(dry.out.contains("line 11 refused (no date): 101\t2024-03-2x 08:00:00"), qPrintable(dry.out));
         QVERIFY(dry.out.contains("code 555 is no person"));
         QVERIFY(dry.out.contains("Rows to write: 3 (dry run, nothing written)"));
         QCOMPARE(rows(), 0);
@@ -117,6 +117,41 @@ private slots:
         QVERIFY(lines[0].startsWith("PersonalCode,Name,LastName,Date"));
         QVERIFY2(lines[1].startsWith("103,N,L,1403/01/01,"), qPrintable(lines[1]));
         QVERIFY(lines[1].contains(",08:10,12:00,03:50,12:30,16:00,03:30,"));
+    }
+
+    // A line with a day beyond the calendar or outside the years the program keeps is refused
+    // with its reason; the other lines are imported, and two such days never merge.
+    void impossibleDaysAreRefusedLinesNotTheImport()
+    {
+        const QString log = writeFile("years.dat",
+                                      "  101\t2024-04-20 08:00:00\t1\n"
+                                      "  101\t2024-04-20 16:00:00\t1\n"
+                                      "  101\t3178-04-20 08:00:00\t1\n"
+                                      "  101\t1040-04-20 08:00:00\t1\n"
+                                      "  101\t0001-04-21 16:00:00\t1\n"
+                                      "  101\t2622-04-21 16:00:00\t1\n");
+        const Run run = cli({"--home", m_home, "attendance", "import", log});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        for (int line : {3, 4, 5, 6})
+            QVERIFY2(run.out.contains(QStringLiteral("line %1 refused (no day of the years 1300-1999 of the solar calendar)")
+                                          .arg(line)),
+                     qPrintable(run.out));
+        QVERIFY2(run.out.contains("Rows written: 1\n"), qPrintable(run.out));
+        QCOMPARE(rows("Date <= '1300/01/01' OR Date > '1999/12/29'"), 0);
+        QCOMPARE(rows("Date = '1403/02/01' AND PersonalCode = 101"), 1);
+    }
+
+    void aFileNoDeviceWritesIsRefused()
+    {
+        const QString path = m_dir.filePath("huge.dat");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(513LL * 1024 * 1024)); // sparse: no disk is used
+        f.close();
+        const Run run = cli({"--home", m_home, "attendance", "import", path});
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains("is 513 MB; a device log is never larger than 512 MB"), qPrintable(run.err));
+        QFile::remove(path);
     }
 
     void columnsCalendarAndChosenShift()

@@ -146,6 +146,109 @@ private Q_SLOTS:
         }
         TestBackend::dropServerDatabase(server);
     }
+
+    // A move killed at any moment leaves the home on its source, whole; the next run removes
+    // the unfinished copy and finishes. A server left behind refuses writes.
+    void killedMovesAreFinishedByTheNextRun_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<bool>("leavesACopy");
+        QTest::newRow("copying") << "migrate:copied" << false;
+        QTest::newRow("copy committed") << "migrate:target-committed" << true;
+    }
+    void killedMovesAreFinishedByTheNextRun()
+    {
+        if (!TestBackend::usesServer())
+            QSKIP("needs the run's test server");
+        QFETCH(QString, moment);
+        QFETCH(bool, leavesACopy);
+        QTemporaryDir dir;
+        fillHome(dir.path(), QByteArray("picture"));
+        const AppHome home(dir.path());
+        QMap<QString, qint64> before;
+        {
+            TDM file(home.databaseSettings());
+            QVERIFY(file.DataModuleCreate());
+            before = counts(file);
+        }
+        const QString server = TestBackend::prepareHome(home);
+        {
+            QSettings ini(home.iniPath(), QSettings::IniFormat);
+            ini.setValue("Database/Backend", "sqlcipher");
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ROSTIVAL_CRASH_AT", moment);
+        auto killedRun = [&](const QString &direction) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.start(ROSTIVAL_BIN_DIR "/rostival-cli", {"--home", dir.path(), "migrate", direction});
+            p.closeWriteChannel();
+            return p.waitForFinished(120000) && p.exitStatus() == QProcess::CrashExit;
+        };
+
+        QVERIFY(killedRun("--to-server"));
+        QVERIFY(!home.usesServer());
+        Run run = cli({"--home", dir.path(), "migrate", "--to-server"});
+        QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
+        QCOMPARE(run.out.contains("An unfinished copy of an earlier run was removed"), leavesACopy);
+        QVERIFY(home.usesServer());
+        {
+            TDM onServer(home.databaseSettings());
+            QVERIFY(onServer.DataModuleCreate());
+            QCOMPARE(counts(onServer), before);
+            QVERIFY(!onServer.tableNames().contains("rostival_migration"));
+        }
+
+        QVERIFY(QFile::rename(home.databasePath(), home.databasePath() + ".old"));
+        QVERIFY(killedRun("--to-file"));
+        QVERIFY(home.usesServer());
+        QVERIFY(!QFile::exists(home.databasePath()));
+        run = cli({"--home", dir.path(), "migrate", "--to-file"});
+        QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
+        // A file copy is built under a name of its own, left by a kill at either moment.
+        QVERIFY(run.out.contains("An unfinished copy of an earlier run was removed"));
+        QVERIFY(!home.usesServer());
+        {
+            TDM file(home.databaseSettings());
+            QVERIFY(file.DataModuleCreate());
+            QCOMPARE(counts(file), before);
+        }
+        // Another computer still pointed at the server is refused, not written to.
+        DatabaseSettings left = home.databaseSettings();
+        left.backend = DatabaseSettings::Backend::PostgreSql;
+        TDM stale(left);
+        QVERIFY(stale.DataModuleCreate());
+        try {
+            stale.exec("INSERT INTO WorkingTime_tbl (Title) VALUES ('lost')");
+            QFAIL("a server left behind must refuse writes");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.message().contains("moved to a file"), qPrintable(e.message()));
+        }
+        TestBackend::dropServerDatabase(server);
+    }
+
+    void moveIsRefusedWhileAnotherProgramUsesTheFile()
+    {
+        if (!TestBackend::usesServer())
+            QSKIP("needs the run's test server");
+        QTemporaryDir dir;
+        QCOMPARE(cli({"--home", dir.path(), "init"}).code, 0);
+        const AppHome home(dir.path());
+        const QString server = TestBackend::prepareHome(home);
+        {
+            QSettings ini(home.iniPath(), QSettings::IniFormat);
+            ini.setValue("Database/Backend", "sqlcipher");
+        }
+        {
+            TDM program(home.databaseSettings());
+            QVERIFY(program.DataModuleCreate());
+            const Run run = cli({"--home", dir.path(), "migrate", "--to-server"});
+            QCOMPARE(run.code, 1);
+            QVERIFY2(run.err.contains("Another program is using the database"), qPrintable(run.err));
+            QVERIFY(!home.usesServer());
+        }
+        TestBackend::dropServerDatabase(server);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliDatabase)

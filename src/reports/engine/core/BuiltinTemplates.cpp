@@ -1,4 +1,6 @@
 #include "reports/engine/core/BuiltinTemplates.h"
+
+#include "app/core/Home.h"
 #include "reports/engine/core/FrameTexts.h"
 
 #include <QDir>
@@ -234,7 +236,7 @@ ReportTemplate sampleListTemplate()
 
 bool installDefaultTemplates(const QString &reportDir, QStringList *written, QString *error)
 {
-    if (!QDir().mkpath(reportDir)) {
+    if (!MakeOwnerOnlyFolder(reportDir)) {
         if (error)
             *error = QStringLiteral("cannot create %1").arg(reportDir);
         return false;
