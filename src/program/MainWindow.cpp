@@ -76,6 +76,7 @@ const QVector<DashboardEntry> &dashboardEntries()
         {"gpbReport", "btnReportMission", QStringLiteral("گزارش خلاصه ماموریت"), "mission-summary"},
         {"gpbReport", "btnReportLeave", QStringLiteral("گزارش خلاصه مرخصی"), "leave-summary"},
         {"gpbReport", "btnReportFasical", QStringLiteral("گزارش عملکرد مالی"), "financial-report"},
+        {"gpbReport", "btnInsuranceList", QStringLiteral("لیست بیمه تامین اجتماعی"), "insurance-list"},
         {"gpbOptions", "btnSetting", QStringLiteral("تنظیمات برنامه"), "settings"},
         {"gpbOptions", "btnPhoneBook", QStringLiteral("دفترچه تلفن"), "phonebook"},
         {"gpbOptions", "btnUser", QStringLiteral("تعریف کاربر"), "users"},

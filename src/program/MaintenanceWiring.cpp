@@ -4,6 +4,8 @@
 #include "maintenance/ui/AutomaticBackup.h"
 #include "maintenance/ui/BackupWindow.h"
 #include "maintenance/ui/DeleteAllWindow.h"
+#include "insurance/ui/InsuranceSettingsPage.h"
+#include "insurance/core/InsuranceTexts.h"
 #include "maintenance/ui/SettingWindow.h"
 #include "maintenance/ui/UpdateController.h"
 #include "program/Startup.h"
@@ -17,6 +19,10 @@ void RegisterMaintenanceWindows(RostivalSession &session)
     const AppHome &home = *session.home;
 
     auto *frmSetting = new TfrmSetting(dm, &main);
+    // The social-security list's settings on their own tab.
+    auto *insurance = new TInsuranceSettingsPage(dm);
+    frmSetting->addPage({InsuranceText::TabTitle, insurance, [insurance] { insurance->load(); },
+                         [insurance] { return insurance->check(); }, [insurance] { insurance->save(); }});
     // Saved changes show on the dashboard as soon as the window closes.
     frmSetting->afterClose = [&main] {
         main.Dayli();

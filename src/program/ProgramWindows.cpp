@@ -13,4 +13,5 @@ void RegisterProgramWindows(RostivalSession &session)
     RegisterReportsWindows(session);
     RegisterPayrollWindows(session);
     RegisterFinanceWindows(session);
+    RegisterInsuranceWindows(session);
 }

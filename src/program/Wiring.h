@@ -35,3 +35,4 @@ void RegisterMaintenanceWindows(RostivalSession &session);
 void RegisterReportsWindows(RostivalSession &session);
 void RegisterPayrollWindows(RostivalSession &session);
 void RegisterFinanceWindows(RostivalSession &session);
+void RegisterInsuranceWindows(RostivalSession &session);

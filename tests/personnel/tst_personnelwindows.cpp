@@ -20,6 +20,8 @@
 #include "users/core/Session.h"
 #include "users/core/Users.h"
 
+#include <QLabel>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -316,6 +318,35 @@ private slots:
         QCOMPARE(column(dm, "BaseSalary", 123).toLongLong(), 1250000);
         QCOMPARE(column(dm, "BirthDate", 123).toString(), QStringLiteral("1370/07/01"));
         QCOMPARE(column(dm, "intBirthDate", 123).toInt(), 13700701);
+    }
+
+    // The job code and nationality are kept; an insurance number longer than the list's eight
+    // digits is pointed out while it is typed (and still saved as typed).
+    void jobCodeNationalityAndTheInsuranceNumberNote()
+    {
+        NewPersonFixture p;
+        TfrmPersonalInfoInsert *entry = p.entry;
+        entry->edtPersonalCode->setText(QStringLiteral("77"));
+        auto *job = entry->findChild<QLineEdit *>(QStringLiteral("edtJobCode"));
+        auto *nationality = entry->findChild<QLineEdit *>(QStringLiteral("edtNationality"));
+        auto *number = entry->findChild<QLineEdit *>(QStringLiteral("edtEnsuranceNum"));
+        auto *note = entry->findChild<QLabel *>(QStringLiteral("lblInsuranceNumberNote"));
+        QVERIFY(job && nationality && number && note);
+        typeText(job, QStringLiteral("012345"));
+        typeText(nationality, QStringLiteral("ایرانی"));
+        typeText(number, QStringLiteral("12345678"));
+        QVERIFY(!note->isVisible());
+        typeText(number, QStringLiteral("90"));
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("شماره بیمه در لیست بیمه تامین اجتماعی 8 رقم است؛ شماره واردشده بلندتر است و لیست با آن نوشته نمی‌شود."));
+        number->backspace();
+        number->backspace();
+        QVERIFY(!note->isVisible());
+        entry->btnOk->click();
+        QCOMPARE(p.messages.lastText(), QStringLiteral("اطلاعات پرسنل با موفقیت ثبت شد"));
+        QCOMPARE(column(p.dm(), "JobCode", 77).toString(), QStringLiteral("012345"));
+        QCOMPARE(column(p.dm(), "Nationality", 77).toString(), QStringLiteral("ایرانی"));
+        QCOMPARE(column(p.dm(), "EnsuranceNum", 77).toString(), QStringLiteral("12345678"));
     }
 
     void editPerson()

@@ -318,6 +318,7 @@ private Q_SLOTS:
         QTest::newRow("btnReportMission") << QStringLiteral("gpbReport") << QStringLiteral("btnReportMission") << QStringLiteral("گزارش خلاصه ماموریت");
         QTest::newRow("btnReportLeave") << QStringLiteral("gpbReport") << QStringLiteral("btnReportLeave") << QStringLiteral("گزارش خلاصه مرخصی");
         QTest::newRow("btnReportFasical") << QStringLiteral("gpbReport") << QStringLiteral("btnReportFasical") << QStringLiteral("گزارش عملکرد مالی");
+        QTest::newRow("btnInsuranceList") << QStringLiteral("gpbReport") << QStringLiteral("btnInsuranceList") << QStringLiteral("لیست بیمه تامین اجتماعی");
         QTest::newRow("btnSetting") << QStringLiteral("gpbOptions") << QStringLiteral("btnSetting") << QStringLiteral("تنظیمات برنامه");
         QTest::newRow("btnPhoneBook") << QStringLiteral("gpbOptions") << QStringLiteral("btnPhoneBook") << QStringLiteral("دفترچه تلفن");
         QTest::newRow("btnUser") << QStringLiteral("gpbOptions") << QStringLiteral("btnUser") << QStringLiteral("تعریف کاربر");
@@ -383,6 +384,7 @@ private Q_SLOTS:
             {QStringLiteral("gpbReport"), QStringLiteral("btnReportMission")},
             {QStringLiteral("gpbReport"), QStringLiteral("btnReportLeave")},
             {QStringLiteral("gpbReport"), QStringLiteral("btnReportFasical")},
+            {QStringLiteral("gpbReport"), QStringLiteral("btnInsuranceList")},
             {QStringLiteral("gpbOptions"), QStringLiteral("btnSetting")},
             {QStringLiteral("gpbOptions"), QStringLiteral("btnPhoneBook")},
             {QStringLiteral("gpbOptions"), QStringLiteral("btnUser")},

@@ -15,6 +15,7 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,6 +39,7 @@ const QString TipSoftLockTime = QStringLiteral("با وارد کردن صفر ق
 const QString TipDayAlarm = QStringLiteral("با وارد کردن تعداد روز صفر یادآوری غیر فعال میشود");
 const QString BtnChooseLogo = QStringLiteral("انتخاب عکس");
 const QString MsgSaved = QStringLiteral("اطلاعات  با موفقیت ثبت  شد");
+const QString TabCompany = QStringLiteral("اطلاعات شرکت");
 
 const QString TipClearLogo = QStringLiteral("پاک کردن لوگو");
 const QString MsgSoftLockNotNumber =
@@ -179,8 +181,16 @@ TfrmSetting::TfrmSetting(TDM &dm, QWidget *parent)
     logoColumn->addStretch(1);
     top->addLayout(logoColumn);
 
-    ContentLayout->addLayout(top);
-    ContentLayout->addStretch(1);
+    // The company's boxes on the first tab; other subsystems add theirs after it.
+    tabSetting = new QTabWidget(Content);
+    tabSetting->setObjectName(QStringLiteral("tabSetting"));
+    auto *companyPage = new QWidget;
+    companyPage->setObjectName(QStringLiteral("tabCompany"));
+    auto *companyLayout = new QVBoxLayout(companyPage);
+    companyLayout->addLayout(top);
+    companyLayout->addStretch(1);
+    tabSetting->addTab(companyPage, TabCompany);
+    ContentLayout->addWidget(tabSetting, 1);
 
     connect(btnLogo, &QToolButton::clicked, this, [this] {
         const QByteArray chosen = ChooseJpegPicture(this, BtnChooseLogo);
@@ -202,6 +212,9 @@ void TfrmSetting::loadSetting()
 {
     const SettingRow row = LoadSetting(m_dm);
     const TSettingMaper &v = row.values;
+    for (const TSettingsPage &page : std::as_const(m_pages))
+        if (page.load)
+            page.load();
     edtCompanyName->setText(v.CompanyName);
     edtTell->setText(v.Tell);
     edtEconomicCode->setText(v.EconomicCode);
@@ -254,14 +267,30 @@ std::optional<TSettingMaper> TfrmSetting::collect()
     return v;
 }
 
+void TfrmSetting::addPage(const TSettingsPage &page)
+{
+    m_pages.push_back(page);
+    tabSetting->addTab(page.widget, page.title);
+}
+
 void TfrmSetting::onOk()
 {
-    // Every box is checked before anything is written; the logo and the values then go in
-    // one write.
+    // Every box of every tab is checked before anything is written; the logo and the values
+    // then go in one write.
     const std::optional<TSettingMaper> values = collect();
     if (!values)
         return;
-    EditSetting(m_dm, *values, m_logo);
+    for (const TSettingsPage &page : std::as_const(m_pages))
+        if (page.check && !page.check()) {
+            tabSetting->setCurrentWidget(page.widget);
+            return;
+        }
+    m_dm.transaction([&] {
+        EditSetting(m_dm, *values, m_logo);
+        for (const TSettingsPage &page : std::as_const(m_pages))
+            if (page.save)
+                page.save();
+    });
     ShowMessage(MsgSaved, mtOk);
     loadSetting();
 }

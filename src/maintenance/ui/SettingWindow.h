@@ -11,7 +11,18 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QTabWidget;
 struct TSettingMaper;
+
+// A further tab of settings another subsystem keeps (the program adds them): filled when the
+// window shows, checked before anything is saved, saved with the rest.
+struct TSettingsPage {
+    QString title;
+    QWidget *widget = nullptr;
+    std::function<void()> load;
+    std::function<bool()> check;   // false: it showed its warning and focused its box
+    std::function<void()> save;
+};
 
 class TfrmSetting : public TfrmBaseInsert {
     Q_OBJECT
@@ -37,6 +48,9 @@ public:
     QLabel *imgLogo = nullptr;
     QToolButton *btnLogo = nullptr;       // choose a JPEG file
     QToolButton *btnClearLogo = nullptr;
+    QTabWidget *tabSetting = nullptr;     // the company's page first, then the added ones
+
+    void addPage(const TSettingsPage &page);
 
     // Runs after the window closes; the program lets the main window redraw its saying,
     // logo and company name.
@@ -67,4 +81,5 @@ private:
 
     TDM &m_dm;
     QByteArray m_logo;
+    QVector<TSettingsPage> m_pages;
 };

@@ -163,6 +163,7 @@ const InsertColumns &insertColumns()
         }
         for (const TExcelReference &ref : ExcelReferences())
             c.names << QLatin1String(ref.idColumn);
+        c.names << QStringLiteral("JobCode");
         QStringList marks;
         for (int i = 0; i < c.names.size(); ++i)
             marks << QStringLiteral("?");
@@ -188,6 +189,7 @@ QVariant textOrNull(const QString &text)
 
 const QString ExcelImport::SheetName = QStringLiteral("Sheet1");
 const QString ExcelImport::NoDate = QStringLiteral("1300/00/00");
+const QString ExcelJobCodeTitle = QStringLiteral("کد شغل");
 
 const QVector<TExcelColumn> &ExcelColumns()
 {
@@ -360,6 +362,7 @@ TExcelImport CheckExcelSheet(TDM &dm, const TSheetGrid &sheet, const TExcelChoic
         result.stop = TExcelStop::MissingTitles;
         return result;
     }
+    const int jobCodeAt = columns.value(NormalizeExcelTitle(ExcelJobCodeTitle), -1);
 
     QSet<qint64> inTable;
     {
@@ -412,6 +415,8 @@ TExcelImport CheckExcelSheet(TDM &dm, const TSheetGrid &sheet, const TExcelChoic
         m.PersonalCode = code;
         for (int i = 1; i < base.size(); ++i)
             m.*(base.at(i).text) = fitted(cellText(sheet.cell(r, baseAt.at(i))), base.at(i).column);
+        if (jobCodeAt >= 0)
+            m.JobCode = fitted(cellText(sheet.cell(r, jobCodeAt)), "JobCode");
 
         for (const TExcelOptionalColumn &col : ExcelOptionalColumns()) {
             if (col.isDate()) {
@@ -487,6 +492,7 @@ void InsertExcel(TDM &dm, const TExcelMaper &m)
     }
     for (const TExcelReference &ref : ExcelReferences())
         q->addBindValue(intOrNull(m.*(ref.id)));
+    q->addBindValue(textOrNull(ExcelStoredText(m.JobCode, "JobCode")));
     q->execSql();
 }
 

@@ -34,6 +34,8 @@ struct TExcelMaper {
     QString PepoleOfDependent, Education, Schooling, Insurance, Tell, HomeTell, EnsuranceNum;
     QString EmploymentType, Post, Address, ServisPlace, Bank, AccountNumber, ShabaNumber;
     QString Description, CartBank, Sex, unt;
+    // Read when the workbook has a "کد شغل" column (ExcelJobCodeTitle); empty otherwise.
+    QString JobCode;
 
     // Optional dates: text, and its int companion (0 when the text is no real date, which
     // is written as an empty companion).
@@ -69,6 +71,9 @@ struct TExcelColumn {
     QString TExcelMaper::*text; // nullptr for the code
 };
 const QVector<TExcelColumn> &ExcelColumns();
+// The job code of the social-security list: read when the workbook has the column, never
+// required (workbooks made before it still import).
+extern const QString ExcelJobCodeTitle;
 
 // An optional column: its tick box caption, its workbook title and its table column.
 struct TExcelOptionalColumn {

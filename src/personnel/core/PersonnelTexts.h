@@ -59,6 +59,11 @@ inline const QString LabelBank = QStringLiteral("بانک");
 inline const QString LabelSchooling = QStringLiteral("تحصیلات");
 inline const QString LabelEnsuranceNum = QStringLiteral("شماره بیمه");
 inline const QString LabelPost = QStringLiteral("پست سازمانی");
+inline const QString LabelJobCode = QStringLiteral("کد شغل");
+inline const QString LabelNationality = QStringLiteral("ملیت");
+// Shown under the insurance number while it holds more digits than the list's eight.
+inline const QString NoteLongInsuranceNumber =
+    QStringLiteral("شماره بیمه در لیست بیمه تامین اجتماعی 8 رقم است؛ شماره واردشده بلندتر است و لیست با آن نوشته نمی‌شود.");
 inline const QString LabelServisPlace = QStringLiteral("محل خدمت");
 inline const QString LabelAccountNumber = QStringLiteral("شماره حساب");
 inline const QString LabelShabaNumber = QStringLiteral("شماره شبا");
@@ -188,7 +193,9 @@ inline const QVector<QPair<QString, QString>> PersonalListColumns = {
     {QStringLiteral("ServisPlace"), QStringLiteral("محل خدمت")},
     {QStringLiteral("ContractNumber"), QStringLiteral("شماره قرارداد")},
     {QStringLiteral("CartBank"), QStringLiteral("شماره کارت بانکی")},
-    {QStringLiteral("Unit"), QStringLiteral("واحد سازمانی")}
+    {QStringLiteral("Unit"), QStringLiteral("واحد سازمانی")},
+    {QStringLiteral("JobCode"), QStringLiteral("کد شغل")},
+    {QStringLiteral("Nationality"), QStringLiteral("ملیت")}
 };
 inline const QVector<QPair<QString, QString>> PickerColumns = {
     {QStringLiteral("PersonalCode"), QStringLiteral("کد پرسنلی")},

@@ -50,6 +50,7 @@ const QStringList &CodeColumns()
         QStringLiteral("HomeTell"), QStringLiteral("EnsuranceNum"), QStringLiteral("AccountNumber"),
         QStringLiteral("ShabaNumber"), QStringLiteral("CartBank"), QStringLiteral("ContractNumber"),
         QStringLiteral("NumberHealthCard"), QStringLiteral("NumberNoWrong"), QStringLiteral("NumberNoAddiction"),
+        QStringLiteral("JobCode"),
     };
     return columns;
 }
@@ -72,7 +73,8 @@ const QHash<QString, QString> &labels()
         {QStringLiteral("WorkingTimeID"), QStringLiteral("دوره کاری پیش فرض")},
         {QStringLiteral("WorkingShiftID"), QStringLiteral("شیفت کاری پیش فرض")},
         {QStringLiteral("Schooling"), LabelSchooling}, {QStringLiteral("EnsuranceNum"), LabelEnsuranceNum},
-        {QStringLiteral("Post"), LabelPost}, {QStringLiteral("ServisPlace"), LabelServisPlace},
+        {QStringLiteral("Post"), LabelPost}, {QStringLiteral("JobCode"), LabelJobCode},
+        {QStringLiteral("Nationality"), LabelNationality}, {QStringLiteral("ServisPlace"), LabelServisPlace},
         {QStringLiteral("AccountNumber"), LabelAccountNumber}, {QStringLiteral("ShabaNumber"), LabelShabaNumber},
         {QStringLiteral("CartBank"), LabelCartBank}, {QStringLiteral("ContractNumber"), LabelContractNumber},
         {QStringLiteral("DatePickerStart"), LabelDatePickerStart}, {QStringLiteral("DatePickerEnd"), LabelDatePickerEnd},
@@ -267,6 +269,7 @@ QWidget *TfrmPersonalInfoInsert::buildPersonalTab()
     text(QStringLiteral("Place"));
     pairs.add(fieldLabel(LabelBirthDate, page), addDate(QStringLiteral("BirthDate")));
     text(QStringLiteral("Sex"));
+    text(QStringLiteral("Nationality"));
     text(QStringLiteral("Married"));
     text(QStringLiteral("NumChild"));
     text(QStringLiteral("PepoleOfDependent"));
@@ -278,6 +281,7 @@ QWidget *TfrmPersonalInfoInsert::buildPersonalTab()
     combo(QStringLiteral("EmploymentType"));
     combo(QStringLiteral("Unit"));
     text(QStringLiteral("Post"));
+    text(QStringLiteral("JobCode"));
     text(QStringLiteral("ServisPlace"));
     // The person's own period and shift: the device import files the person's days there.
     combo(QStringLiteral("WorkingTimeID"));
@@ -293,6 +297,20 @@ QWidget *TfrmPersonalInfoInsert::buildPersonalTab()
     pairs.add(fieldLabel(LabelDescription, page), addText(QStringLiteral("Description")), 3);
     auto *fields = new QVBoxLayout;
     fields->addLayout(grid);
+    // The social-security list takes eight digits: a longer number is pointed out as it is typed.
+    lblInsuranceNumberNote = new QLabel(NoteLongInsuranceNumber, page);
+    lblInsuranceNumberNote->setObjectName(QStringLiteral("lblInsuranceNumberNote"));
+    lblInsuranceNumberNote->setStyleSheet(QStringLiteral("color: #a4262c;"));
+    lblInsuranceNumberNote->setWordWrap(true);
+    lblInsuranceNumberNote->hide();
+    fields->addWidget(lblInsuranceNumberNote);
+    QLineEdit *insuranceNumber = m_texts.value(QStringLiteral("EnsuranceNum"));
+    connect(insuranceNumber, &QLineEdit::textChanged, this, [this](const QString &typed) {
+        int digits = 0;
+        for (QChar c : typed)
+            digits += c.isDigit() ? 1 : 0;
+        lblInsuranceNumberNote->setVisible(digits > 8);
+    });
     fields->addStretch(1);
     row->addLayout(fields, 1);
 

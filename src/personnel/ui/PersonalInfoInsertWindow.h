@@ -8,6 +8,7 @@
 #include <QHash>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QTabWidget;
 class SolarDateEdit;
@@ -30,6 +31,7 @@ public:
     QLineEdit *edtPersonalCode = nullptr;
     QLineEdit *edtName = nullptr;
     QLineEdit *edtLastName = nullptr;
+    QLabel *lblInsuranceNumberNote = nullptr;   // shown while the insurance number is too long
     QLineEdit *edtTotalMozd = nullptr;
     TPictureBox *imgPersonal = nullptr;
     QToolButton *btnChoosePhoto = nullptr;   // "انتخاب نمایید"

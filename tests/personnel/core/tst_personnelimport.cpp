@@ -539,6 +539,33 @@ private slots:
         QCOMPARE(person(home.dm(), 55).value("Loan").toInt(), 1500);
     }
 
+    // The job code is read when the workbook has its column (a number cell loses nothing of
+    // the code), and a workbook without it still imports.
+    void jobCodeWhenTheWorkbookHasIt()
+    {
+        TSheetGrid sheet;
+        for (int i = 0; i < ExcelColumns().size(); ++i)
+            sheet.setCell(0, i, ExcelColumns().at(i).title);
+        const int jobAt = int(ExcelColumns().size()) + 2;
+        sheet.setCell(0, jobAt, QStringLiteral(" کد  شغل "));
+        sheet.setCell(1, 0, 700.0);
+        sheet.setCell(1, jobAt, QStringLiteral("۰۱۲۳۴۵"));
+        sheet.setCell(2, 0, 701.0);
+        sheet.setCell(2, jobAt, 241101.0);
+        sheet.setCell(3, 0, 702.0);
+        TestHome home;
+        QCOMPARE(ImportExcelSheet(home.dm(), sheet, {}).imported, 3);
+        QCOMPARE(person(home.dm(), 700).value("JobCode").toString(), QStringLiteral("۰۱۲۳۴۵"));
+        QCOMPARE(person(home.dm(), 701).value("JobCode").toString(), QStringLiteral("241101"));
+        QVERIFY(person(home.dm(), 702).value("JobCode").toString().isEmpty());
+
+        TSheetGrid without;
+        for (int i = 0; i < ExcelColumns().size(); ++i)
+            without.setCell(0, i, ExcelColumns().at(i).title);
+        without.setCell(1, 0, 703.0);
+        QCOMPARE(ImportExcelSheet(home.dm(), without, {}).imported, 1);
+    }
+
     void optionalColumnsByAnyName()
     {
         QCOMPARE(ExcelOptionalColumns().size(), 33);
