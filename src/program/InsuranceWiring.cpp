@@ -1,6 +1,6 @@
 #include "program/Wiring.h"
 
-#include "app/ui/MainWindow.h"
+#include "program/MainWindow.h"
 #include "insurance/ui/InsuranceListWindow.h"
 #include "program/Startup.h"
 
