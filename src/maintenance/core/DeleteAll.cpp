@@ -10,7 +10,8 @@ const std::vector<TDeleteAllStep> &DeleteAllSteps()
         {QStringLiteral("Attachment"), 30},        {QStringLiteral("Dic_tbl"), 40},
         {QStringLiteral("Fasical_tbl"), 50},       {QStringLiteral("FinancialInfo_tbl"), 60},
         {QStringLiteral("FinancialType_tbl"), 70}, {QStringLiteral("LeaveType_tbl"), 80},
-        {QStringLiteral("Loan_tbl"), 90},          {QStringLiteral("Mission_tbl"), 92},
+        // A loan's instalments go with it: left behind they would belong to no loan.
+        {QStringLiteral("LoanPayment_tbl"), 90},   {QStringLiteral("Loan_tbl"), 90},          {QStringLiteral("Mission_tbl"), 92},
         {QStringLiteral("MissionType_tbl"), 94},   {QStringLiteral("PersonalInfo_tbl"), 96},
         {QStringLiteral("PhoneBook_tbl"), 98},     {QStringLiteral("Leave_tbl"), 98},
         {QStringLiteral("ReportDayli_tbl"), 98},   {QStringLiteral("ReportKol_tbl"), 98},

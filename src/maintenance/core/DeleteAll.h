@@ -1,7 +1,7 @@
 #pragma once
-// Delete all data: empties the twenty tables of working data in one transaction, keeping the
-// user accounts, their rights and the settings, after a backup of everything to the home's
-// Backup folder. Only the password of the database's first account (UsersID 1) opens it.
+// Delete all data: empties the twenty tables of working data (and the loans' instalments) in
+// one transaction, keeping the user accounts, their rights and the settings, after a backup of
+// everything to the home's Backup folder. Only the password of the database's first account (UsersID 1) opens it.
 #include "app/core/DataModule.h"
 #include "app/core/Home.h"
 

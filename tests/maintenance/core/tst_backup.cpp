@@ -365,8 +365,8 @@ private Q_SLOTS:
         QVERIFY(ListBackups(t.home()).isEmpty());
     }
 
-    // Exactly the twenty tables lose their rows, in their order, with a backup first; the
-    // second time finds them empty and succeeds as well.
+    // Exactly the twenty tables (and the loans' instalments with the loans) lose their rows, in
+    // their order, with a backup first; the second time finds them empty and succeeds as well.
     void deleteAllEmptiesTheTwentyTablesTwice()
     {
         TestHome t;
@@ -376,13 +376,14 @@ private Q_SLOTS:
         QSet<QString> emptied;
         for (const TDeleteAllStep &step : DeleteAllSteps())
             emptied.insert(step.table.toLower());
-        QCOMPARE(emptied.size(), 20);
+        QCOMPARE(emptied.size(), 21);
+        QVERIFY(emptied.contains("loanpayment_tbl"));
 
         QList<int> progress;
         const QDateTime now(QDate(2026, 12, 15), QTime(14, 30, 5));
         const TDeleteAllOutcome first = DeleteAllData(t.dm(), t.home(), "first-pass", now, [&](int p) { progress << p; });
         QCOMPARE(int(first.result), int(TDeleteAllResult::Done));
-        QCOMPARE(progress, QList<int>({0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 92, 94, 96, 98, 98, 98, 98, 98, 98, 98, 100}));
+        QCOMPARE(progress, QList<int>({0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 90, 92, 94, 96, 98, 98, 98, 98, 98, 98, 98, 100}));
         for (const auto &[table, rows] : t.dm().rowCounts()) {
             if (emptied.contains(table.toLower()))
                 QVERIFY2(rows == 0, qPrintable(table));
@@ -409,12 +410,12 @@ private Q_SLOTS:
         TestHome t;
         CreateAdministrator(t.dm(), "first", "First", "first-pass");
         fillEveryTable(t.dm());
-        refuseDeletesFrom(t.dm(), "Leave_tbl"); // the fourteenth of the twenty
+        refuseDeletesFrom(t.dm(), "Leave_tbl"); // the fifteenth of the twenty-one
         const auto before = t.dm().rowCounts();
         QList<int> progress;
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, DeleteAllData(t.dm(), t.home(), "first-pass",
                                                                QDateTime::currentDateTime(), [&](int p) { progress << p; }));
-        QCOMPARE(progress.size(), 14); // 0 and the thirteen tables before it
+        QCOMPARE(progress.size(), 15); // 0 and the fourteen tables before it
         QCOMPARE(t.dm().rowCounts(), before);
         QVERIFY(!t.dm().inTransaction());
     }
