@@ -252,7 +252,7 @@ QString AttendanceLengthQuestion(TDM &dm, const TAttendanceInput &input)
 
 TAttendanceCheck CheckAttendanceBoxes(TAttendanceInput &input)
 {
-    using namespace AttendanceControls;
+    using namespace AttendanceFields;
     bool dateRead = false;
     try {
         dateRead = input.Date.size() == 10 && Date_IsValidDate(input.Date, dbSolar);

@@ -61,6 +61,7 @@ inline const std::array<QString, 3> Arrival{QStringLiteral("ArrivalTime1"), QStr
 inline const std::array<QString, 3> Exit{QStringLiteral("ExitTime1"), QStringLiteral("ExitTime2"),
                                          QStringLiteral("ExitTime3")};
 inline const std::array<QString, 3> Pair{QStringLiteral("Pair1"), QStringLiteral("Pair2"), QStringLiteral("Pair3")};
+inline const QString SpecialDay = QStringLiteral("StatusSpecificTime");
 } // namespace AttendanceFields
 
 // What a validation returns: the message and the field that failed; empty message: passed.

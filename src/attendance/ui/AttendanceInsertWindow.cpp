@@ -377,7 +377,8 @@ void TfrmAttendanceInsert::onOk()
         FieldControls fields{{AttendanceFields::Person, cmbPersonalName},
                              {AttendanceFields::WorkingTime, cmbWorkingTime},
                              {AttendanceFields::WorkingShift, cmbWorkingShift},
-                             {AttendanceFields::Date, edtDate->lineEdit()}};
+                             {AttendanceFields::Date, edtDate->lineEdit()},
+                             {AttendanceFields::SpecialDay, chbSpecificTime}};
         for (int k = 0; k < 3; ++k) {
             fields.map(AttendanceFields::Arrival[k], edtArrivalTime[k]);
             fields.map(AttendanceFields::Exit[k], edtExitTime[k]);

@@ -188,19 +188,19 @@ private slots:
         QTest::addColumn<bool>("special");
         QTest::addColumn<QString>("message");   // its first line
         QTest::addColumn<QString>("named");     // what the message names
-        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("field");
         const QString wrongTime = QStringLiteral("ساعت وارد شده اشتباه است");
         const QString box = QStringLiteral("زمان ورود و خروج اول، از ساعت");
-        QTest::newRow("hour 25") << "1403/01/01" << "25:00" << 0 << false << wrongTime << box << "edtArrivalTime1";
-        QTest::newRow("minute 61") << "1403/01/01" << "08:61" << 0 << false << wrongTime << box << "edtArrivalTime1";
-        QTest::newRow("blank time") << "1403/01/01" << "  :  " << 0 << false << wrongTime << box << "edtArrivalTime1";
+        QTest::newRow("hour 25") << "1403/01/01" << "25:00" << 0 << false << wrongTime << box << "ArrivalTime1";
+        QTest::newRow("minute 61") << "1403/01/01" << "08:61" << 0 << false << wrongTime << box << "ArrivalTime1";
+        QTest::newRow("blank time") << "1403/01/01" << "  :  " << 0 << false << wrongTime << box << "ArrivalTime1";
         QTest::newRow("incomplete date") << "1403/01/  " << "08:00" << 0 << false << "تاریخ وارد شده اشتباه است"
-                                         << "«تاریخ»" << "edtDate";
+                                         << "«تاریخ»" << "Date";
         QTest::newRow("no such day") << "1403/12/31" << "08:00" << 0 << false << "تاریخ وارد شده اشتباه است"
-                                     << "1403/12/31" << "edtDate";
+                                     << "1403/12/31" << "Date";
         QTest::newRow("special day without special length")
             << "1403/01/01" << "08:00" << 1 << true << "برای این شیفت ساعت روز خاص تعریف نشده است" << "روز خاص"
-            << "chbSpecificTime";
+            << "StatusSpecificTime";
     }
     void unreadableValuesAreNamedFirst()
     {
@@ -219,7 +219,7 @@ private slots:
         const TAttendanceSave s = SaveAttendance(dm(), fmNew, in);
         QVERIFY2(s.check.message.startsWith(message), qPrintable(s.check.message));
         QVERIFY2(s.check.message.contains(named), qPrintable(s.check.message));
-        QTEST(s.check.control, "control");
+        QTEST(s.check.field, "field");
         QCOMPARE(count(dm(), "SELECT COUNT(*) FROM Attendance_tbl"), 0);
     }
 
