@@ -46,6 +46,10 @@ TAbsenceListSql AbsenceListSql(const TAbsenceKindInfo &info, const TAbsenceFilte
         conditions << QStringLiteral("A.PersonalCode = ?");
         params << filter.PersonalCode;
     }
+    if (filter.byPeriodShift) {
+        conditions << QStringLiteral("A.WorkingTimeID = ? AND A.WorkingShiftID = ?");
+        params << filter.WorkingTimeID << filter.WorkingShiftID;
+    }
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY A.%1, A.ID").arg(info.intDateColumn);

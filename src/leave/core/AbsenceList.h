@@ -15,6 +15,10 @@ struct TAbsenceFilter {
     bool byDate = false;
     QString FromDate;   // "YYYY/MM/DD"
     QString ToDate;
+    // Only the records of one work period and shift.
+    bool byPeriodShift = false;
+    int WorkingTimeID = 0;
+    int WorkingShiftID = 0;
 };
 
 // Field names of the list besides the table's own columns (ID, PersonalCode, LeaveDate /
