@@ -304,11 +304,11 @@ rpt::ReportTemplate AbsenceReportTemplate(TAbsenceReportPair pair, TAbsenceSubje
     options.title = w.shortTitle;
     options.page = rpt::pageOf(QStringLiteral("Letter"), false);
     QVector<rpt::ListColumn> columns = {
-        {kEmployeeName, f(ds, AbsenceListField::LastName), 35, rpt::HAlign::Start, {}, {}},
-        {kPeriodName, f(ds, AbsenceListField::WorkingTimeTitle), 30, rpt::HAlign::Start, {}, {}},
-        {kShiftName, f(ds, AbsenceListField::WorkingShiftTitle), 30, rpt::HAlign::Start, {}, {}},
-        {w.shortHoursCaption, f(ds, QStringLiteral("THour")), 25, rpt::HAlign::Center, {}, {}},
-        {w.shortDaysCaption, f(ds, QStringLiteral("TDay")), 25, rpt::HAlign::Center, {}, {}},
+        {kEmployeeName, f(ds, AbsenceListField::LastName), 30, rpt::HAlign::Start, {}, {}},
+        {kPeriodName, f(ds, AbsenceListField::WorkingTimeTitle), 25, rpt::HAlign::Start, {}, {}},
+        {kShiftName, f(ds, AbsenceListField::WorkingShiftTitle), 25, rpt::HAlign::Start, {}, {}},
+        {w.shortHoursCaption, f(ds, QStringLiteral("THour")), 36, rpt::HAlign::Center, {}, {}},
+        {w.shortDaysCaption, f(ds, QStringLiteral("TDay")), 36, rpt::HAlign::Center, {}, {}},
     };
     return rpt::buildListTemplate(options, columns);
 }

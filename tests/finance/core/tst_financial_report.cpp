@@ -9,6 +9,8 @@
 
 using namespace finance_test;
 
+Q_DECLARE_METATYPE(TFinancialReportFilter)
+
 class TestFinancialReport : public QObject {
     Q_OBJECT
 
@@ -120,8 +122,6 @@ private Q_SLOTS:
         QVERIFY(!r.rows);
     }
 };
-
-Q_DECLARE_METATYPE(TFinancialReportFilter)
 
 QTEST_GUILESS_MAIN(TestFinancialReport)
 #include "tst_financial_report.moc"

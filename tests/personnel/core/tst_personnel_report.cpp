@@ -120,7 +120,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(TPersonnelReportFilter)
-
 QTEST_GUILESS_MAIN(TestPersonnelReport)
 #include "tst_personnel_report.moc"

@@ -24,32 +24,34 @@ QString fieldExpr(const QString &dataset, const QString &field)
 
 void addInfoBand(ReportTemplate &t, const QVector<InfoLine> &lines, const QString &heading)
 {
+    // The lines go under the frame's title in the page header, so they head every page.
+    Band *header = nullptr;
+    for (Band &b : t.bands)
+        if (b.kind == BandKind::PageHeader && !header)
+            header = &b;
+    if (!header)
+        return;
     const double w = t.page.bodyWidth();
-    const double rowH = 7, captionW = 42, half = w / 2;
-    Band b;
-    b.kind = BandKind::ReportTitle;
-    b.name = QStringLiteral("ReportTitle1");
-    double y = 1;
+    const double rowH = 6.5, captionW = 42, half = w / 2;
+    double y = header->heightMm + 1;
     if (!heading.isEmpty()) {
-        b.objects << textObject(QStringLiteral("MemoHeading"), QRectF(0, y, w, rowH), heading, HAlign::Center, true);
+        header->objects << textObject(QStringLiteral("MemoHeading"), QRectF(0, y, w, rowH), heading, HAlign::Center, true);
         y += rowH;
     }
     for (int i = 0; i < lines.size(); ++i) {
         const InfoLine &l = lines.at(i);
         const double right = w - (i % 2) * half;
         const double top = y + (i / 2) * rowH;
-        b.objects << textObject(QString(), QRectF(right - captionW, top, captionW, rowH), l.caption, HAlign::Start, true);
+        header->objects << textObject(QString(), QRectF(right - captionW, top, captionW, rowH), l.caption, HAlign::Start, true);
         const double unitW = l.unit.isEmpty() ? 0 : 14;
-        b.objects << textObject(l.name, QRectF(right - half + 2 + unitW, top, half - captionW - 2 - unitW, rowH), l.value,
-                                HAlign::Start);
+        const double valueW = l.unit.isEmpty() ? half - captionW - 2 : 24;
+        header->objects << textObject(l.name, QRectF(right - captionW - valueW, top, valueW, rowH), l.value,
+                                      HAlign::Start);
         if (!l.unit.isEmpty())
-            b.objects << textObject(QString(), QRectF(right - half + 2, top, unitW, rowH), l.unit, HAlign::Start);
+            header->objects << textObject(QString(), QRectF(right - captionW - valueW - unitW, top, unitW, rowH), l.unit,
+                                          HAlign::Start);
     }
-    b.heightMm = y + ((lines.size() + 1) / 2) * rowH + 2;
-    int at = 0;
-    while (at < t.bands.size() && t.bands[at].kind == BandKind::PageHeader)
-        ++at;
-    t.bands.insert(at, b);
+    header->heightMm = y + ((lines.size() + 1) / 2) * rowH + 2;
 }
 
 QVector<ListColumn> listColumns(const QString &dataset, const GridColumns &columns, const QVector<double> &widths)

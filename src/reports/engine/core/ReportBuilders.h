@@ -22,8 +22,8 @@ struct InfoLine {
     QString unit;   // printed after the value (e.g. "ساعت"), may be empty
 };
 
-// A report title band (once, under the page header) holding the lines two a row, right to
-// left. Inserted right after the page header.
+// The lines two a row, right to left, under the title of the frame's page header (so they
+// head every page).
 void addInfoBand(ReportTemplate &t, const QVector<InfoLine> &lines, const QString &heading = QString());
 
 // The list columns of grid columns (widths in designed millimetres, equal when not given).
