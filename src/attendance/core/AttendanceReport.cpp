@@ -42,7 +42,7 @@ std::shared_ptr<rpt::MemoryDataset> AttendanceReport(TDM &dm, const TAttendanceR
                             "LEFT JOIN WorkingTime_tbl T ON T.WorkingTimeID = A.WorkingTimeID "
                             "LEFT JOIN WorkingShift_tbl S ON S.WorkingShiftID = A.WorkingShiftID")
              + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")))
-             + QStringLiteral(" ORDER BY A.intDate, P.PersonalCode, A.ID"));
+             + QStringLiteral(" ORDER BY CASE WHEN A.intDate IS NULL THEN 0 ELSE 1 END, A.intDate, P.PersonalCode, A.ID"));
     for (const QVariant &p : params)
         q.addBindValue(p);
     q.open();

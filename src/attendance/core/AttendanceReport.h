@@ -1,6 +1,7 @@
 #pragma once
 // The attendance report: every employee with his attendance rows (an employee without any row
-// is listed once with empty times), filtered by dates, employee and work period and shift,
+// is listed once with empty times, before the dated rows), filtered by dates, employee and work
+// period and shift,
 // in date order; its grid columns and its print. And the overtime and shortfall totals the
 // overall report takes from attendance.
 #include "app/core/DataModule.h"
