@@ -1,9 +1,8 @@
 #pragma once
 // The attendance report: every employee with his attendance rows (an employee without any row
 // is listed once with empty times, before the dated rows), filtered by dates, employee and work
-// period and shift,
-// in date order; its grid columns and its print. And the overtime and shortfall totals the
-// overall report takes from attendance.
+// period and shift, in date order; its grid columns and its print. And the overtime and
+// shortfall totals the overall report takes from attendance.
 #include "app/core/DataModule.h"
 #include "reports/engine/core/ReportColumns.h"
 #include "reports/engine/core/ReportData.h"
