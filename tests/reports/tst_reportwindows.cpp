@@ -9,7 +9,9 @@
 #include "leave/LeaveTestSupport.h"
 #include "leave/ui/AbsenceReportWindows.h"
 #include "personnel/ui/ReportPersonalWindow.h"
+#include "reports/engine/ui/DesignerWindow.h"
 #include "reports/engine/ui/PreviewPort.h"
+#include "reports/engine/ui/ReportDialogs.h"
 #include "reports/ui/ReportFilters.h"
 #include "reports/ui/ReportGridModel.h"
 #include "reports/windows/ReportKoliWindow.h"
@@ -18,6 +20,7 @@
 #include "support/TestHome.h"
 
 #include <QAction>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -322,6 +325,41 @@ private Q_SLOTS:
         w.edtToCode->setText(QStringLiteral("x"));
         w.btnSearch->click();
         QCOMPARE(messages.lastText(), QStringLiteral("در «کد کارمند از» فقط عدد وارد نمایید"));
+    }
+
+    // A design entry loads that layout's user file into the designer; the window prints the
+    // designed layout from then on, the other layouts as built.
+    void personnelDesignOneLayout()
+    {
+        TestHome home;
+        World world(home.dm());
+        RecordingMessages messages;
+        rpt::RecordingPreview preview;
+        rpt::RecordingReportDialogs dialogs;
+        TfrmReportPersonal w(home.dm());
+        showActive(&w);
+        rpt::ReportTemplate mine = PersonnelReportTemplate(TPersonnelPrint::List2);
+        const QString ownTitle = QStringLiteral("((کارکنان شعبه))");
+        for (rpt::Band &b : mine.bands)
+            for (rpt::ReportObject &o : b.objects)
+                if (o.name == u"MemoTitle")
+                    o.text = ownTitle;
+        QDir().mkpath(ReportFolder());
+        QVERIFY(rpt::saveTemplateFile(UserTemplatePath(QStringLiteral("PersonalInfo2")), mine));
+
+        w.findChild<QAction *>(QStringLiteral("actDesign2"))->trigger();
+        rpt::TfrmReportDesigner *designer = w.frame()->designer();
+        QVERIFY(designer);
+        QCOMPARE(designer->userFile(), UserTemplatePath(QStringLiteral("PersonalInfo2")));
+        QCOMPARE(designer->reportTemplate(), mine);
+        designer->close();
+        QTRY_VERIFY(!w.frame()->designer());
+
+        w.printLayout(TPersonnelPrint::List2);
+        QVERIFY(pageHolds(preview.shown.last(), ownTitle));
+        w.printLayout(TPersonnelPrint::List1);
+        QVERIFY(pageHolds(preview.shown.last(), QStringLiteral("((لیست کارمندان))")));
+        DesignedTemplates::clear();
     }
 
     // The person search hands its choice back to the employee box; an employee without
