@@ -94,13 +94,13 @@ void RegisterPrints()
                         [](TDM &dm, const rpt::PrintArguments &a) {
                             TQuery q(dm);
                             OpenFinancialInfoList(q, int(a.number(QStringLiteral("person"), 0, 1, INT_MAX)));
-                            return rpt::PrintData{{rpt::datasetFromQuery(ListDataset, q)}, {}};
+                            return rpt::PrintData{{rpt::datasetFromQuery(ListDataset, q)}, {}, {}};
                         }});
     rpt::RegisterPrint({WarningsTemplateName(), rpt::PlainTitle(RptWarningsTitle), &WarningsTemplate, {},
                         [](TDM &dm, const rpt::PrintArguments &) {
                             TQuery q(dm);
                             OpenWarningList(q);
-                            return rpt::PrintData{{rpt::datasetFromQuery(ListDataset, q)}, {}};
+                            return rpt::PrintData{{rpt::datasetFromQuery(ListDataset, q)}, {}, {}};
                         }});
 }
 

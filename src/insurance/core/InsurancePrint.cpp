@@ -119,7 +119,7 @@ void RegisterPrints()
              request.workingTimeId = a.number(QStringLiteral("period"), 0, 1, std::numeric_limits<qint64>::max());
              request.workingShiftId = a.number(QStringLiteral("shift"), 0, 1, std::numeric_limits<qint64>::max());
              const TInsuranceList list = ComputeInsuranceList(dm, request);
-             return rpt::PrintData{{WorkersDataset(list)}, {{HeadingField, Heading(list)}}};
+             return rpt::PrintData{{WorkersDataset(list)}, {{HeadingField, Heading(list)}}, {}};
          }});
 }
 

@@ -623,23 +623,21 @@ void RegisterPrints()
             {ListTemplateName(*info), rpt::PlainTitle(leave ? RptLeaveListTitle : RptMissionListTitle),
              [info] { return ListTemplate(*info); },
              {{QStringLiteral("person"), QStringLiteral("the records of one personnel code"), QStringLiteral("everyone")},
-              {QStringLiteral("from"), QStringLiteral("first day of the range"), QStringLiteral("every record")},
-              {QStringLiteral("to"), QStringLiteral("last day of the range"), QStringLiteral("every record")}},
+              {QStringLiteral("from"), QStringLiteral("first day of the range"), QStringLiteral("the first day of this month")},
+              {QStringLiteral("to"), QStringLiteral("last day of the range"), QStringLiteral("the last day of this month")}},
              [info](TDM &dm, const rpt::PrintArguments &a) {
                  TAbsenceFilter f;
                  if (a.has(QStringLiteral("person"))) {
                      f.byPerson = true;
                      f.PersonalCode = int(a.number(QStringLiteral("person"), 0, 1, INT_MAX));
                  }
-                 if (a.has(QStringLiteral("from")) || a.has(QStringLiteral("to"))) {
-                     const TSolarRange r = a.range(rpt::ThisMonth());
-                     f.byDate = true;
-                     f.FromDate = r.from.text();
-                     f.ToDate = r.to.text();
-                 }
+                 const TSolarRange r = a.range(rpt::ThisMonth());
+                 f.byDate = true;
+                 f.FromDate = r.from.text();
+                 f.ToDate = r.to.text();
                  TQuery q(dm);
                  OpenAbsenceList(q, *info, f);
-                 return rpt::PrintData{{rpt::datasetFromQuery(ListDataset, q)}, {}};
+                 return rpt::PrintData{{rpt::datasetFromQuery(ListDataset, q)}, {}, {}};
              }});
     }
     for (int layout = 1; layout <= 3; ++layout) {

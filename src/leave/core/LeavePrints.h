@@ -69,7 +69,7 @@ inline const QString ListDataset = QStringLiteral("frxDBDataset1");
 TPrintValues RecordPrintValues(TDM &dm, const TAbsenceKindInfo &info, qint64 id);
 
 // Registers every leave and mission print with the report engine's registry: the two lists
-// ("person", "from", "to"; every record by default), the three requests and two orders ("id":
+// ("person"; "from", "to": this month by default), the three requests and two orders ("id":
 // a record, the latest leave / the latest hourly or daily mission by default) and the three
 // blank forms (no parameter).
 void RegisterPrints();

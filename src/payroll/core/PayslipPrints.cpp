@@ -417,7 +417,7 @@ rpt::PrintData payslipData(TDM &dm, Kind kind, const rpt::PrintArguments &a)
                                         QStringLiteral("No listed payslip has the FiscalID %1").arg(id)};
         }
     }
-    return rpt::PrintData{{ListDataset(kind, q, recNo)}, {}};
+    return rpt::PrintData{{ListDataset(kind, q, recNo)}, {}, {}};
 }
 
 } // namespace

@@ -184,7 +184,10 @@ private Q_SLOTS:
         // One person's records only: the demonstration's first employee, not the others.
         const QString all = m_dir.filePath(QStringLiteral("leaves-all.pdf"));
         const QString one = m_dir.filePath(QStringLiteral("leaves-one.pdf"));
-        QCOMPARE(cli({QStringLiteral("print"), QStringLiteral("rptLeaveList"), QStringLiteral("--pdf"), all}).code, 0);
+        QCOMPARE(cli({QStringLiteral("print"), QStringLiteral("rptLeaveList"), QStringLiteral("--param"),
+                      QStringLiteral("from=1300/01/01"), QStringLiteral("--pdf"), all})
+                     .code,
+                 0);
         const CliRun r = cli({QStringLiteral("print"), QStringLiteral("rptLeaveList"), QStringLiteral("--param"),
                               QStringLiteral("person=1001"), QStringLiteral("--param"),
                               QStringLiteral("from=1300/01/01"), QStringLiteral("--pdf"), one});

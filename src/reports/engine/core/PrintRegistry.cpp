@@ -88,6 +88,11 @@ TSolarRange ThisMonth()
     return {*TSolarDay::fromNumber(first), *TSolarDay::fromNumber(last)};
 }
 
+TSolarRange ThisMonthToToday()
+{
+    return {ThisMonth().from, Today()};
+}
+
 QString PlainTitle(const QString &framedTitle)
 {
     QString t = framedTitle.trimmed();

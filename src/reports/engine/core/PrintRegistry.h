@@ -15,7 +15,7 @@
 //       [](TDM &dm, const rpt::PrintArguments &a) {  // the window's search with those values
 //           const TSolarDay from = a.day("from", rpt::FirstOfThisMonth());
 //           ...
-//           return rpt::PrintData{{dataset}, {{"MemoHeading", text}}};
+//           return rpt::PrintData{{dataset}, {{"MemoHeading", text}}, {}};
 //       }});
 //
 // Printing one (what `rostival-cli print` does):
@@ -74,9 +74,11 @@ private:
     QHash<QString, QString> m_values;
 };
 
-// Today, and the days of this solar month (the windows' default range).
+// Today, the days of this solar month (the windows' default range), and this month's days up
+// to today (for evaluations, where a day still to come would count as an absence).
 TSolarDay Today();
 TSolarRange ThisMonth();
+TSolarRange ThisMonthToToday();
 // A print's title without the frame's "((" and "))": "(( لیست اخطار ها ))" -> "لیست اخطار ها".
 QString PlainTitle(const QString &framedTitle);
 
