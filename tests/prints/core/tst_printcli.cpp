@@ -6,11 +6,13 @@
 #include "reports/engine/core/PrintRegistry.h"
 
 #include "support/CliRun.h"
+#include "support/TestHome.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -63,7 +65,8 @@ QStringList wordsOf(const QString &text)
 class TestPrintCli : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir;                  // the PDFs
+    std::unique_ptr<TestHome> m_testHome; // on the test server when the run has one
     QString m_home;
 
     CliRun cli(const QStringList &args) const { return RunCli(QStringList{QStringLiteral("--home"), m_home} + args); }
@@ -73,7 +76,8 @@ private Q_SLOTS:
     {
         RegisterAllPrints();
         QVERIFY(rpt::RegisteredPrints().size() > 10);
-        m_home = m_dir.filePath(QStringLiteral("home"));
+        m_testHome = std::make_unique<TestHome>();
+        m_home = m_testHome->dir();
         const CliRun demo = cli({QStringLiteral("demo")});
         QVERIFY2(demo.code == 0, qPrintable(demo.err));
         // The demonstration holds no payslips: pay its first month, so the payslip prints
