@@ -86,6 +86,8 @@ public:
     bool isPaged() const { return m_paged; }
     // Rows read from the database so far (all of them unless paged).
     int fetchedCount() const { return int(m_rows.size()); }
+    // Reads every row not read yet, in one walk (for passes over all rows).
+    void fetchAll() const { fetchUpTo(m_total); }
 
     // Runs the SELECT and keeps all its rows; positions on the first row.
     void open();
@@ -161,7 +163,6 @@ private:
     // true when more rows follow.
     bool readRows(int skip, int until, bool describeFields);
     void describe(const DbStatement &stmt);
-    void fetchAll() const { fetchUpTo(m_total); }
 
     TDM &m_dm;
     std::unique_ptr<TQuerySignals> m_signals;

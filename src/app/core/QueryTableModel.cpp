@@ -610,6 +610,7 @@ void TQueryFilterModel::ensureMatches() const
         m_haystack.reserve(qsizetype(rows) * 16 * qMax<qsizetype>(1, columns.size()));
         m_rowStart.assign(size_t(rows) + 1, 0);
         int next = 0;
+        m_source->query().fetchAll(); // one walk rather than page after page
         m_source->visitRows(0, rows - 1, [&](int row, const TQuery &q, const QVector<int> &fieldIndex) {
             for (; next <= row; ++next)
                 m_rowStart[next] = int(m_haystack.size());
@@ -667,6 +668,7 @@ void TQueryFilterModel::ensureSortKeys(int column) const
     else
         m_textKeys.reserve(size_t(rows));
 
+    m_source->query().fetchAll(); // one walk rather than page after page
     m_source->visitRows(0, rows - 1, [&](int row, const TQuery &q, const QVector<int> &fieldIndex) {
         const int f = fieldIndex.at(column);
         const QVariant v = f >= 0 ? q.value(f) : QVariant();
