@@ -241,7 +241,7 @@ BENCHMARK(BM_SearchScattered)->Unit(benchmark::kMillisecond);
 void BM_SortByColumn(benchmark::State &state)
 {
     Models m(*fixture().query);
-    const int column = m.model.columnOf(state.range(0) ? "LastName" : "Salary");
+    const int column = m.model.columnOf(state.range(0) ? "LastName" : "BaseSalary");
     for (auto _ : state) {
         state.PauseTiming();
         ResetDataset(*fixture().query); // as just opened: the first page read

@@ -645,6 +645,7 @@ private Q_SLOTS:
         const QStringList lines = QString::fromUtf8(CsvBytes(*proxy.exportSource()).mid(3))
                                       .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), rows + 1);
+        QCOMPARE(q.fetchedCount(), fetched); // the list itself read nothing more
         QCOMPARE(lines.first(), QStringLiteral("کد,نام,حقوق,تاریخ تولد,فعال"));
         if (search.isEmpty()) {
             QVERIFY(lines.at(1).startsWith(QStringLiteral("1,")));
