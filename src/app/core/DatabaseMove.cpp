@@ -1,4 +1,5 @@
 #include "app/core/DatabaseMove.h"
+#include "app/core/SafeFiles.h"
 
 #include "app/core/FileUse.h"
 #include "app/core/Schema.h"

@@ -1,4 +1,5 @@
 #include "app/core/FileRekey.h"
+#include "app/core/SafeFiles.h"
 
 #include "app/core/Connection.h"
 #include "app/core/FileUse.h"

@@ -1,4 +1,5 @@
 #include "app/core/Home.h"
+#include "app/core/SafeFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,16 +57,6 @@ void SyncToDisk(const QString &path)
 #else
 void SyncToDisk(const QString &) {}
 #endif
-
-bool ReplaceFile(const QString &from, const QString &to)
-{
-#ifdef Q_OS_UNIX
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-#else
-    QFile::remove(to);
-    return QFile::rename(from, to);
-#endif
-}
 
 bool MakeOwnerOnlyFolder(const QString &path)
 {

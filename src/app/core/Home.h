@@ -70,8 +70,5 @@ private:
 // Creates `path` and any missing folder above it readable by the owner only, whatever the
 // umask (folders that exist already keep their permissions). False when it cannot.
 bool MakeOwnerOnlyFolder(const QString &path);
-// Puts the file `from` in the place of `to` in one step: `to` is the old file until then and
-// the new one after, never missing or half-written. False when it cannot.
-bool ReplaceFile(const QString &from, const QString &to);
 // Pushes a file's (or a folder's) contents to the disk before the next step relies on them.
 void SyncToDisk(const QString &path);

@@ -3,7 +3,7 @@
 #include "app/core/DatabaseCopy.h"
 #include "app/core/FileUse.h"
 #include "calendar/core/SolarDate.h"
-#include "maintenance/core/SafeFiles.h"
+#include "app/core/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "maintenance/core/SafeFiles.h"
+#include "app/core/SafeFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
