@@ -17,6 +17,8 @@
 #include "cli/InsuranceCommands.h"
 #include "cli/SettingsCommands.h"
 #include "cli/ReportCommand.h"
+#include "cli/PrintCommand.h"
+#include "prints/core/AllPrints.h"
 #include "cli/UserCommands.h"
 #include "cli/UpdateCommands.h"
 #include "maintenance/core/ProgramVersion.h"
@@ -46,6 +48,7 @@ const char *const kUsage =
     "                Add a user account (with its 35 rights rows, full access); the password\n"
     "                is read from standard input.\n"
     "%REPORT%"
+    "%PRINT%"
     "%IMPORT%"
     "%DATABASE%"
     "%ATTENDANCE%"
@@ -125,6 +128,7 @@ QString usageText()
 {
     const QPair<const char *, const char *> parts[] = {
         {"%REPORT%", kReportUsage},
+        {"%PRINT%", kPrintUsage},
         {"%IMPORT%", kImportUsage},
         {"%ATTENDANCE%", kAttendanceUsage},
         {"%DATABASE%", kDatabaseUsage},
@@ -167,6 +171,8 @@ int runCommand(const AppHome &home, const QString &command, const QStringList &r
         return commandUser(home, rest);
     if (command == QLatin1String("report"))
         return commandReport(home, rest);
+    if (command == QLatin1String("print"))
+        return commandPrint(home, rest);
     if (command == QLatin1String("import-xls"))
         return commandImportXls(home, rest);
     if (command == QLatin1String("rekey"))
@@ -243,6 +249,8 @@ int runCli(const QStringList &arguments, const QString &programDir)
         return 0;
     }
 
+    // Every print of the program, for report list / defaults, init and print.
+    RegisterAllPrints();
     const AppHome home(AppHome::resolve(arguments, programDir));
     const QString command = rest.takeFirst();
     try {

@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
     // Gui, without a screen.
     std::unique_ptr<QCoreApplication> app;
     const QString word = commandWord(argc, argv);
-    if (word == QLatin1String("report") || word == QLatin1String("payslip") || word == QLatin1String("finance")
+    if (word == QLatin1String("report") || word == QLatin1String("print") || word == QLatin1String("payslip") || word == QLatin1String("finance")
         || word == QLatin1String("warning")) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,5 +1,6 @@
 #include "program/Startup.h"
 #include "reports/engine/core/BuiltinTemplates.h"
+#include "prints/core/AllPrints.h"
 
 #include "app/core/HomeCheck.h"
 #include "program/MainWindow.h"
@@ -20,6 +21,8 @@ std::unique_ptr<RostivalSession> StartRostival(const QStringList &arguments, con
     // Libraries loaded at run time (the TLS back end) may sit in Libs/ beside the program.
     QCoreApplication::addLibraryPath(QDir(programDir).filePath(QStringLiteral("Libs")));
 
+    // Every print of the program, for the default template files and the design menus.
+    RegisterAllPrints();
     auto session = std::make_unique<RostivalSession>();
     session->home = std::make_unique<AppHome>(AppHome::resolve(arguments, programDir));
     const AppHome &home = *session->home;

@@ -298,7 +298,7 @@ private Q_SLOTS:
     {
         Fixture f;
         rpt::RecordingPreview preview;
-        rpt::ReportTemplate mine = DailyListTemplate();
+        rpt::ReportTemplate mine = DailyReportPrint::ListTemplate();
         mine.findObject("MemoTitle")->text = QStringLiteral("DESIGNED LIST");
         QVERIFY(QDir().mkpath(f.home.dir() + "/Report"));
         QVERIFY(rpt::saveTemplateFile(f.home.dir() + "/Report/rptDayliNewList", mine));

@@ -6,7 +6,7 @@
 #include "calendar/ui/SolarDateEdit.h"
 #include "schedule/core/ScheduleTexts.h"
 #include "reports/engine/ui/PreviewPort.h"
-#include "schedule/ui/HolyDayPrint.h"
+#include "schedule/core/HolyDayPrint.h"
 #include "schedule/ui/HolyDayWindow.h"
 #include "support/PortDoubles.h"
 #include "support/TestHome.h"

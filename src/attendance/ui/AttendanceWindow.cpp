@@ -9,7 +9,7 @@
 #include "attendance/core/AttendanceTexts.h"
 #include "attendance/ui/AttendanceImportWindow.h"
 #include "attendance/ui/AttendanceInsertWindow.h"
-#include "attendance/ui/AttendancePrint.h"
+#include "attendance/core/AttendancePrint.h"
 #include "attendance/ui/AttendanceUi.h"
 #include "calendar/ui/SolarCalendarWidget.h"
 #include "calendar/ui/SolarDateEdit.h"

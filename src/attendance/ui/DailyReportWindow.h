@@ -6,6 +6,7 @@
 // The rows are the run's own result held by the window (never a shared scratch table), so
 // two users or two copies of the program never see each other's rows.
 #include "attendance/core/DailyStatusEngine.h"
+#include "attendance/core/DailyReportPrint.h"
 #include "reports/ui/ReportWindows.h"
 
 #include <QAbstractTableModel>
@@ -18,10 +19,8 @@ class QSortFilterProxyModel;
 class SolarDateEdit;
 class TEmployeePicker;
 
-// The built-in templates (report names DayliNew and DayliNewList; user copies
-// Report/rptDayliNew and Report/rptDayliNewList). Both read the dataset frxDBDataset1.
-rpt::ReportTemplate DailyReportTemplate();
-rpt::ReportTemplate DailyListTemplate();
+// The built-in templates are DailyReportPrint::Template() and ListTemplate() (report names
+// DayliNew and DayliNewList; user copies Report/rptDayliNew and Report/rptDayliNewList).
 
 // The evaluated days as a grid model: the grid columns of the window in order.
 class TDailyRowsModel : public QAbstractTableModel {

@@ -5,6 +5,11 @@
 #include "finance/core/FinanceTexts.h"
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "reports/engine/core/DatabaseDatasets.h"
+#include "reports/engine/core/PrintRegistry.h"
+#include "finance/core/FinancialRecords.h"
+#include "finance/core/Warnings.h"
+
+#include <climits>
 
 using namespace FinanceText;
 
@@ -79,6 +84,24 @@ rpt::Report RecordsReport(TDM &dm, TQuery &list)
 rpt::Report WarningsReport(TDM &dm, TQuery &list)
 {
     return listReport(dm, WarningsTemplate(), list);
+}
+
+void RegisterPrints()
+{
+    rpt::RegisterPrint({RecordsTemplateName(), rpt::PlainTitle(RptRecordsTitle), &RecordsTemplate,
+                        {{QStringLiteral("person"), QStringLiteral("the records of one personnel code"),
+                          QStringLiteral("everyone")}},
+                        [](TDM &dm, const rpt::PrintArguments &a) {
+                            TQuery q(dm);
+                            OpenFinancialInfoList(q, int(a.number(QStringLiteral("person"), 0, 1, INT_MAX)));
+                            return rpt::PrintData{{rpt::datasetFromQuery(ListDataset, q)}, {}, {}};
+                        }});
+    rpt::RegisterPrint({WarningsTemplateName(), rpt::PlainTitle(RptWarningsTitle), &WarningsTemplate, {},
+                        [](TDM &dm, const rpt::PrintArguments &) {
+                            TQuery q(dm);
+                            OpenWarningList(q);
+                            return rpt::PrintData{{rpt::datasetFromQuery(ListDataset, q)}, {}, {}};
+                        }});
 }
 
 } // namespace FinancePrints

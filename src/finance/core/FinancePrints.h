@@ -24,4 +24,8 @@ rpt::ReportTemplate WarningsTemplate();
 rpt::Report RecordsReport(TDM &dm, TQuery &list);
 rpt::Report WarningsReport(TDM &dm, TQuery &list);
 
+// Registers the two prints with the report engine's registry (parameter "person": the records
+// of one personnel code, everyone by default).
+void RegisterPrints();
+
 } // namespace FinancePrints

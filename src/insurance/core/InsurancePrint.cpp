@@ -1,4 +1,7 @@
 #include "insurance/core/InsurancePrint.h"
+#include "reports/engine/core/PrintRegistry.h"
+
+#include <limits>
 #include "insurance/core/InsuranceTexts.h"
 
 #include "common/NumberText.h"
@@ -98,6 +101,26 @@ QString Heading(const TInsuranceList &list)
         .arg(list.request.year)
         .arg(list.request.month, 2, 10, QLatin1Char('0'))
         .arg(FormatMoney(value("DSK_TKOSO")), FormatMoney(value("DSK_BIC")));
+}
+
+void RegisterPrints()
+{
+    rpt::RegisterPrint(
+        {QStringLiteral("rpt") + ReportName, InsuranceText::WindowTitle, &Template,
+         {{QStringLiteral("year"), QStringLiteral("solar year of the list"), QStringLiteral("this year")},
+          {QStringLiteral("month"), QStringLiteral("solar month of the list, 1 to 12"), QStringLiteral("this month")},
+          {QStringLiteral("period"), QStringLiteral("WorkingTimeID of one work period"), QStringLiteral("every period")},
+          {QStringLiteral("shift"), QStringLiteral("WorkingShiftID of one shift"), QStringLiteral("every shift")}},
+         [](TDM &dm, const rpt::PrintArguments &a) {
+             const TSolarDay today = rpt::Today();
+             TInsuranceListRequest request;
+             request.year = int(a.number(QStringLiteral("year"), today.year(), TSolarDay::FirstYear, TSolarDay::LastYear));
+             request.month = int(a.number(QStringLiteral("month"), today.month(), 1, 12));
+             request.workingTimeId = a.number(QStringLiteral("period"), 0, 1, std::numeric_limits<qint64>::max());
+             request.workingShiftId = a.number(QStringLiteral("shift"), 0, 1, std::numeric_limits<qint64>::max());
+             const TInsuranceList list = ComputeInsuranceList(dm, request);
+             return rpt::PrintData{{WorkersDataset(list)}, {{HeadingField, Heading(list)}}, {}};
+         }});
 }
 
 } // namespace InsurancePrint

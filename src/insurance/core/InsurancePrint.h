@@ -18,4 +18,8 @@ rpt::DatasetPtr WorkersDataset(const TInsuranceList &list);
 // The line under the title: workshop, month and the employer's and unemployment shares.
 QString Heading(const TInsuranceList &list);
 
+// Registers the print with the report engine's registry: "year" and "month" (this solar month
+// by default), "period" and "shift" (every one by default), as the list window's filter.
+void RegisterPrints();
+
 } // namespace InsurancePrint

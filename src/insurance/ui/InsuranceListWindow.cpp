@@ -1,5 +1,6 @@
 #include "insurance/ui/InsuranceListWindow.h"
 
+#include "app/core/DirectionMarks.h"
 #include "app/ui/Ports.h"
 #include "app/ui/UGeneral.h"
 #include "calendar/core/SolarDate.h"
@@ -49,10 +50,9 @@ const QString CapLeftOut = QStringLiteral("کنار گذاشته‌شده‌ها
 
 QString writtenMessage(const QString &dir, int workers)
 {
-    // The folder reads left to right inside the right-to-left sentence.
-    return QStringLiteral("فایل‌های لیست بیمه (%1 نفر) در پوشه \u2066%2\u2069 نوشته شد")
+    return QStringLiteral("فایل‌های لیست بیمه (%1 نفر) در پوشه %2 نوشته شد")
         .arg(workers)
-        .arg(QDir::toNativeSeparators(dir));
+        .arg(LeftToRightRun(QDir::toNativeSeparators(dir)));
 }
 } // namespace
 

@@ -7,6 +7,10 @@
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "reports/engine/core/DatabaseDatasets.h"
 #include "reports/engine/core/FrameTexts.h"
+#include "reports/engine/core/PrintRegistry.h"
+
+#include <climits>
+#include <limits>
 
 #include <QRegularExpression>
 
@@ -528,6 +532,141 @@ QStringList MissionOrderFixedTexts(bool daily)
     QStringList out;
     fixedTextsOf(MissionOrderTemplate(daily), &out);
     return out;
+}
+
+TPrintValues RecordPrintValues(TDM &dm, const TAbsenceKindInfo &info, qint64 id)
+{
+    TQuery q(dm);
+    OpenAbsenceList(q, info, {});
+    TPrintValues v;
+    for (q.first(); !q.eof(); q.next()) {
+        if (q.asInteger(QStringLiteral("ID")) != id)
+            continue;
+        const int code = int(q.asInteger(QStringLiteral("PersonalCode")));
+        const TEmployeeCard card = EmployeeCard(dm, code);
+        v[Key::Date] = Date_CurrentDate(dbSolar);
+        v[Key::EmployeeName] = q.asString(AbsenceListField::FullName);
+        v[Key::EmployeeCode] = QString::number(code);
+        v[Key::FatherName] = card.FatherName;
+        v[Key::Unit] = card.Unit;
+        if (info.hasReplacement) {
+            const int code2 = int(q.asInteger(QStringLiteral("PersonalCode2")));
+            if (code2 > 0) {
+                const TEmployeeCard card2 = EmployeeCard(dm, code2);
+                v[Key::ReplacementName] = q.asString(AbsenceListField::ReplacementLastName);
+                v[Key::ReplacementCode] = QString::number(code2);
+                v[Key::ReplacementFatherName] = card2.FatherName;
+                v[Key::ReplacementUnit] = card2.Unit;
+            }
+        }
+        const bool daily = q.asInteger(info.typeColumn) == atDaily;
+        if (!daily) {
+            v[Key::FromHour] = q.asString(QStringLiteral("FromHour"));
+            v[Key::ToHour] = q.asString(QStringLiteral("ToHour"));
+            v[Key::HourlyDate] = q.asString(info.dateColumn);
+            v[Key::Hours] = q.asString(QStringLiteral("THour"));
+        }
+        v[Key::FromDate] = q.asString(QStringLiteral("FromDate"));
+        v[Key::ToDate] = q.asString(QStringLiteral("ToDate"));
+        if (daily || info.hasReplacement)
+            v[Key::Days] = q.asString(QStringLiteral("TDay"));
+        v[Key::Kind] = q.asString(AbsenceListField::KindTitle);
+        v[Key::Description] = q.asString(QStringLiteral("Description"));
+        break;
+    }
+    return v;
+}
+
+namespace {
+
+// The record a one-record print shows: the given "id", else the latest of the table (of the
+// given type when `type` is not 0).
+qint64 printedRecord(TDM &dm, const TAbsenceKindInfo &info, int type, const rpt::PrintArguments &a)
+{
+    TQuery q(dm);
+    OpenAbsenceList(q, info, {});
+    const bool given = a.has(QStringLiteral("id"));
+    const qint64 wanted = given ? a.number(QStringLiteral("id"), 0, 1, std::numeric_limits<qint64>::max()) : 0;
+    qint64 found = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        const qint64 id = q.asInteger(QStringLiteral("ID"));
+        const bool typeFits = type == 0 || q.asInteger(info.typeColumn) == type;
+        if (given ? id == wanted : (typeFits && id > found))
+            found = id;
+    }
+    if (!found)
+        throw rpt::PrintRefusal{rpt::PrintRefusal::NothingToPrint,
+                                given ? QStringLiteral("No record of %1 has the ID %2").arg(info.table).arg(wanted)
+                                      : MsgNothingToPrint};
+    return found;
+}
+
+rpt::PrintData recordData(TDM &dm, const TAbsenceKindInfo &info, qint64 id)
+{
+    rpt::PrintData d;
+    const TPrintValues values = RecordPrintValues(dm, info, id);
+    d.fill = [values](rpt::Report &report) { FillValues(report, values); };
+    return d;
+}
+
+// "« حکم ماموریت اداری »" -> "حکم ماموریت اداری".
+QString bare(const QString &title)
+{
+    return QString(title).remove(QChar(0x00AB)).remove(QChar(0x00BB)).trimmed();
+}
+
+} // namespace
+
+void RegisterPrints()
+{
+    const rpt::PrintParameter idLeave{QStringLiteral("id"), QStringLiteral("the ID of the leave record"),
+                                      QStringLiteral("the latest leave")};
+    for (const TAbsenceKindInfo *info : {&LeaveKindInfo(), &MissionKindInfo()}) {
+        const bool leave = info->hasReplacement;
+        rpt::RegisterPrint(
+            {ListTemplateName(*info), rpt::PlainTitle(leave ? RptLeaveListTitle : RptMissionListTitle),
+             [info] { return ListTemplate(*info); },
+             {{QStringLiteral("person"), QStringLiteral("the records of one personnel code"), QStringLiteral("everyone")},
+              {QStringLiteral("from"), QStringLiteral("first day of the range"), QStringLiteral("the first day of this month")},
+              {QStringLiteral("to"), QStringLiteral("last day of the range"), QStringLiteral("the last day of this month")}},
+             [info](TDM &dm, const rpt::PrintArguments &a) {
+                 TAbsenceFilter f;
+                 if (a.has(QStringLiteral("person"))) {
+                     f.byPerson = true;
+                     f.PersonalCode = int(a.number(QStringLiteral("person"), 0, 1, INT_MAX));
+                 }
+                 const TSolarRange r = a.range(rpt::ThisMonth());
+                 f.byDate = true;
+                 f.FromDate = r.from.text();
+                 f.ToDate = r.to.text();
+                 TQuery q(dm);
+                 OpenAbsenceList(q, *info, f);
+                 return rpt::PrintData{{rpt::datasetFromQuery(ListDataset, q)}, {}, {}};
+             }});
+    }
+    for (int layout = 1; layout <= 3; ++layout) {
+        rpt::RegisterPrint({RequestTemplateName(layout), QStringLiteral("%1 %2").arg(bare(L1Title)).arg(layout),
+                            [layout] { return RequestTemplate(layout); },
+                            {idLeave},
+                            [](TDM &dm, const rpt::PrintArguments &a) {
+                                const TAbsenceKindInfo &info = LeaveKindInfo();
+                                return recordData(dm, info, printedRecord(dm, info, 0, a));
+                            }});
+        rpt::RegisterPrint({BlankFormTemplateName(layout), QStringLiteral("%1 %2 (فرم خالی)").arg(bare(L1Title)).arg(layout),
+                            [layout] { return RequestTemplate(layout, true); },
+                            {},
+                            [](TDM &, const rpt::PrintArguments &) { return rpt::PrintData{}; }});
+    }
+    for (bool daily : {false, true}) {
+        rpt::RegisterPrint({MissionOrderTemplateName(daily), QStringLiteral("%1 (%2)").arg(bare(MoTitle), daily ? QStringLiteral("روزانه") : QStringLiteral("ساعتی")),
+                            [daily] { return MissionOrderTemplate(daily); },
+                            {{QStringLiteral("id"), QStringLiteral("the ID of the mission record"),
+                              daily ? QStringLiteral("the latest daily mission") : QStringLiteral("the latest hourly mission")}},
+                            [daily](TDM &dm, const rpt::PrintArguments &a) {
+                                const TAbsenceKindInfo &info = MissionKindInfo();
+                                return recordData(dm, info, printedRecord(dm, info, daily ? atDaily : atHourly, a));
+                            }});
+    }
 }
 
 } // namespace LeavePrints

@@ -64,6 +64,16 @@ rpt::Report ListReport(TDM &dm, const TAbsenceKindInfo &info, TQuery &list);
 // The dataset name of the list print.
 inline const QString ListDataset = QStringLiteral("frxDBDataset1");
 
+// The values a request or an order prints for the stored record `id` of `info`'s table (as
+// the entry window fills them from the record it shows).
+TPrintValues RecordPrintValues(TDM &dm, const TAbsenceKindInfo &info, qint64 id);
+
+// Registers every leave and mission print with the report engine's registry: the two lists
+// ("person"; "from", "to": this month by default), the three requests and two orders ("id":
+// a record, the latest leave / the latest hourly or daily mission by default) and the three
+// blank forms (no parameter).
+void RegisterPrints();
+
 // Every fixed text a print shows (for checks of a rendered page).
 QStringList RequestFixedTexts(int layout);
 QStringList MissionOrderFixedTexts(bool daily);

@@ -256,8 +256,12 @@ void PruneAutomaticBackups(const AppHome &home, int keep)
     // The date in the name sorts them; the newest come first.
     const QStringList names = QDir(BackupFolder(home)).entryList({kAutomaticPrefix + QStringLiteral("*") + kBackupSuffix},
                                                                  QDir::Files, QDir::Name | QDir::Reversed);
-    for (int i = qMax(keep, 0); i < names.size(); ++i)
-        QFile::remove(BackupFolder(home) + QLatin1Char('/') + names.at(i));
+    for (int i = qMax(keep, 0); i < names.size(); ++i) {
+        const QString path = BackupFolder(home) + QLatin1Char('/') + names.at(i);
+        QFile::remove(path);
+        // An open of the backup (a restore from the list, a check) left its lock file beside it.
+        QFile::remove(TFileUse::lockPath(path));
+    }
 }
 
 TDatabaseCheck CheckDatabase(TDM &dm)

@@ -1,5 +1,6 @@
 #include "maintenance/ui/AutomaticBackup.h"
 
+#include "app/core/DirectionMarks.h"
 #include "app/core/Schema.h"
 
 #include <QDir>
@@ -80,8 +81,7 @@ void TAutomaticBackup::done(const TBackupOutcome &outcome)
         delete m_progress;
         m_label = nullptr;
         m_progress = nullptr;
-        // A path reads left to right inside the right-to-left sentence.
-        const QString path = QChar(0x2066) + QDir::toNativeSeparators(outcome.path) + QChar(0x2069);
+        const QString path = LeftToRightRun(QDir::toNativeSeparators(outcome.path));
         bar->showMessage(outcome.ok ? Done.arg(path) : Failed.arg(outcome.error),
                          kNoticeMs);
     }

@@ -5,6 +5,11 @@
 #include "payroll/core/PayrollTexts.h"
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "reports/engine/core/DatabaseDatasets.h"
+#include "reports/engine/core/PrintRegistry.h"
+#include "payroll/core/Fasical.h"
+
+#include <climits>
+#include <limits>
 
 #include <cmath>
 
@@ -373,6 +378,73 @@ rpt::Report MakeReport(TDM &dm, Kind kind, const rpt::ReportTemplate &t, TQuery 
     report.addDataset(rpt::settingsDataset(dm));
     report.setField(DateField, Date_CurrentDate(dbSolar));
     return report;
+}
+
+namespace {
+
+// The list window's search with the print's parameters; the FiscalID of a single payslip
+// picks its row (the latest when not given).
+rpt::PrintData payslipData(TDM &dm, Kind kind, const rpt::PrintArguments &a)
+{
+    TFasicalFilter filter;
+    if (a.has(QStringLiteral("person"))) {
+        filter.byPerson = true;
+        filter.personalCode = a.number(QStringLiteral("person"), 0, 1, INT_MAX);
+    }
+    if (a.has(QStringLiteral("from")) || a.has(QStringLiteral("to"))) {
+        const TSolarRange all{*TSolarDay::fromNumber(TSolarDay::FirstYear * 10000 + 101),
+                              *TSolarDay::fromNumber(TSolarDay::LastYear * 10000 + 1229)};
+        const TSolarRange r = a.range(all);
+        filter.byDate = true;
+        filter.fromInt = r.from.number();
+        filter.toInt = r.to.number();
+    }
+    TQuery q(dm);
+    PrepareFasicalList(q, filter);
+    q.open();
+    int recNo = q.recordCount();
+    if (kind == Kind::Fish) {
+        if (q.isEmpty())
+            throw rpt::PrintRefusal{rpt::PrintRefusal::NothingToPrint, MsgNothingToPrint};
+        if (a.has(QStringLiteral("id"))) {
+            const qint64 id = a.number(QStringLiteral("id"), 0, 1, std::numeric_limits<qint64>::max());
+            recNo = 0;
+            for (int r = 1; r <= q.recordCount() && !recNo; ++r)
+                if (q.valueAt(r, q.fieldIndex(QStringLiteral("FiscalID"))).toLongLong() == id)
+                    recNo = r;
+            if (!recNo)
+                throw rpt::PrintRefusal{rpt::PrintRefusal::NothingToPrint,
+                                        QStringLiteral("No listed payslip has the FiscalID %1").arg(id)};
+        }
+    }
+    return rpt::PrintData{{ListDataset(kind, q, recNo)}, {}, {}};
+}
+
+} // namespace
+
+void RegisterPrints()
+{
+    const QVector<rpt::PrintParameter> filter{
+        {QStringLiteral("person"), QStringLiteral("the payslips of one personnel code"), QStringLiteral("everyone")},
+        {QStringLiteral("from"), QStringLiteral("first day of the payslips' range"), QStringLiteral("every payslip")},
+        {QStringLiteral("to"), QStringLiteral("last day of the payslips' range"), QStringLiteral("every payslip")},
+    };
+    const struct { Kind kind; QString title; } prints[] = {
+        {Kind::Mali, rpt::PlainTitle(RptTitleMali)},
+        {Kind::DastMozdList, rpt::PlainTitle(RptTitleDastMozd)},
+        {Kind::Fish, rpt::PlainTitle(RptTitleFish)},
+        {Kind::GroupFish, rpt::PlainTitle(RptTitleFish) + QStringLiteral(" گروهی")},
+    };
+    for (const auto &p : prints) {
+        QVector<rpt::PrintParameter> parameters = filter;
+        if (p.kind == Kind::Fish)
+            parameters << rpt::PrintParameter{QStringLiteral("id"), QStringLiteral("the FiscalID of the payslip"),
+                                              QStringLiteral("the latest payslip listed")};
+        const Kind kind = p.kind;
+        rpt::RegisterPrint({QStringLiteral("rpt") + ReportName(kind), p.title, [kind] { return Template(kind); },
+                            parameters,
+                            [kind](TDM &dm, const rpt::PrintArguments &a) { return payslipData(dm, kind, a); }});
+    }
 }
 
 } // namespace PayslipPrints

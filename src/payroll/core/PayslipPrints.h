@@ -27,4 +27,9 @@ rpt::DatasetPtr ListDataset(Kind kind, TQuery &list, int recNo);
 // the settings and today's solar date in MemoDate.
 rpt::Report MakeReport(TDM &dm, Kind kind, const rpt::ReportTemplate &t, TQuery &list, int recNo);
 
+// Registers the four prints with the report engine's registry. Parameters as the list window's
+// filter: "person", "from" and "to" (every payslip by default); the single payslip also takes
+// "id" (a FiscalID of the list, the latest by default).
+void RegisterPrints();
+
 } // namespace PayslipPrints

@@ -1,4 +1,5 @@
 #include "personnel/ui/PhonebookWindows.h"
+#include "personnel/core/PhoneBookPrint.h"
 
 #include "app/ui/DataGrid.h"
 #include "app/ui/NumberBoxes.h"
@@ -22,7 +23,6 @@ using namespace PersonnelText;
 
 namespace {
 const QString ReportDataset = QStringLiteral("frxDBDataset1");
-const QString ReportName = QStringLiteral("rptPhoneBook");
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -230,25 +230,7 @@ void TfrmPhonebook::onDelete()
 
 rpt::Report TfrmPhonebook::buildReport()
 {
-    rpt::FrameOptions options;
-    options.name = ReportName;
-    options.title = PhoneReportTitle;
-    options.dataset = ReportDataset;
-    QVector<rpt::ListColumn> columns;
-    for (const auto &[field, caption] : PhoneReportColumns) {
-        rpt::ListColumn column;
-        column.caption = caption;
-        column.expression = QStringLiteral("[%1.\"%2\"]").arg(ReportDataset, field);
-        column.widthMm = field == QLatin1String("Title") || field == QLatin1String("Email") ? 40 : 30;
-        columns << column;
-    }
-    rpt::ReportTemplate t = rpt::buildListTemplate(options, columns);
-    // The phone book prints no footer line.
-    t.bands.erase(std::remove_if(t.bands.begin(), t.bands.end(),
-                                 [](const rpt::Band &b) { return b.kind == rpt::BandKind::PageFooter; }),
-                  t.bands.end());
-
-    rpt::Report report(t);
+    rpt::Report report(PhoneBookPrint::Template());
     report.addDataset(rpt::datasetFromQuery(ReportDataset, qryPhoneBook));
     report.addDataset(rpt::settingsDataset(m_dm));
     report.setField(QStringLiteral("MemoDate"), Date_CurrentDate(dbSolar));

@@ -9,7 +9,7 @@
 #include "schedule/core/HolyDay.h"
 #include "schedule/core/ScheduleTexts.h"
 #include "schedule/core/WorkingShift.h"
-#include "schedule/ui/HolyDayPrint.h"
+#include "schedule/core/HolyDayPrint.h"
 #include "reports/engine/ui/PreviewPort.h"
 #include "users/ui/AccessControl.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/core/Home.h"
 #include "reports/engine/core/FrameTexts.h"
+#include "reports/engine/core/PrintRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,11 +48,19 @@ QStringList builtinTemplateNames()
     QStringList names;
     for (const QString &file : QDir(kResourceDir).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
         names << file.chopped(4);
+    for (const PrintEntry &e : RegisteredPrints())
+        if (!names.contains(e.name))
+            names << e.name;
+    names.sort();
     return names;
 }
 
 bool builtinTemplate(const QString &name, ReportTemplate *t, QString *error)
 {
+    if (const PrintEntry *e = FindPrint(name)) {
+        *t = e->builtin();
+        return true;
+    }
     const QString path = kResourceDir + QLatin1Char('/') + name + QStringLiteral(".xml");
     if (!QFile::exists(path)) {
         if (error)
@@ -245,14 +254,20 @@ bool installDefaultTemplates(const QString &reportDir, QStringList *written, QSt
         const QString target = QDir(reportDir).filePath(name);
         if (QFileInfo::exists(target))
             continue;
-        QFile source(kResourceDir + QLatin1Char('/') + name + QStringLiteral(".xml"));
-        if (!source.open(QIODevice::ReadOnly)) {
-            if (error)
-                *error = QStringLiteral("cannot read the built-in template %1").arg(name);
-            return false;
+        QByteArray xml;
+        if (const PrintEntry *e = FindPrint(name)) {
+            xml = templateToXml(e->builtin());
+        } else {
+            QFile source(kResourceDir + QLatin1Char('/') + name + QStringLiteral(".xml"));
+            if (!source.open(QIODevice::ReadOnly)) {
+                if (error)
+                    *error = QStringLiteral("cannot read the built-in template %1").arg(name);
+                return false;
+            }
+            xml = source.readAll();
         }
         QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(source.readAll()) < 0 || !out.commit()) {
+        if (!out.open(QIODevice::WriteOnly) || out.write(xml) < 0 || !out.commit()) {
             if (error)
                 *error = QStringLiteral("cannot write %1: %2").arg(target, out.errorString());
             return false;

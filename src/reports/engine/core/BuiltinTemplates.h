@@ -8,6 +8,7 @@
 
 namespace rpt {
 
+// The resources and every print of the registry (PrintRegistry.h), sorted.
 QStringList builtinTemplateNames();
 bool builtinTemplate(const QString &name, ReportTemplate *t, QString *error = nullptr);
 

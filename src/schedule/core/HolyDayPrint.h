@@ -25,4 +25,8 @@ rpt::ReportTemplate Template();
 rpt::Report MakeReport(TDM &dm, TQuery &holidays, const QString &shiftTitle, const QString &fromHour,
                        const QString &toHour);
 
+// Registers the print with the report engine's registry: "period" and "shift" (WorkingTimeID
+// and WorkingShiftID, 1 by default).
+void RegisterPrints();
+
 } // namespace HolyDayPrint

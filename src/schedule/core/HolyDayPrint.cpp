@@ -1,10 +1,15 @@
-#include "schedule/ui/HolyDayPrint.h"
+#include "schedule/core/HolyDayPrint.h"
 
 #include "app/core/DataModule.h"
 #include "calendar/core/SolarDate.h"
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "reports/engine/core/DatabaseDatasets.h"
+#include "reports/engine/core/PrintRegistry.h"
+#include "schedule/core/HolyDay.h"
 #include "schedule/core/ScheduleTexts.h"
+#include "schedule/core/WorkingShift.h"
+
+#include <climits>
 
 using namespace ScheduleText;
 
@@ -77,6 +82,28 @@ rpt::Report MakeReport(TDM &dm, TQuery &holidays, const QString &shiftTitle, con
     report.setField(FromHourField, fromHour);
     report.setField(ToHourField, toHour);
     return report;
+}
+
+void RegisterPrints()
+{
+    rpt::RegisterPrint(
+        {TemplateName, rpt::PlainTitle(RptTitle), &Template,
+         {{QStringLiteral("period"), QStringLiteral("WorkingTimeID of the work period"), QStringLiteral("1")},
+          {QStringLiteral("shift"), QStringLiteral("WorkingShiftID of the shift"), QStringLiteral("1")}},
+         [](TDM &dm, const rpt::PrintArguments &a) {
+             const int period = int(a.number(QStringLiteral("period"), 1, 1, INT_MAX));
+             const int shift = int(a.number(QStringLiteral("shift"), 1, 1, INT_MAX));
+             TQuery q(dm);
+             q.setSql(HolyDayListSql(period, shift));
+             q.open();
+             // The shift as the window shows it: its title, and its hours when it is of the period.
+             const std::optional<TShiftTimes> times = ShiftTimesOf(dm, period, shift);
+             return rpt::PrintData{{rpt::datasetFromQuery(Dataset, q)},
+                                   {{ShiftTitleField, times ? times->Title : QString()},
+                                    {FromHourField, times ? times->EntryTime : QString()},
+                                    {ToHourField, times ? times->ExitTime : QString()}},
+                                   {}};
+         }});
 }
 
 } // namespace HolyDayPrint

@@ -11,4 +11,9 @@ inline const QString Dataset = QStringLiteral("frxDBDataset1");
 
 rpt::ReportTemplate Template();
 
+// Registers the print with the report engine's registry: "from" and "to" (this solar month by
+// default), "person", "period" and "shift" (everyone, every one by default) and "status"
+// (0, 1 or 2; every status by default), as the list window's filter.
+void RegisterPrints();
+
 } // namespace AttendancePrint
