@@ -477,6 +477,10 @@ private slots:
         QCOMPARE(f.preview.reports.at(2).reportTemplate().name, QStringLiteral("rptLeaveRequest3"));
         const QStringList page1 = f.preview.shown.at(0).texts(0);
         QVERIFY(page1.contains("« درخواست مرخصي »"));
+        // The previews are captioned with the prints' own titles, never a template's name.
+        QCOMPARE(f.preview.shown.at(0).title, QStringLiteral("درخواست مرخصي"));
+        QCOMPARE(f.preview.shown.at(1).title, QStringLiteral("فرم درخواست مرخصي"));
+        QCOMPARE(f.preview.shown.at(2).title, QStringLiteral("برگ درخواست مرخصي"));
         QVERIFY(page1.contains("علی رضایی")); // named by first and last name, without the code
         QVERIFY(page1.contains("04:00"));
         QVERIFY(page1.contains("مالی")); // the employee's unit
@@ -525,6 +529,7 @@ private slots:
         QCOMPARE(f.entry->lblSumDay->text(), QStringLiteral("0"));
         const QStringList page = f.preview.shown.last().texts(0);
         QVERIFY(page.contains("« حکم ماموریت اداری »"));
+        QCOMPARE(f.preview.shown.last().title, QStringLiteral("حکم ماموریت اداری"));
         QVERIFY(page.contains("اصفهان"));
         QVERIFY(page.contains("04:15"));
 
@@ -579,6 +584,8 @@ private slots:
         designer->close();
         click(req.sImage2);
         QVERIFY(f.preview.shown.last().texts(0).contains("فرم من"));
+        // The user's file keeps the print's title.
+        QCOMPARE(f.preview.shown.last().title, QStringLiteral("درخواست مرخصي"));
         click(req.rdbForm2);
         click(req.sImage2);
         QVERIFY(!f.preview.shown.last().texts(0).contains("فرم من"));
