@@ -123,6 +123,7 @@ TGridColumns listColumns()
 void BM_ListOpen(benchmark::State &state, bool server)
 {
     TQuery q(*listFixture(server).dm);
+    q.setPaged(true); // as the grid reads it
     for (auto _ : state) {
         SetAttendanceListSql(q, {});
         q.open();
@@ -130,8 +131,13 @@ void BM_ListOpen(benchmark::State &state, bool server)
         model.setColumns(listColumns());
         TQueryFilterModel proxy(&model);
         benchmark::DoNotOptimize(proxy.rowCount());
+        // The first screenful, as the grid paints it.
+        for (int r = 0; r < 40 && r < proxy.rowCount(); ++r)
+            for (int c = 0; c < proxy.columnCount(); ++c)
+                benchmark::DoNotOptimize(proxy.index(r, c).data(Qt::DisplayRole));
     }
     state.counters["rows"] = q.recordCount();
+    state.counters["read"] = q.fetchedCount();
 }
 
 // A search with the person filter ticked (bound parameters, a quarter of a year).
@@ -156,6 +162,7 @@ void BM_ListSearchFiltered(benchmark::State &state, bool server)
 void BM_ListSearchKeystroke(benchmark::State &state, bool server)
 {
     TQuery q(*listFixture(server).dm);
+    q.setPaged(true); // as the grid reads it
     SetAttendanceListSql(q, {});
     q.open();
     TQueryModel model(q);
@@ -165,6 +172,7 @@ void BM_ListSearchKeystroke(benchmark::State &state, bool server)
     for (auto _ : state) {
         state.PauseTiming();
         if (first) {
+            ResetDataset(q); // as just opened: the rest not read yet
             model.refresh();
             proxy.setSearchText(QString());
         } else {

@@ -1,10 +1,12 @@
-// The list grid's models over 100 000 rows: building them over an open query, reading a
-// screenful, the search box's filter (first keystroke, further keystrokes, a filter that
-// keeps rows scattered everywhere), sorting by a column, and exporting the rows.
+// The list grid's models over 100 000 rows: opening the list as a grid does (a paged query:
+// the first page and the count), building the models, reading a screenful, the search box's
+// filter (first keystroke, further keystrokes, a filter that keeps rows scattered
+// everywhere), sorting by a column, and exporting the rows.
 #include "app/core/DataModule.h"
 #include "app/core/QueryTableModel.h"
 #include "app/core/TableExport.h"
 #include "app/core/Home.h"
+#include "BenchGoals.h"
 #include "support/TestBackend.h"
 
 #include <QCoreApplication>
@@ -83,6 +85,7 @@ struct Fixture {
             qFatal("cannot open the bench database");
         fillPeople(*dm, Rows);
         query = std::make_unique<TQuery>(*dm);
+        query->setPaged(true); // as the grid reads it
         query->setSql("SELECT * FROM PersonalInfo_tbl ORDER BY ID");
         query->open();
     }
@@ -109,6 +112,7 @@ struct Models {
     explicit Models(TQuery &q) : model(q), proxy(&model) { model.setColumns(benchColumns()); }
 };
 
+// The whole query read into memory (what a list cost before it was paged).
 void BM_OpenQuery(benchmark::State &state, bool server)
 {
     TQuery q(*fixture(server).dm);
@@ -118,6 +122,24 @@ void BM_OpenQuery(benchmark::State &state, bool server)
         benchmark::DoNotOptimize(q.recordCount());
     }
     state.counters["rows"] = q.recordCount();
+}
+
+// Opening the list as its grid does: the paged query, the models, the first screenful.
+void BM_OpenList(benchmark::State &state, bool server)
+{
+    TQuery q(*fixture(server).dm);
+    q.setPaged(true);
+    q.setSql("SELECT * FROM PersonalInfo_tbl ORDER BY ID");
+    for (auto _ : state) {
+        q.open();
+        Models m(q);
+        for (int r = 0; r < 40; ++r)
+            for (int c = 0; c < m.proxy.columnCount(); ++c)
+                benchmark::DoNotOptimize(m.proxy.index(r, c).data(Qt::DisplayRole));
+        benchmark::DoNotOptimize(m.proxy.rowCount());
+    }
+    state.counters["rows"] = q.recordCount();
+    state.counters["read"] = q.fetchedCount();
 }
 
 // Models over the open query, with the proxy's row mapping built as a view would ask.
@@ -160,12 +182,14 @@ void BM_ReadScreenful(benchmark::State &state)
 }
 BENCHMARK(BM_ReadScreenful)->Unit(benchmark::kMicrosecond);
 
-// The first keystroke after the rows changed: builds the folded text of all rows.
+// The first keystroke after the list was opened: reads the rows not read yet and builds the
+// folded text of all rows.
 void BM_SearchFirstKeystroke(benchmark::State &state)
 {
     Models m(*fixture().query);
     for (auto _ : state) {
         state.PauseTiming();
+        ResetDataset(*fixture().query);
         m.model.refresh();
         m.proxy.setSearchText(QString());
         benchmark::DoNotOptimize(m.proxy.rowCount());
@@ -212,14 +236,16 @@ void BM_SearchScattered(benchmark::State &state)
 }
 BENCHMARK(BM_SearchScattered)->Unit(benchmark::kMillisecond);
 
-// A click on a title: keys of the column (Persian collation for text) and the sort.
+// A click on a title: the rows not read yet, keys of the column (Persian collation for
+// text) and the sort.
 void BM_SortByColumn(benchmark::State &state)
 {
     Models m(*fixture().query);
-    const int column = m.model.columnOf(state.range(0) ? "LastName" : "Salary");
+    const int column = m.model.columnOf(state.range(0) ? "LastName" : "BaseSalary");
     for (auto _ : state) {
         state.PauseTiming();
-        m.model.refresh(); // forget the keys
+        ResetDataset(*fixture().query); // as just opened: the first page read
+        m.model.refresh();              // forget the keys
         m.proxy.sort(-1);
         m.proxy.rowCount();
         state.ResumeTiming();
@@ -229,16 +255,20 @@ void BM_SortByColumn(benchmark::State &state)
 }
 BENCHMARK(BM_SortByColumn)->Arg(0)->Arg(1)->ArgNames({"text"})->Unit(benchmark::kMillisecond);
 
+// The export of a list just opened: a forward walk over the query, every row written.
 void BM_Export(benchmark::State &state)
 {
+    ResetDataset(*fixture().query);
     Models m(*fixture().query);
     QTemporaryDir dir;
     const bool xlsx = state.range(0) != 0;
     const QString path = dir.filePath(xlsx ? "rows.xlsx" : "rows.csv");
-    TModelExportSource source(&m.proxy, m.model.visibleColumns(), TQueryModel::ExportRole);
     for (auto _ : state) {
         QString error;
-        const bool ok = xlsx ? ExportXlsx(source, path, "bench", &error) : ExportCsv(source, path, &error);
+        const auto source = m.proxy.exportSource();
+        const bool ok = xlsx ? ExportXlsx(*source, path, "bench", &error) : ExportCsv(*source, path, &error);
+        if (ok && source->rowCount() != Rows)
+            state.SkipWithError("the export missed rows");
         if (!ok)
             state.SkipWithError(qPrintable(error));
     }
@@ -255,11 +285,21 @@ int main(int argc, char **argv)
             continue;
         const std::string on = server ? "/postgresql" : "/file";
         benchmark::RegisterBenchmark(("BM_OpenQuery" + on).c_str(), BM_OpenQuery, server)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_OpenList" + on).c_str(), BM_OpenList, server)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_ResetAndRefresh" + on).c_str(), BM_ResetAndRefresh, server)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchGoals goals;
+    for (bool server : {false, true}) {
+        if (server && !TestBackend::usesServer())
+            continue;
+        const std::string on = server ? "/postgresql" : "/file";
+        // A list opens, and comes back after a save, with its first screenful.
+        goals.cpuAtMost("BM_OpenList" + on, 100);
+        goals.cpuAtMost("BM_ResetAndRefresh" + on, 100);
+    }
+    goals.cpuAtMost("BM_SearchFirstKeystroke", 50);
+    goals.cpuAtMost("BM_SearchNextKeystroke", 25);
+    goals.cpuAtMost("BM_SortByColumn/text:1", 100);
+    return goals.run(argc, argv);
 }

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <limits>
+
 TDM *DM = nullptr;
 
 ERecordGone::ERecordGone()
@@ -35,6 +37,60 @@ QString normaliseSql(const QString &sql)
     QString out = sql;
     out.replace(deleteStar, QStringLiteral("DELETE FROM"));
     return out;
+}
+
+// Rows a paged query reads on open: a few screenfuls.
+const int kFirstPage = 200;
+
+// "SELECT COUNT(*) FROM (<sql>)" for a SELECT whose pages may be read apart, its own
+// trailing ORDER BY left out (it changes no count); empty for statements that limit their
+// own rows or are no plain SELECT, which are read whole.
+QString countSqlOf(const QString &sql)
+{
+    QString text = sql.trimmed();
+    while (text.endsWith(QLatin1Char(';')))
+        text.chop(1);
+    static const QRegularExpression select(QStringLiteral(R"(^\(*\s*SELECT\b)"), QRegularExpression::CaseInsensitiveOption);
+    if (!select.match(text).hasMatch())
+        return {};
+    // Where ORDER BY, LIMIT and OFFSET stand outside brackets and quotes.
+    static const QRegularExpression word(QStringLiteral(R"(\b(ORDER\s+BY|LIMIT|OFFSET|FETCH|TOP)\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    int depth = 0;
+    QChar quote;
+    qsizetype orderAt = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+            quote = c;
+        else if (c == QLatin1Char('['))
+            quote = QLatin1Char(']');
+        else if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0 && c.isLetter() && (i == 0 || !text.at(i - 1).isLetterOrNumber())) {
+            const auto m = word.match(text, i, QRegularExpression::NormalMatch,
+                                      QRegularExpression::AnchorAtOffsetMatchOption);
+            if (m.hasMatch()) {
+                if (!m.captured(1).startsWith(QLatin1String("ORDER"), Qt::CaseInsensitive))
+                    return {};
+                orderAt = i;
+            }
+        }
+    }
+    if (orderAt >= 0) {
+        const QString order = text.mid(orderAt);
+        // Parameters must keep their numbers: an ORDER BY with one stays in.
+        if (!order.contains(QLatin1Char('?')) && !order.contains(QLatin1Char(':')))
+            text.truncate(orderAt);
+    }
+    return QStringLiteral("SELECT COUNT(*) FROM (%1) counted_rows").arg(text);
 }
 
 // The table of a "SELECT * FROM T [WHERE ...] [ORDER BY ...]" query, which may be edited.
@@ -195,6 +251,8 @@ void TQuery::close()
     m_fields.clear();
     m_fieldIndex.clear();
     m_rows.clear();
+    m_total = 0;
+    m_complete = true;
     m_pos = 0;
     m_eof = m_bof = true;
     m_table.clear();
@@ -212,31 +270,37 @@ void TQuery::open()
     close();
     const QString sql = normaliseSql(m_sql);
     const QString table = editableTableOf(sql);
+    m_openedSql = sql;
 
-    auto stmt = m_dm.prepare(sql, m_named, m_positional);
+    const QString countSql = m_paged ? countSqlOf(sql) : QString();
     try {
-        bool more = stmt->step();
-        const int columns = stmt->columnCount();
-        for (int c = 0; c < columns; ++c) {
-            const QString name = stmt->columnName(c);
-            // A join may return two columns of one name: the second is reached as name_1.
-            QString unique = name;
-            for (int n = 1; m_fieldIndex.contains(unique.toLower()); ++n)
-                unique = name + QStringLiteral("_%1").arg(n);
-            m_fieldIndex.insert(unique.toLower(), int(m_fields.size()));
-            m_fields << unique;
-        }
-        for (; more; more = stmt->step()) {
-            QVector<QVariant> row;
-            row.reserve(columns);
-            for (int c = 0; c < columns; ++c)
-                row.push_back(stmt->value(c));
-            m_rows.push_back(std::move(row));
+        if (countSql.isEmpty()) {
+            m_total = std::numeric_limits<int>::max();
+            readRows(0, std::numeric_limits<int>::max(), true);
+            m_total = int(m_rows.size());
+            m_complete = true;
+        } else {
+            // The first page, and the count of the rest only when there is a rest.
+            m_total = kFirstPage + 1;
+            m_complete = false;
+            if (!readRows(0, kFirstPage, true)) {
+                m_total = int(m_rows.size());
+                m_complete = true;
+            } else {
+                auto count = m_dm.prepare(countSql, m_named, m_positional);
+                m_total = count->step() ? int(count->value(0).toLongLong()) : 0;
+                if (m_total <= m_rows.size()) {
+                    m_total = int(m_rows.size());
+                    m_complete = true;
+                }
+            }
         }
     } catch (const EDatabaseError &e) {
         m_fields.clear();
         m_fieldIndex.clear();
         m_rows.clear();
+        m_total = 0;
+        m_complete = true;
         m_dm.rethrow(e);
     }
 
@@ -259,7 +323,62 @@ void TQuery::open()
     touch();
     m_pos = 0;
     m_bof = true;
-    m_eof = m_rows.isEmpty();
+    m_eof = m_total == 0;
+}
+
+void TQuery::describe(const DbStatement &stmt)
+{
+    const int columns = stmt.columnCount();
+    for (int c = 0; c < columns; ++c) {
+        const QString name = stmt.columnName(c);
+        // A join may return two columns of one name: the second is reached as name_1.
+        QString unique = name;
+        for (int n = 1; m_fieldIndex.contains(unique.toLower()); ++n)
+            unique = name + QStringLiteral("_%1").arg(n);
+        m_fieldIndex.insert(unique.toLower(), int(m_fields.size()));
+        m_fields << unique;
+    }
+}
+
+bool TQuery::readRows(int skip, int until, bool describeFields)
+{
+    auto stmt = m_dm.prepare(m_openedSql, m_named, m_positional, m_paged);
+    bool more = stmt->step();
+    if (describeFields)
+        describe(*stmt);
+    for (int skipped = 0; more && skipped < skip; ++skipped)
+        more = stmt->step();
+    const int columns = int(m_fields.size());
+    for (; more && m_rows.size() < until; more = stmt->step()) {
+        QVector<QVariant> row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.push_back(stmt->value(c));
+        m_rows.push_back(std::move(row));
+    }
+    return more;
+}
+
+void TQuery::fetchUpTo(int rows) const
+{
+    if (m_complete || rows <= m_rows.size())
+        return;
+    const int held = int(m_rows.size());
+    const int until = qMin(m_total, qMax(rows, 2 * held));
+    bool more = false;
+    try {
+        // Reading further rows changes no observable state but what is cached.
+        more = const_cast<TQuery *>(this)->readRows(held, until, false);
+    } catch (const EDatabaseError &e) {
+        m_dm.rethrow(e);
+    }
+    if (m_rows.size() < until || !more) {
+        // The walk ended here: rows deleted meanwhile are not counted any more.
+        m_total = int(m_rows.size());
+        m_complete = true;
+    } else if (m_rows.size() >= m_total) {
+        m_complete = true;
+    }
 }
 
 int TQuery::execSql()
@@ -289,12 +408,13 @@ void TQuery::first()
     requireOpen("First");
     m_pos = 0;
     m_bof = true;
-    m_eof = m_rows.isEmpty();
+    m_eof = m_total == 0;
 }
 
 void TQuery::next()
 {
     requireOpen("Next");
+    fetchUpTo(m_pos + 2);
     if (m_pos + 1 < m_rows.size()) {
         ++m_pos;
         m_bof = false;
@@ -317,6 +437,7 @@ void TQuery::prior()
 void TQuery::last()
 {
     requireOpen("Last");
+    fetchAll();
     m_pos = m_rows.isEmpty() ? 0 : int(m_rows.size()) - 1;
     m_eof = true;
     m_bof = m_rows.isEmpty();
@@ -325,7 +446,10 @@ void TQuery::last()
 bool TQuery::moveTo(int recNo)
 {
     requireOpen("RecNo");
-    if (recNo < 1 || recNo > m_rows.size())
+    if (recNo < 1 || recNo > m_total)
+        return false;
+    fetchUpTo(recNo);
+    if (recNo > m_rows.size())
         return false;
     m_pos = recNo - 1;
     m_eof = m_bof = false;
@@ -362,7 +486,10 @@ QVariant TQuery::value(const QString &field) const { return value(checkedField(f
 
 QVariant TQuery::valueAt(int recNo, int column) const
 {
-    if (recNo < 1 || recNo > m_rows.size() || column < 0 || column >= m_fields.size())
+    if (recNo < 1 || recNo > m_total || column < 0 || column >= m_fields.size())
+        return QVariant();
+    fetchUpTo(recNo);
+    if (recNo > m_rows.size())
         return QVariant();
     return m_rows.at(recNo - 1).at(column);
 }
@@ -382,6 +509,7 @@ QByteArray TQuery::asBytes(const QString &field) const { return variantAsBytes(v
 void TQuery::append()
 {
     requireEditable("Append");
+    fetchAll();
     if (m_state != State::Browse)
         cancel();
     m_buffer = QVector<QVariant>(m_fields.size());
@@ -392,6 +520,7 @@ void TQuery::append()
 void TQuery::edit()
 {
     requireEditable("Edit");
+    fetchAll();
     if (m_rows.isEmpty())
         throw EDatabaseError(QStringLiteral("Edit: the dataset is empty"));
     if (m_keyColumns.isEmpty())
@@ -448,6 +577,7 @@ QVector<QVariant> TQuery::fetchRow(const QVariantList &key)
 void TQuery::removeCurrentRow()
 {
     m_rows.removeAt(m_pos);
+    m_total = int(m_rows.size());
     if (m_pos >= m_rows.size())
         m_pos = qMax(0, int(m_rows.size()) - 1);
     m_eof = m_rows.isEmpty();
@@ -499,6 +629,7 @@ void TQuery::post()
                 row = stored;
         }
         m_rows.push_back(row);
+        m_total = int(m_rows.size());
         m_pos = int(m_rows.size()) - 1;
     } else {
         QStringList sets;
@@ -569,6 +700,7 @@ void TQuery::cancel()
 void TQuery::deleteCurrent()
 {
     requireEditable("Delete");
+    fetchAll();
     if (m_rows.isEmpty())
         throw EDatabaseError(QStringLiteral("Delete: the dataset is empty"));
     if (m_keyColumns.isEmpty())
@@ -582,6 +714,33 @@ void TQuery::deleteCurrent()
     removeCurrentRow();
     if (deleted == 0)
         throw ERecordGone();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TQueryWalk
+
+TQueryWalk::TQueryWalk(const TQuery &query) : m_dm(query.m_dm), m_columns(int(query.m_fields.size()))
+{
+    query.requireOpen("Walk");
+    m_stmt = m_dm.prepare(query.m_openedSql, query.m_named, query.m_positional, true);
+}
+
+TQueryWalk::~TQueryWalk() = default;
+
+bool TQueryWalk::next()
+{
+    try {
+        return m_stmt->step();
+    } catch (const EDatabaseError &e) {
+        m_dm.rethrow(e);
+    }
+}
+
+QVariant TQueryWalk::value(int column) const
+{
+    if (column < 0 || column >= m_columns)
+        return QVariant();
+    return m_stmt->value(column);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -719,11 +878,11 @@ void TDM::closeConnection()
 }
 
 std::unique_ptr<DbStatement> TDM::prepare(const QString &sql, const QVector<QPair<QString, QVariant>> &named,
-                                          const QVector<QVariant> &positional)
+                                          const QVector<QVariant> &positional, bool cursor)
 {
     std::unique_ptr<DbStatement> stmt;
     try {
-        stmt = connection().prepare(sql);
+        stmt = cursor ? connection().prepareCursor(sql) : connection().prepare(sql);
     } catch (const EDatabaseError &e) {
         rethrow(e);
     }

@@ -43,6 +43,8 @@ public:
 };
 
 // Tells views over a query that its rows changed (open, close, post, delete).
+class TRow;
+
 class TQuerySignals : public QObject {
     Q_OBJECT
 Q_SIGNALS:
@@ -53,6 +55,13 @@ Q_SIGNALS:
 // first/next/move-to-row navigation, typed column access by name, and append / edit /
 // delete of rows when it selects all columns of one table ("SELECT * FROM T ..."); rows are
 // edited and deleted by the table's key column.
+//
+// A paged query (setPaged, what a list grid makes of the query it shows) reads only its
+// first rows on open and counts the rest with COUNT(*); the following rows are read when
+// something moves to or reads them, in growing pages, each a fresh forward walk that skips
+// the rows already held (no statement stays open between pages, so the file is never kept
+// locked). Appending, editing or deleting reads the rest first. A paged query sees rows as
+// they stand when each page is read: re-open it after changing what it selects.
 class TQuery {
 public:
     enum class State { Inactive, Browse, Insert, Edit };
@@ -72,6 +81,13 @@ public:
     void addBindValue(const QVariant &value);
     // Closes the query and empties its text and parameters.
     void clear();
+    // Whether open() reads pages as they are needed (see above); kept across setSql and open.
+    void setPaged(bool paged) { m_paged = paged; }
+    bool isPaged() const { return m_paged; }
+    // Rows read from the database so far (all of them unless paged).
+    int fetchedCount() const { return int(m_rows.size()); }
+    // Reads every row not read yet, in one walk (for passes over all rows).
+    void fetchAll() const { fetchUpTo(m_total); }
 
     // Runs the SELECT and keeps all its rows; positions on the first row.
     void open();
@@ -82,9 +98,9 @@ public:
     // Returns the number of rows changed.
     int execSql();
 
-    int recordCount() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.isEmpty(); }
-    int recNo() const { return m_rows.isEmpty() ? 0 : m_pos + 1; } // 1-based, 0 when empty
+    int recordCount() const { return m_total; }
+    bool isEmpty() const { return m_total == 0; }
+    int recNo() const { return m_total == 0 ? 0 : m_pos + 1; } // 1-based, 0 when empty
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
     void first();
@@ -131,6 +147,7 @@ public:
 
 private:
     friend class TDM;
+    friend class TQueryWalk;
     void requireOpen(const char *what) const;
     void requireEditable(const char *what) const;
     void touch();
@@ -140,6 +157,12 @@ private:
     // The row with that key as the table now holds it; empty when there is none.
     QVector<QVariant> fetchRow(const QVariantList &key);
     void removeCurrentRow();
+    // Reads rows until `rows` are held (or all are); a page at least as large as those held.
+    void fetchUpTo(int rows) const;
+    // One walk of the opened text: skips `skip` rows, keeps rows until `until` are held;
+    // true when more rows follow.
+    bool readRows(int skip, int until, bool describeFields);
+    void describe(const DbStatement &stmt);
 
     TDM &m_dm;
     std::unique_ptr<TQuerySignals> m_signals;
@@ -151,7 +174,11 @@ private:
 
     QStringList m_fields;                 // visible columns
     QHash<QString, int> m_fieldIndex;     // lower-case name -> column
-    QVector<QVector<QVariant>> m_rows;    // visible values
+    mutable QVector<QVector<QVariant>> m_rows; // visible values, the first rows when paged
+    mutable int m_total = 0;              // rows of the result (COUNT(*) when paged)
+    mutable bool m_complete = true;       // every row is held
+    bool m_paged = false;
+    QString m_openedSql;                  // the text run by open()
     int m_pos = 0;
     bool m_eof = true;
     bool m_bof = true;
@@ -182,6 +209,26 @@ private:
     DbStatement *m_stmt;
     const QStringList *m_fields;
     const QHash<QString, int> *m_index;
+};
+
+// A forward-only walk over the rows of an open query as the database holds them now, pulled
+// one at a time and not kept (exports of a list hold every row without loading the list).
+// Columns are numbered as the query's fields. The query itself does not move.
+class TQueryWalk {
+public:
+    explicit TQueryWalk(const TQuery &query);
+    ~TQueryWalk();
+    TQueryWalk(const TQueryWalk &) = delete;
+    TQueryWalk &operator=(const TQueryWalk &) = delete;
+
+    // Stands on the next row; false after the last.
+    bool next();
+    QVariant value(int column) const;
+
+private:
+    TDM &m_dm;
+    std::unique_ptr<DbStatement> m_stmt;
+    int m_columns = 0;
 };
 
 // A prepared INSERT into one table, run once per row, for imports, evaluation runs and
@@ -335,10 +382,11 @@ public:
 
 private:
     friend class TQuery;
+    friend class TQueryWalk;
     friend class TBulkInsert;
     DbConnection &connection();
     std::unique_ptr<DbStatement> prepare(const QString &sql, const QVector<QPair<QString, QVariant>> &named,
-                                         const QVector<QVariant> &positional);
+                                         const QVector<QVariant> &positional, bool cursor = false);
     // Runs a statement to its end; returns the rows it changed. Unique-index refusals
     // become EDuplicateRow.
     qint64 run(DbStatement &stmt);

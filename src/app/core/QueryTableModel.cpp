@@ -147,6 +147,93 @@ bool isNumericKind(TColumnKind kind)
 
 const QChar kColumnSeparator(0x1F); // never in folded text
 
+// The folded searchable text of one cell, then a separator: money and numbers also as plain
+// digits so "1500000" finds "1,500,000".
+void appendSearchText(QString &out, const QVariant &v, TColumnKind kind)
+{
+    AppendSearchFold(out, FormatGridValue(v, kind));
+    out += kColumnSeparator;
+    double d = 0;
+    if ((kind == TColumnKind::Money || kind == TColumnKind::Number) && numberOf(v, &d)) {
+        out += QString::number(d, 'f', isIntegral(d) ? 0 : 2);
+        out += kColumnSeparator;
+    }
+}
+
+// Rows of an open query walked forward for an export: the rows the export looked at for its
+// column widths are kept, later ones are read as the export reaches them.
+class QueryWalkSource final : public TExportSource {
+public:
+    QueryWalkSource(const TQueryFilterModel &proxy, QList<int> columns)
+        : m_proxy(proxy), m_model(*proxy.queryModel()), m_columns(std::move(columns)), m_walk(m_model.query())
+    {
+        const TQuery &q = m_model.query();
+        for (int c : m_columns) {
+            m_fieldOf << q.fieldIndex(m_model.column(c).field);
+            m_formats << (m_model.column(c).kind == TColumnKind::Money ? QStringLiteral("#,##0") : QString());
+        }
+        for (int c = 0; c < m_model.columnCount(); ++c)
+            m_allFields << q.fieldIndex(m_model.column(c).field);
+    }
+
+    QStringList titles() const override
+    {
+        QStringList out;
+        for (int c : m_columns)
+            out << m_model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        return out;
+    }
+    int rowCount() const override { return m_read; } // rows walked so far
+    QString numberFormat(int column) const override { return m_formats.value(column); }
+
+    bool hasRow(int row) const override
+    {
+        while (!m_ended && m_read <= row) {
+            if (!m_walk.next()) {
+                m_ended = true;
+                break;
+            }
+            const bool shown = m_proxy.matchesSearch([this](int c) {
+                const int f = m_allFields.value(c, -1);
+                return f >= 0 ? m_walk.value(f) : QVariant();
+            });
+            if (!shown)
+                continue;
+            QVariantList cells;
+            for (int i = 0; i < m_columns.size(); ++i) {
+                const int f = m_fieldOf.at(i);
+                cells << ExportGridValue(f >= 0 ? m_walk.value(f) : QVariant(), m_model.column(m_columns.at(i)).kind);
+            }
+            if (m_read < kKeptRows)
+                m_kept << cells;
+            m_current = std::move(cells);
+            ++m_read;
+        }
+        return row >= 0 && row < m_read;
+    }
+
+    QVariant cell(int row, int column) const override
+    {
+        if (row < m_kept.size())
+            return m_kept.at(row).value(column);
+        return row == m_read - 1 ? m_current.value(column) : QVariant();
+    }
+
+private:
+    static constexpr int kKeptRows = 256;
+    const TQueryFilterModel &m_proxy;
+    const TQueryModel &m_model;
+    QList<int> m_columns;
+    QList<int> m_fieldOf;   // query field of each exported column
+    QList<int> m_allFields; // query field of each model column, for the search
+    QStringList m_formats;
+    mutable TQueryWalk m_walk;
+    mutable QVector<QVariantList> m_kept;
+    mutable QVariantList m_current;
+    mutable int m_read = 0;
+    mutable bool m_ended = false;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -183,6 +270,21 @@ QString FormatGridValue(const QVariant &value, TColumnKind kind)
         return truthOf(value) ? QStringLiteral("\u2713") : QString();
     }
     return plainText(value);
+}
+
+QVariant ExportGridValue(const QVariant &raw, TColumnKind kind)
+{
+    if (isNullValue(raw))
+        return QVariant();
+    if (kind == TColumnKind::YesNo)
+        return truthOf(raw);
+    double d = 0;
+    if (isNumericKind(kind) && numberOf(raw, &d)) {
+        if (isIntegral(d))
+            return qlonglong(d);
+        return d;
+    }
+    return FormatGridValue(raw, kind);
 }
 
 Qt::Alignment DefaultGridAlignment(TColumnKind kind)
@@ -374,20 +476,8 @@ QVariant TQueryModel::data(const QModelIndex &index, int role) const
         return int(col.alignment ? (col.alignment | Qt::AlignVCenter) : DefaultGridAlignment(col.kind));
     case RecNoRole:
         return recNoOf(index.row());
-    case ExportRole: {
-        const QVariant raw = rawValue(index.row(), index.column());
-        if (isNullValue(raw))
-            return QVariant();
-        if (col.kind == TColumnKind::YesNo)
-            return truthOf(raw);
-        double d = 0;
-        if (isNumericKind(col.kind) && numberOf(raw, &d)) {
-            if (isIntegral(d))
-                return qlonglong(d);
-            return d;
-        }
-        return FormatGridValue(raw, col.kind);
-    }
+    case ExportRole:
+        return ExportGridValue(rawValue(index.row(), index.column()), col.kind);
     default:
         return QVariant();
     }
@@ -470,6 +560,34 @@ int TQueryFilterModel::rowOfRecNo(int recNo) const
     return proxy.isValid() ? proxy.row() : -1;
 }
 
+bool TQueryFilterModel::matchesSearch(const std::function<QVariant(int column)> &valueOf) const
+{
+    if (m_words.isEmpty())
+        return true;
+    QString text;
+    for (int c : m_source->visibleColumns()) {
+        if (m_source->query().isOpen() && m_source->query().fieldIndex(m_source->column(c).field) >= 0)
+            appendSearchText(text, valueOf(c), m_source->column(c).kind);
+    }
+    for (const QString &word : m_words)
+        if (!text.contains(word))
+            return false;
+    return true;
+}
+
+std::unique_ptr<TExportSource> TQueryFilterModel::exportSource() const
+{
+    const QList<int> columns = m_source->visibleColumns();
+    if (sortColumn() < 0 && m_source->query().isOpen() && m_source->query().state() == TQuery::State::Browse)
+        return std::make_unique<QueryWalkSource>(*this, columns);
+    QStringList formats;
+    for (int c : columns)
+        formats << (m_source->column(c).kind == TColumnKind::Money ? QStringLiteral("#,##0") : QString());
+    auto source = std::make_unique<TModelExportSource>(this, columns, TQueryModel::ExportRole);
+    source->setNumberFormats(formats);
+    return source;
+}
+
 bool TQueryFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
     if (m_words.isEmpty())
@@ -492,22 +610,14 @@ void TQueryFilterModel::ensureMatches() const
         m_haystack.reserve(qsizetype(rows) * 16 * qMax<qsizetype>(1, columns.size()));
         m_rowStart.assign(size_t(rows) + 1, 0);
         int next = 0;
+        m_source->query().fetchAll(); // one walk rather than page after page
         m_source->visitRows(0, rows - 1, [&](int row, const TQuery &q, const QVector<int> &fieldIndex) {
             for (; next <= row; ++next)
                 m_rowStart[next] = int(m_haystack.size());
             for (int c : columns) {
                 const int f = fieldIndex.at(c);
-                if (f < 0)
-                    continue;
-                const QVariant v = q.value(f);
-                const TColumnKind kind = m_source->column(c).kind;
-                AppendSearchFold(m_haystack, FormatGridValue(v, kind));
-                m_haystack += kColumnSeparator;
-                double d = 0;
-                if ((kind == TColumnKind::Money || kind == TColumnKind::Number) && numberOf(v, &d)) {
-                    m_haystack += QString::number(d, 'f', isIntegral(d) ? 0 : 2);
-                    m_haystack += kColumnSeparator;
-                }
+                if (f >= 0)
+                    appendSearchText(m_haystack, q.value(f), m_source->column(c).kind);
             }
             return true;
         });
@@ -558,6 +668,7 @@ void TQueryFilterModel::ensureSortKeys(int column) const
     else
         m_textKeys.reserve(size_t(rows));
 
+    m_source->query().fetchAll(); // one walk rather than page after page
     m_source->visitRows(0, rows - 1, [&](int row, const TQuery &q, const QVector<int> &fieldIndex) {
         const int f = fieldIndex.at(column);
         const QVariant v = f >= 0 ? q.value(f) : QVariant();

@@ -8,6 +8,7 @@
 // puts the query's cursor back where the window left it, so a window can keep reading "the
 // current row" through its TQuery while the grid paints.
 #include "app/core/DataModule.h"
+#include "app/core/TableExport.h"
 #include "common/TextFold.h"
 
 #include <QAbstractTableModel>
@@ -47,6 +48,8 @@ using TGridColumns = QVector<TGridColumn>;
 
 // Text of a stored value as a column of `kind` shows it (and as the search box matches it).
 QString FormatGridValue(const QVariant &value, TColumnKind kind);
+// A stored value as a spreadsheet takes it: a number, a bool or text (invalid when empty).
+QVariant ExportGridValue(const QVariant &value, TColumnKind kind);
 // Default alignment of a column of `kind` (leading edge is the right in a right-to-left grid).
 Qt::Alignment DefaultGridAlignment(TColumnKind kind);
 
@@ -141,6 +144,15 @@ public:
     // row is hidden by the search or out of range).
     int recNoAt(int row) const;
     int rowOfRecNo(int recNo) const;
+
+    // Whether a row whose model column `c` holds `valueOf(c)` passes the search text.
+    bool matchesSearch(const std::function<QVariant(int column)> &valueOf) const;
+
+    // The rows shown, for an export (visible columns, money with separators). Without a
+    // clicked sort it walks the query forward, row by row, applying the search as it goes:
+    // every row of the list is written without loading the list. Sorted by a column, the
+    // rows are already in memory for the sort and are written in the order shown.
+    std::unique_ptr<TExportSource> exportSource() const;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;

@@ -169,7 +169,7 @@ QByteArray CsvBytes(const TExportSource &source)
     const int columns = int(titles.size());
     QByteArray out(kBom);
     out += csvTitleLine(titles);
-    for (int r = 0; r < source.rowCount(); ++r)
+    for (int r = 0; source.hasRow(r); ++r)
         out += csvLine(source, r, columns);
     return out;
 }
@@ -186,7 +186,7 @@ bool ExportCsv(const TExportSource &source, const QString &path, QString *error)
     const int columns = int(titles.size());
     file.write(kBom, 3);
     file.write(csvTitleLine(titles));
-    for (int r = 0; r < source.rowCount(); ++r)
+    for (int r = 0; source.hasRow(r); ++r)
         file.write(csvLine(source, r, columns));
     if (!file.commit()) {
         if (error)
@@ -206,9 +206,9 @@ bool ExportXlsx(const TExportSource &source, const QString &path, const QString 
 
     const QStringList titles = source.titles();
     const int columns = int(titles.size());
-    const int rows = source.rowCount();
-    if (rows + 1 > kXlsxMaxRows)
-        return fail(QStringLiteral("تعداد ردیف‌ها (%1) برای یک برگه اکسل بیش از اندازه است").arg(rows));
+    const int knownRows = source.rowCount();
+    if (knownRows + 1 > kXlsxMaxRows)
+        return fail(QStringLiteral("تعداد ردیف‌ها (%1) برای یک برگه اکسل بیش از اندازه است").arg(knownRows));
 
     // Rows are streamed to a temporary file instead of being kept in memory.
     lxw_workbook_options options = {};
@@ -243,7 +243,7 @@ bool ExportXlsx(const TExportSource &source, const QString &path, const QString 
     // Widths from the titles and the first rows, in characters.
     for (int c = 0; c < columns; ++c) {
         int width = int(titles.at(c).size()) + 2;
-        for (int r = 0; r < qMin(rows, kWidthSampleRows); ++r)
+        for (int r = 0; r < kWidthSampleRows && source.hasRow(r); ++r)
             width = qMax(width, cellWidth(source.cell(r, c)) + 2);
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), qBound(8, width, 60), nullptr);
     }
@@ -256,7 +256,13 @@ bool ExportXlsx(const TExportSource &source, const QString &path, const QString 
     for (int c = 0; c < columns; ++c)
         check(worksheet_write_string(sheet, 0, lxw_col_t(c), titles.at(c).toUtf8().constData(), bold));
 
-    for (int r = 0; r < rows && failed == LXW_NO_ERROR; ++r) {
+    int r = 0;
+    for (; failed == LXW_NO_ERROR && source.hasRow(r); ++r) {
+        if (r + 2 > kXlsxMaxRows) {
+            workbook_close(workbook);
+            QFile::remove(partial);
+            return fail(QStringLiteral("تعداد ردیف‌ها (%1) برای یک برگه اکسل بیش از اندازه است").arg(r + 1));
+        }
         const lxw_row_t row = lxw_row_t(r + 1);
         for (int c = 0; c < columns; ++c) {
             const QVariant v = source.cell(r, c);

@@ -16,6 +16,9 @@ public:
     virtual ~TExportSource() = default;
     virtual QStringList titles() const = 0;
     virtual int rowCount() const = 0;
+    // Whether row `row` exists. Exports ask for rows in order (a source that walks a query
+    // forward learns its rows as it goes), and read a cell only of a row that exists.
+    virtual bool hasRow(int row) const { return row >= 0 && row < rowCount(); }
     virtual QVariant cell(int row, int column) const = 0;
     // Excel number format of a column's numbers ("#,##0"); empty for Excel's General.
     virtual QString numberFormat(int column) const { Q_UNUSED(column) return QString(); }

@@ -249,6 +249,8 @@ void TDataGrid::bind(TQuery &query)
     TQueryFilterModel *oldProxy = m_proxy;
     QItemSelectionModel *oldSelection = m_view->selectionModel();
 
+    // The grid reads what it shows: the query reads its rows in pages from its next open.
+    query.setPaged(true);
     m_model = new TQueryModel(query, this);
     if (!m_columns.isEmpty())
         m_model->setColumns(m_columns);
@@ -553,15 +555,16 @@ bool TDataGrid::exportTo(const QString &path, ExportFormat format, QString *erro
             *error = QStringLiteral("No rows to export");
         return false;
     }
-    const QList<int> columns = m_model->visibleColumns();
-    QStringList formats;
-    for (int c : columns)
-        formats << (m_model->column(c).kind == TColumnKind::Money ? QStringLiteral("#,##0") : QString());
-    TModelExportSource source(m_proxy, columns, TQueryModel::ExportRole);
-    source.setNumberFormats(formats);
-    if (format == ExportFormat::Csv)
-        return ExportCsv(source, path, error);
-    return ExportXlsx(source, path, exportName(), error);
+    try {
+        const std::unique_ptr<TExportSource> source = m_proxy->exportSource();
+        if (format == ExportFormat::Csv)
+            return ExportCsv(*source, path, error);
+        return ExportXlsx(*source, path, exportName(), error);
+    } catch (const EDatabaseError &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
 }
 
 void TDataGrid::exportShown(ExportFormat format)

@@ -72,6 +72,21 @@ QList<int> shownRecNos(const TQueryFilterModel &proxy)
     return out;
 }
 
+// `rows` rows of GridRows: codes 1..rows, names that repeat with Persian letters out of code
+// point order, salaries that repeat (ties), every seventh name written with Arabic yeh.
+void fillManyRows(TDM &dm, int rows)
+{
+    const QStringList first = {"پروین", "بهرام", "گلی", "تینا", "لاله", "ژاله", "چنگیز"};
+    dm.transaction([&] {
+        for (int i = 1; i <= rows; ++i) {
+            QString name = first.at(i % first.size()) + QStringLiteral(" %1").arg(i % 13);
+            if (i % 7 == 0)
+                name.replace(QChar(0x06CC), QChar(0x064A));
+            dm.exec("INSERT INTO GridRows (Code, Name, Salary) VALUES (?, ?, ?)", {i, name, (i * 37) % 101 * 1000});
+        }
+    });
+}
+
 QStringList shownColumn(const TQueryFilterModel &proxy, int column)
 {
     QStringList out;
@@ -453,6 +468,198 @@ private Q_SLOTS:
         QCOMPARE(shownColumn(proxy, name), (QStringList{"پروین", "گلی", "تینا"}));
         proxy.setSearchText(QString());
         QCOMPARE(shownColumn(proxy, name), names);
+    }
+
+    // A paged query holds its first page, counts the rest, and reaches every row in order.
+    void pagedQueryReachesEveryRow_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("ordered") << "SELECT * FROM GridRows ORDER BY ID";
+        QTest::newRow("ties broken by the key") << "SELECT ID, Code, Name, Salary FROM GridRows ORDER BY Salary, ID";
+        QTest::newRow("parameter") << "SELECT * FROM GridRows WHERE Code > :low ORDER BY Code";
+        QTest::newRow("own limit, read whole") << "SELECT * FROM GridRows ORDER BY ID LIMIT 1500";
+    }
+
+    void pagedQueryReachesEveryRow()
+    {
+        QFETCH(QString, sql);
+        TestHome t;
+        makeTable(t.dm());
+        t.dm().exec("DELETE FROM GridRows");
+        fillManyRows(t.dm(), 1200);
+        auto opened = [&](bool paged) {
+            auto q = std::make_unique<TQuery>(t.dm());
+            q->setPaged(paged);
+            q->setSql(sql);
+            if (sql.contains(QLatin1String(":low")))
+                q->bindValue(QStringLiteral(":low"), 0);
+            q->open();
+            return q;
+        };
+        const auto whole = opened(false);
+        const auto paged = opened(true);
+        QCOMPARE(whole->recordCount(), 1200);
+        QCOMPARE(paged->recordCount(), 1200);
+        if (sql.contains(QLatin1String("LIMIT")))
+            QCOMPARE(paged->fetchedCount(), 1200);
+        else
+            QVERIFY(paged->fetchedCount() < 1200);
+
+        TQueryModel model(*paged);
+        model.setColumns(gridColumns());
+        QAbstractItemModelTester tester(&model);
+        QCOMPARE(model.rowCount(), 1200);
+        // The last row, read first, then the walk from the first row: both as the whole query.
+        const int code = model.columnOf(QStringLiteral("Code"));
+        QCOMPARE(model.rawValue(1199, code), whole->valueAt(1200, whole->fieldIndex(QStringLiteral("Code"))));
+        paged->close();
+        paged->open();
+        QVERIFY(paged->fetchedCount() < 1200 || sql.contains(QLatin1String("LIMIT")));
+        int rows = 0;
+        for (paged->first(), whole->first(); !paged->eof(); paged->next(), whole->next()) {
+            ++rows;
+            QCOMPARE(paged->value(QStringLiteral("ID")), whole->value(QStringLiteral("ID")));
+        }
+        QCOMPARE(rows, 1200);
+        QVERIFY(whole->eof());
+        paged->last();
+        QCOMPARE(paged->recNo(), 1200);
+        QCOMPARE(paged->asInteger(QStringLiteral("ID")), whole->asInteger(QStringLiteral("ID")));
+    }
+
+    // Rows added or deleted after the open are shown once the list is refreshed, and a paged
+    // query that is edited reads its other rows first.
+    void pagedQueryAfterChanges()
+    {
+        TestHome t;
+        makeTable(t.dm());
+        t.dm().exec("DELETE FROM GridRows");
+        fillManyRows(t.dm(), 600);
+        TQuery q(t.dm());
+        q.setPaged(true);
+        q.setSql("SELECT * FROM GridRows ORDER BY Code");
+        q.open();
+        TQueryModel model(q);
+        model.setColumns(gridColumns());
+        TQueryFilterModel proxy(&model);
+        QAbstractItemModelTester tester(&proxy);
+
+        t.dm().exec("INSERT INTO GridRows (Code, Name) VALUES (?, ?)", {5000, QStringLiteral("تازه")});
+        QCOMPARE(proxy.rowCount(), 600);
+        ResetDataset(q);
+        model.refresh();
+        QCOMPARE(proxy.rowCount(), 601);
+        QCOMPARE(proxy.index(600, model.columnOf(QStringLiteral("Name"))).data().toString(), QStringLiteral("تازه"));
+
+        // Rows deleted between pages: the count follows the rows the walk found.
+        q.close();
+        q.open();
+        t.dm().exec("DELETE FROM GridRows WHERE Code > 500");
+        q.last();
+        QCOMPARE(q.recordCount(), 500);
+        QCOMPARE(q.asInteger(QStringLiteral("Code")), 500);
+
+        // An edit holds every row, and appends after the last.
+        q.close();
+        q.open();
+        q.append();
+        q.setValue(QStringLiteral("Code"), 9000);
+        q.post();
+        QCOMPARE(q.recordCount(), 501);
+        QCOMPARE(q.fetchedCount(), 501);
+        QCOMPARE(q.recNo(), 501);
+        QCOMPARE(t.dm().scalar("SELECT COUNT(*) FROM GridRows").toInt(), 501);
+    }
+
+    // Search and sort over a paged query give what the same models give over the whole query.
+    void pagedSortAndSearchMatchTheWholeQuery_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("sortField");
+        QTest::newRow("name") << QString() << "Name";
+        QTest::newRow("salary, ties") << QString() << "Salary";
+        QTest::newRow("search, arabic yeh folded") << "پروين" << QString();
+        QTest::newRow("search and sort") << "گلی 1" << "Name";
+        QTest::newRow("money digits") << "37000" << "Code";
+    }
+
+    void pagedSortAndSearchMatchTheWholeQuery()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, sortField);
+        TestHome t;
+        makeTable(t.dm());
+        t.dm().exec("DELETE FROM GridRows");
+        fillManyRows(t.dm(), 700);
+        auto shown = [&](bool paged) {
+            TQuery q(t.dm());
+            q.setPaged(paged);
+            q.setSql("SELECT * FROM GridRows ORDER BY ID");
+            q.open();
+            TQueryModel model(q);
+            model.setColumns(gridColumns());
+            TQueryFilterModel proxy(&model);
+            QAbstractItemModelTester tester(&proxy);
+            proxy.setSearchText(search);
+            if (!sortField.isEmpty())
+                proxy.sort(model.columnOf(sortField), Qt::AscendingOrder);
+            QStringList rows;
+            for (int r = 0; r < proxy.rowCount(); ++r)
+                rows << proxy.index(r, model.columnOf(QStringLiteral("Code"))).data().toString()
+                            + QLatin1Char(' ') + proxy.index(r, model.columnOf(QStringLiteral("Name"))).data().toString();
+            return rows;
+        };
+        const QStringList reference = shown(false);
+        QVERIFY(!reference.isEmpty());
+        QCOMPARE(shown(true), reference);
+    }
+
+    // An export of a paged list holds every row shown, read forward without loading the list.
+    void exportWalksTheQuery_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("all") << QString() << 900;
+        QTest::newRow("search") << "لاله" << 900 / 7 + (900 % 7 >= 4 ? 1 : 0);
+    }
+
+    void exportWalksTheQuery()
+    {
+        QFETCH(QString, search);
+        QFETCH(int, rows);
+        TestHome t;
+        makeTable(t.dm());
+        t.dm().exec("DELETE FROM GridRows");
+        fillManyRows(t.dm(), 900);
+        TQuery q(t.dm());
+        q.setPaged(true);
+        q.setSql("SELECT * FROM GridRows ORDER BY ID");
+        q.open();
+        TQueryModel model(q);
+        model.setColumns(gridColumns());
+        TQueryFilterModel proxy(&model);
+        proxy.setSearchText(search);
+        const int fetched = q.fetchedCount();
+        QVERIFY(fetched < 900);
+
+        const QStringList lines = QString::fromUtf8(CsvBytes(*proxy.exportSource()).mid(3))
+                                      .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), rows + 1);
+        QCOMPARE(q.fetchedCount(), fetched); // the list itself read nothing more
+        QCOMPARE(lines.first(), QStringLiteral("کد,نام,حقوق,تاریخ تولد,فعال"));
+        if (search.isEmpty()) {
+            QVERIFY(lines.at(1).startsWith(QStringLiteral("1,")));
+            QVERIFY(lines.last().startsWith(QStringLiteral("900,")));
+        }
+        for (const QString &line : lines.mid(1))
+            QVERIFY2(search.isEmpty() || line.contains(search), qPrintable(line));
+
+        // Sorted by a column, the rows are written as shown.
+        proxy.sort(model.columnOf(QStringLiteral("Code")), Qt::DescendingOrder);
+        const QStringList sorted = QString::fromUtf8(CsvBytes(*proxy.exportSource()).mid(3))
+                                       .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(sorted.size(), rows + 1);
+        QVERIFY(sorted.at(1).section(QLatin1Char(','), 0, 0).toInt() > sorted.last().section(QLatin1Char(','), 0, 0).toInt());
     }
 
     void searchFold_data()
