@@ -155,6 +155,10 @@ const int kMaxColumns = 8;
 const QString TfrmMain::NotReadyTip = QStringLiteral("این بخش هنوز در دسترس نیست");
 const QString TfrmMain::NoAccessTip =
     QStringLiteral("سطح دسترسی شما به این بخش «بدون دسترسی» است؛ مدیر سیستم میتواند آن را تغییر دهد");
+const QString TfrmMain::NoSupportText =
+    QStringLiteral("برنامه پشتیبانی آنلاین در این نصب نیست.\nآن را با این نام کنار برنامه قرار دهید:\n%1");
+const QString TfrmMain::SupportPhoneText = QStringLiteral("تلفن پشتیبانی: %1");
+const QString TfrmMain::SupportEmailText = QStringLiteral("پست الکترونیک پشتیبانی: %1");
 const QString TfrmMain::NoWebSiteText =
     QStringLiteral("نشانی سایت برای این نصب تعیین نشده است.\nنشانی را در پرونده Rostival.ini (کلید WebSite) بنویسید.");
 
@@ -735,12 +739,23 @@ void TfrmMain::openWebSite()
 
 void TfrmMain::openSupport()
 {
-    // A separate program beside ours; nothing is reported when it is missing.
+    // A separate program beside ours. Without it the button says so, as the web-site button
+    // does without an address, instead of doing nothing.
 #ifdef Q_OS_WIN
     const QString program = QDir(m_programDir).filePath(QStringLiteral("Support/OnlineSupport.exe"));
 #else
     const QString program = QDir(m_programDir).filePath(QStringLiteral("Support/OnlineSupport"));
 #endif
-    Shell::startProgram(QDir::toNativeSeparators(program), {},
-                        QDir::toNativeSeparators(QFileInfo(program).absolutePath()));
+    if (QFileInfo(program).isFile()
+        && Shell::startProgram(QDir::toNativeSeparators(program), {},
+                               QDir::toNativeSeparators(QFileInfo(program).absolutePath())))
+        return;
+    QString text = NoSupportText.arg(QDir::toNativeSeparators(program));
+    const QString phone = m_home.setting(QStringLiteral("SupportPhone")).trimmed();
+    const QString email = m_home.setting(QStringLiteral("SupportEmail")).trimmed();
+    if (!phone.isEmpty())
+        text += u'\n' + SupportPhoneText.arg(phone);
+    if (!email.isEmpty())
+        text += u'\n' + SupportEmailText.arg(email);
+    ShowMessage(text, mtWarning);
 }

@@ -114,6 +114,9 @@ public:
     static const QString NoAccessTip;   // the user's rights say no
     // What "ورود به سایت" says when the installation has no web address.
     static const QString NoWebSiteText;
+    static const QString NoSupportText;     // %1: where the support program belongs
+    static const QString SupportPhoneText;
+    static const QString SupportEmailText;
 
 protected:
     void showEvent(QShowEvent *event) override;

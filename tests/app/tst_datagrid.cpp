@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -413,6 +415,62 @@ private Q_SLOTS:
             texts << a->text();
         QCOMPARE(texts, (QStringList{"خروجی اکسل", "خروجی CSV"}));
         menu->close();
+    }
+
+    // The export button beside the search opens the same two exports; an empty list says so.
+    void exportButtonBesideTheSearch_data()
+    {
+        QTest::addColumn<int>("item");       // 0 Excel, 1 CSV
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("excel") << 0 << "" << ExportDone;
+        QTest::newRow("csv") << 1 << "مریم" << ExportDone;
+        QTest::newRow("nothing shown") << 1 << "ژاله" << "ردیفی برای خروجی وجود ندارد";
+    }
+
+    void exportButtonBesideTheSearch()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, search);
+        QFETCH(QString, message);
+        TestHome t;
+        makeTable(t.dm());
+        PeopleList frm(t.dm());
+        showActive(&frm);
+        QTemporaryDir dir;
+        AnsweringFiles files;
+        RecordingMessages messages;
+        files.saveAnswer = dir.filePath(item == 0 ? QStringLiteral("people.xlsx") : QStringLiteral("people.csv"));
+        frm.grid->setSearchText(search);
+
+        QToolButton *button = frm.grid->findChild<QToolButton *>(QStringLiteral("dbgPeopleExport"));
+        QVERIFY(button);
+        QCOMPARE(button, frm.grid->exportButton());
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->text(), QStringLiteral("خروجی"));
+        // On the search's line.
+        const QRect searchPlace(frm.grid->searchBox()->mapTo(frm.grid, QPoint(0, 0)), frm.grid->searchBox()->size());
+        const QRect buttonPlace(button->mapTo(frm.grid, QPoint(0, 0)), button->size());
+        QVERIFY(searchPlace.top() < buttonPlace.bottom() && buttonPlace.top() < searchPlace.bottom());
+
+        // The menu runs its own loop: choose in it once it is up.
+        QStringList offered;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            for (QAction *a : menu->actions())
+                offered << a->text();
+            for (int i = 0; i <= item; ++i)
+                QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(messages.count(), 1);
+        QCOMPARE(offered, (QStringList{"خروجی اکسل", "خروجی CSV"}));
+        QCOMPARE(messages.lastText(), message);
+        QCOMPARE(QFileInfo::exists(files.saveAnswer), message == ExportDone);
+        if (message == ExportDone)
+            QCOMPARE(files.captions, QStringList{item == 0 ? CaptionExcel : CaptionCsv});
     }
 
     // After a save the window re-opens its list and puts the grid on the edited row (by its

@@ -10,7 +10,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
@@ -131,6 +135,7 @@ private Q_SLOTS:
     void portsFallBackToTheRealDialogs();
     void fileDialogIsNotCutRightToLeft_data();
     void fileDialogIsNotCutRightToLeft();
+    void fileDialogSpeaksPersian();
 };
 
 void TestSharedWindows::barButtons_data()
@@ -674,6 +679,53 @@ void TestSharedWindows::portsFallBackToTheRealDialogs()
         QCOMPARE(answers.asked, QStringList{kDeleteQuestion});
     }
     QCOMPARE(&Ports::deletion(), realDelete);
+}
+
+// The open dialog starts in the folder it is given; its heads and kinds are Persian and a
+// file's change is shown as a solar date.
+void TestSharedWindows::fileDialogSpeaksPersian()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Doc")));
+    QFile log(dir.filePath(QStringLiteral("punches.dat")));
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("101,2024-08-04,08:01\n");
+    log.close();
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.setFileTime(QDateTime(QDate(2024, 8, 4), QTime(10, 30)), QFileDevice::FileModificationTime));
+    log.close();
+
+    TfrmBaseInsert window;
+    showActive(&window);
+    std::unique_ptr<QFileDialog> dialog(MakeFileDialog(&window, QStringLiteral("ورود اطلاعات"),
+                                                       QStringLiteral("dat (*.dat)"), false, QString(), dir.path()));
+    QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    QVERIFY(view);
+    QAbstractItemModel *shown = view->model();
+    const QStringList heads{"نام", "اندازه", "نوع", "تاریخ تغییر"};
+    for (int c = 0; c < heads.size(); ++c)
+        QCOMPARE(shown->headerData(c, Qt::Horizontal).toString(), heads[c]);
+
+    QHash<QString, QStringList> rows; // name -> kind, change
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            rows.clear();
+            const QModelIndex root = view->rootIndex();
+            for (int r = 0; r < shown->rowCount(root); ++r)
+                rows.insert(shown->index(r, 0, root).data().toString(),
+                            {shown->index(r, 2, root).data().toString(), shown->index(r, 3, root).data().toString()});
+            return rows.size() == 2 && !rows.value("punches.dat").value(1).isEmpty()
+                && rows.value("Doc").value(0) != QString();
+        }(),
+        5000);
+    QCOMPARE(rows.value("Doc").value(0), QStringLiteral("پوشه"));
+    QCOMPARE(rows.value("punches.dat").value(0), QStringLiteral("فایل dat"));
+    QCOMPARE(rows.value("punches.dat").value(1), QStringLiteral("1403/05/14 10:30"));
+    QVERIFY(rows.value("Doc").value(1).startsWith(QStringLiteral("14")));
+    dialog->close();
 }
 
 QTEST_MAIN(TestSharedWindows)

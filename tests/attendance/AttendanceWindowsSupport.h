@@ -5,12 +5,18 @@
 #include <QComboBox>
 #include <QTest>
 
+#include "support/Typing.h"
+
 namespace att_test {
 
 // Chooses the item carrying `key` with the arrow keys, as a user does.
 inline bool pick(QComboBox *combo, int key)
 {
     combo->setFocus();
+    if (combo->isEditable()) { // a person box: the code typed, then Enter
+        typeChoice(combo, key);
+        return combo->currentIndex() >= 0 && combo->currentData().toInt() == key;
+    }
     if (combo->currentIndex() > 0)
         QTest::keyClick(combo, Qt::Key_Home);
     for (int i = 0; i <= combo->count(); ++i) {

@@ -85,6 +85,10 @@ private slots:
     {
         Fixture f;
         QVERIFY(f.open(QStringLiteral(ROSTIVAL_SOURCE_DIR "/resources/Doc/AttendanceSample.dat")));
+        // The file dialog started in the samples beside the program.
+        QCOMPARE(f.files.startFolders, QStringList{TfrmAttendanceImport::SampleFolder()});
+        QCOMPARE(QFileInfo(TfrmAttendanceImport::SampleFolder()).absolutePath(), QCoreApplication::applicationDirPath());
+        QCOMPARE(QFileInfo(TfrmAttendanceImport::SampleFolder()).fileName(), QStringLiteral("Doc"));
         // The guess: code, date and time in the first three fields, no direction, Gregorian.
         QCOMPARE(f.w->cmbColCode->currentData().toInt(), 0);
         QCOMPARE(f.w->cmbColDate->currentData().toInt(), 1);
@@ -125,8 +129,11 @@ private slots:
                                "ArrivalTime1 LIKE '21:%' AND ExitTime1 LIKE '06:%'"),
                  count(f.dm(), "SELECT COUNT(*) FROM Attendance_tbl WHERE PersonalCode = 102"));
 
-        // Again: every day is recorded, nothing to write.
+        // Again: every day is recorded, nothing to write. The dialog starts where the last
+        // file was.
         QVERIFY(f.open(QStringLiteral(ROSTIVAL_SOURCE_DIR "/resources/Doc/AttendanceSample.dat")));
+        QCOMPARE(f.files.startFolders.last(),
+                 QFileInfo(QStringLiteral(ROSTIVAL_SOURCE_DIR "/resources/Doc/AttendanceSample.dat")).absolutePath());
         QCOMPARE(f.w->plan().toWrite(), 0);
         QVERIFY(f.previewRow(0).contains(QStringLiteral("این روز قبلا ثبت شده است")));
         QTest::keyClick(f.w, Qt::Key_F2);

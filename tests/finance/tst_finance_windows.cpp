@@ -52,6 +52,11 @@ void choose(QComboBox *combo, int key)
     const int target = combo->findData(key);
     QVERIFY2(target >= 0, qPrintable(QStringLiteral("no item %1 in %2").arg(key).arg(combo->objectName())));
     combo->setFocus();
+    if (combo->isEditable()) { // a person box: the code typed, then Enter
+        typeChoice(combo, key);
+        QCOMPARE(combo->currentIndex(), target);
+        return;
+    }
     QTest::keyClick(combo, Qt::Key_Home);
     for (int i = 0; i < target; ++i)
         QTest::keyClick(combo, Qt::Key_Down);
@@ -372,13 +377,14 @@ private Q_SLOTS:
         picker.answer = 102;
         QTest::mouseClick(entry->btnSearch, Qt::LeftButton);
         QCOMPARE(entry->edtPersonalCode->text(), QStringLiteral("102"));
-        QCOMPARE(entry->cmbPersonalName->currentText(), QStringLiteral("احمدی"));
+        QCOMPARE(entry->cmbPersonalName->currentText(), QStringLiteral("102 - مریم احمدی"));
         choose(entry->cmbPersonalName, 101);
         QCOMPARE(entry->edtPersonalCode->text(), QStringLiteral("101"));
         QTest::keyClick(entry, Qt::Key_F2);
         QCOMPARE(f.messages.lastText(), QStringLiteral("اطلاعات با موفقیت ثبت شد"));
-        QCOMPARE(f.dm().scalar("SELECT PersonalName FROM Warning_tbl").toString(), QStringLiteral("رضایی"));
-        QCOMPARE(cell(list.grid, 0, "PersonalName"), QStringLiteral("رضایی"));
+        // The warning names the person by first and last name.
+        QCOMPARE(f.dm().scalar("SELECT PersonalName FROM Warning_tbl").toString(), QStringLiteral("علی رضایی"));
+        QCOMPARE(cell(list.grid, 0, "PersonalName"), QStringLiteral("علی رضایی"));
 
         // Edit without a change rewrites the same values.
         QVERIFY(showActive(&list));

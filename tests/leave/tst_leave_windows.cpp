@@ -19,6 +19,7 @@
 #include "support/PortDoubles.h"
 #include "users/core/Session.h"
 #include "support/TestHome.h"
+#include "support/Typing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,13 +51,6 @@ T *child(QWidget *w, const QString &name)
     return c;
 }
 
-// Types text in any script, one key at a time (QTest::keyClicks takes Latin-1 only).
-void typeText(QWidget *w, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 void retype(QLineEdit *edit, const QString &text)
 {
     edit->setFocus();
@@ -66,16 +60,34 @@ void retype(QLineEdit *edit, const QString &text)
     QTest::keyClicks(edit, text);
 }
 
-// Chooses the item carrying `key` with the keyboard, as a user stepping through the box.
+// Chooses the item carrying `key` with the keyboard, as a user stepping through the box; a
+// person box (editable) by typing the person's code and Enter.
 void choose(QComboBox *combo, int key)
 {
     const int target = combo->findData(key);
     QVERIFY2(target >= 0, qPrintable(QStringLiteral("no item %1 in %2").arg(key).arg(combo->objectName())));
     combo->setFocus();
+    if (combo->isEditable()) {
+        typeChoice(combo, key);
+        QCOMPARE(combo->currentIndex(), target);
+        return;
+    }
     QTest::keyClick(combo, Qt::Key_Home);
     for (int i = 0; i < target; ++i)
         QTest::keyClick(combo, Qt::Key_Down);
     QCOMPARE(combo->currentIndex(), target);
+}
+
+// How far the text of `label` ends from its start side (the right in a right-to-left window),
+// read from the pixels drawn.
+int inkGapAtStart(QLabel *label)
+{
+    const QImage image = label->grab().toImage();
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 110)
+                return image.width() - 1 - x;
+    return image.width();
 }
 
 // Clicks a button where its box or text begins (the right side in a right-to-left window).
@@ -258,6 +270,13 @@ private slots:
         QCOMPARE(f.entry->lblNationalCode->text(), QStringLiteral("0012345678"));
         QCOMPARE(f.entry->lblPost->text(), QStringLiteral("حسابدار"));
         QCOMPARE(f.entry->lblHireDate->text(), QStringLiteral("1399/07/01"));
+        // Each value sits beside its caption, digits as words: its ink ends at the label's
+        // start (right) side, however wide the label is.
+        for (QLabel *value : {f.entry->lblNationalCode, f.entry->lblUnit, f.entry->lblHireDate, f.entry->lblPost}) {
+            QVERIFY(value->width() > 100);
+            QVERIFY2(inkGapAtStart(value) < 10,
+                     qPrintable(QStringLiteral("%1: %2 px").arg(value->objectName()).arg(inkGapAtStart(value))));
+        }
         QVERIFY(f.entry->imgPersonal->hasPicture()); // the placeholder: no picture stored
         QVERIFY(f.entry->rdbHour->isChecked());
         QVERIFY(f.entry->pnlHour->isEnabled());
@@ -395,12 +414,12 @@ private slots:
         QVERIFY(f.list.chbPersonalCode->isChecked());
         f.newEntry();
         QTest::mouseClick(f.entry->btnSearchPersonal, Qt::LeftButton);
-        QCOMPARE(f.entry->cmbPersonalName->currentText(), QStringLiteral("احمدی"));
+        QCOMPARE(f.entry->cmbPersonalName->currentText(), QStringLiteral("1002 - مریم احمدی"));
         QCOMPARE(f.entry->edtPersonalCode->text(), QStringLiteral("1002"));
         picker.answer = 1001;
         QTest::mouseClick(f.entry->btnSearchPersonal2, Qt::LeftButton);
         QCOMPARE(f.entry->edtPersonal2Name->text(), QStringLiteral("1001"));
-        QCOMPARE(f.entry->cmbPersonalName2->currentText(), QStringLiteral("رضایی"));
+        QCOMPARE(f.entry->cmbPersonalName2->currentText(), QStringLiteral("1001 - علی رضایی"));
     }
 
     void listSearchAndPrint()
@@ -458,7 +477,11 @@ private slots:
         QCOMPARE(f.preview.reports.at(2).reportTemplate().name, QStringLiteral("rptLeaveRequest3"));
         const QStringList page1 = f.preview.shown.at(0).texts(0);
         QVERIFY(page1.contains("« درخواست مرخصي »"));
-        QVERIFY(page1.contains("رضایی"));
+        // The previews are captioned with the prints' own titles, never a template's name.
+        QCOMPARE(f.preview.shown.at(0).title, QStringLiteral("درخواست مرخصي"));
+        QCOMPARE(f.preview.shown.at(1).title, QStringLiteral("فرم درخواست مرخصي"));
+        QCOMPARE(f.preview.shown.at(2).title, QStringLiteral("برگ درخواست مرخصي"));
+        QVERIFY(page1.contains("علی رضایی")); // named by first and last name, without the code
         QVERIFY(page1.contains("04:00"));
         QVERIFY(page1.contains("مالی")); // the employee's unit
         QCOMPARE(f.preview.shown.at(2).pages.at(0).heightMm, 297.0);
@@ -506,6 +529,7 @@ private slots:
         QCOMPARE(f.entry->lblSumDay->text(), QStringLiteral("0"));
         const QStringList page = f.preview.shown.last().texts(0);
         QVERIFY(page.contains("« حکم ماموریت اداری »"));
+        QCOMPARE(f.preview.shown.last().title, QStringLiteral("حکم ماموریت اداری"));
         QVERIFY(page.contains("اصفهان"));
         QVERIFY(page.contains("04:15"));
 
@@ -560,6 +584,8 @@ private slots:
         designer->close();
         click(req.sImage2);
         QVERIFY(f.preview.shown.last().texts(0).contains("فرم من"));
+        // The user's file keeps the print's title.
+        QCOMPARE(f.preview.shown.last().title, QStringLiteral("درخواست مرخصي"));
         click(req.rdbForm2);
         click(req.sImage2);
         QVERIFY(!f.preview.shown.last().texts(0).contains("فرم من"));

@@ -106,6 +106,8 @@ private Q_SLOTS:
     void computeFillsTheDaysAndThePayFigures();
     void amountsFollowTheirFields_data();
     void amountsFollowTheirFields();
+    void amountBoxesShowThousands_data();
+    void amountBoxesShowThousands();
     void insuranceIsCountedInBothSums();
     void allowedLeaveHoursAreChecked_data();
     void allowedLeaveHoursAreChecked();
@@ -194,13 +196,13 @@ void TestPayrollWindows::computeFillsTheDaysAndThePayFigures()
     QCOMPARE(f.entry->edtTotalDay->text(), QStringLiteral("9"));
     QCOMPARE(f.entry->edtTotalDay2->text(), QStringLiteral("9"));
     QCOMPARE(f.entry->edtGhayBat->text(), QStringLiteral("1"));
-    QCOMPARE(f.entry->edtBaseSallery->text(), QStringLiteral("3500000"));
-    QCOMPARE(f.entry->edtTotalBaseSalary->text(), QStringLiteral("31500000"));
-    QCOMPARE(f.entry->edtRatioEzafekar->text(), QStringLiteral("400000"));
+    QCOMPARE(f.entry->edtBaseSallery->text(), QStringLiteral("3,500,000"));
+    QCOMPARE(f.entry->edtTotalBaseSalary->text(), QStringLiteral("31,500,000"));
+    QCOMPARE(f.entry->edtRatioEzafekar->text(), QStringLiteral("400,000"));
     QCOMPARE(f.entry->edtPercentBimeSallery->text(), QStringLiteral("7"));
-    QCOMPARE(f.entry->edtTotalBimeSallery->text(), QStringLiteral("3500000"));
-    QCOMPARE(f.entry->edtPriceGhayBat->text(), QStringLiteral("1500000"));
-    QCOMPARE(f.entry->edtVam->text(), QStringLiteral("5000000"));
+    QCOMPARE(f.entry->edtTotalBimeSallery->text(), QStringLiteral("3,500,000"));
+    QCOMPARE(f.entry->edtPriceGhayBat->text(), QStringLiteral("1,500,000"));
+    QCOMPARE(f.entry->edtVam->text(), QStringLiteral("5,000,000"));
     QCOMPARE(f.entry->edtUnderText->text(), QStringLiteral("یادداشت"));
     // 08:00 09:30 08:00 07:00 08:45 08:00 10:00 08:00 06:30 against a shift of 08:00.
     QCOMPARE(f.entry->edtEzafekar->text(), QStringLiteral("04:15"));
@@ -225,25 +227,27 @@ void TestPayrollWindows::amountsFollowTheirFields_data()
     QTest::addColumn<QString>("amountBox");
     QTest::addColumn<QString>("amount");
     QTest::newRow("overtime 12:30 at 80 000") << "edtEzafekar" << "12:30" << "edtRatioEzafekar" << "80000"
-                                              << "edtPriceEzafekar" << "1000000";
+                                              << "edtPriceEzafekar" << "1,000,000";
     QTest::newRow("overtime 00:45 at 100") << "edtEzafekar" << "00:45" << "edtRatioEzafekar" << "100"
                                            << "edtPriceEzafekar" << "75";
     QTest::newRow("overtime 180:00 at 400 000") << "edtEzafekar" << "180:00" << "edtRatioEzafekar" << "400000"
-                                                << "edtPriceEzafekar" << "72000000";
+                                                << "edtPriceEzafekar" << "72,000,000";
     QTest::newRow("bonus 200 000 factor 3") << "edtRewardPrice" << "200000" << "edtRatioReward" << "3"
-                                            << "edtTotalReward" << "600000";
+                                            << "edtTotalReward" << "600,000";
     QTest::newRow("daily base 3 500 000, 31 days") << "edtTotalDay" << "31" << "edtBaseSallery" << "3500000"
-                                                   << "edtTotalBaseSalary" << "108500000";
+                                                   << "edtTotalBaseSalary" << "108,500,000";
     QTest::newRow("seniority on the second factor") << "edtTotalDay2" << "30" << "edtBaseYears" << "150000"
-                                                    << "edtTotalBaseYears" << "4500000";
+                                                    << "edtTotalBaseYears" << "4,500,000";
     QTest::newRow("absence 2 days at 1 500 000") << "edtGhayBat" << "2" << "edtRatioGhayBat" << "1500000"
-                                                 << "edtPriceGhayBat" << "3000000";
+                                                 << "edtPriceGhayBat" << "3,000,000";
     QTest::newRow("mission hours 01:20 at 90 000") << "edtMissionHour" << "01:20" << "edtRatioMissionHour"
-                                                   << "90000" << "edtPriceMissionHour" << "120000";
+                                                   << "90000" << "edtPriceMissionHour" << "120,000";
     QTest::newRow("deficit 02:30 at 300 000") << "edtKasreKar" << "02:30" << "edtRatioKasreKar" << "300000"
-                                              << "edtPriceKasreKar" << "750000";
+                                              << "edtPriceKasreKar" << "750,000";
     QTest::newRow("Persian digits") << "edtMissionDay" << QString::fromUtf8("۳") << "edtRatioMissionDay"
-                                    << QString::fromUtf8("۲۰۰۰۰۰") << "edtPriceMissionDay" << "600000";
+                                    << QString::fromUtf8("۲۰۰۰۰۰") << "edtPriceMissionDay" << "600,000";
+    QTest::newRow("typed with separators") << "edtTotalDay" << "2" << "edtBaseSallery" << "1,250,000"
+                                           << "edtTotalBaseSalary" << "2,500,000";
 }
 
 void TestPayrollWindows::amountsFollowTheirFields()
@@ -270,6 +274,56 @@ void TestPayrollWindows::amountsFollowTheirFields()
     QCOMPARE(box(amountBox)->text(), QStringLiteral("0"));
 }
 
+void TestPayrollWindows::amountBoxesShowThousands_data()
+{
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("loan") << "edtVam" << "1234567" << "1,234,567" << qint64(1234567);
+    QTest::newRow("daily base, Persian digits") << "edtBaseSallery" << QString::fromUtf8("۲۵۰۰۰۰۰") << "2,500,000"
+                                                 << qint64(2500000);
+    QTest::newRow("Arabic separators typed") << "edtOtherAdd" << QString::fromUtf8("۱٬۰۰۰") << "1,000"
+                                             << qint64(1000);
+    QTest::newRow("rate per hour") << "edtRatioEzafekar" << "85000" << "85,000" << qint64(85000);
+    QTest::newRow("under a thousand") << "edtGrocery" << "999" << "999" << qint64(999);
+    QTest::newRow("fifteen digits") << "edtOtherFraction" << "999999999999999" << "999,999,999,999,999"
+                                    << qint64(999999999999999);
+    QTest::newRow("a sixteenth digit is refused") << "edtOtherFraction" << "9999999999999999"
+                                                  << "999,999,999,999,999" << qint64(999999999999999);
+    QTest::newRow("days are no amount") << "edtTotalDay" << "1234" << "1234" << qint64(1234);
+    QTest::newRow("percent is no amount") << "edtPercentBimeSallery" << "1000" << "1000" << qint64(1000);
+}
+
+// Amounts read as the totals do while they are typed, and are saved as the numbers they are.
+void TestPayrollWindows::amountBoxesShowThousands()
+{
+    QFETCH(QString, boxName);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(qint64, value);
+    Fixture f;
+    QVERIFY(f.openNew());
+    auto *box = f.entry->findChild<TNumberEdit *>(boxName);
+    QVERIFY(box);
+    f.entry->pgcFasical->setCurrentIndex(boxName.contains(QLatin1String("Ratio")) ? 1 : 0);
+    retype(box, typed);
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(box->value(), value);
+    // Typed into the middle, the digits regroup and the cursor stays after what was typed.
+    if (shown == QStringLiteral("1,234,567")) {
+        box->setCursorPosition(1);
+        QTest::keyClick(box, Qt::Key_0);
+        QCOMPARE(box->text(), QStringLiteral("10,234,567"));
+        QCOMPARE(box->cursorPosition(), 2);
+    }
+    const TFasicalMaper m = f.entry->ReadMaper();
+    if (boxName == QStringLiteral("edtVam"))
+        QCOMPARE(m.Vam, qint64(10234567));
+    if (boxName == QStringLiteral("edtOtherAdd"))
+        QCOMPARE(m.OtherAdd, value);
+}
+
 void TestPayrollWindows::insuranceIsCountedInBothSums()
 {
     Fixture f;
@@ -278,7 +332,7 @@ void TestPayrollWindows::insuranceIsCountedInBothSums()
     const QString netBefore = f.entry->lblTotalPrice->text();
     retype(f.entry->edtBimeSallery, QStringLiteral("5000000"));
     retype(f.entry->edtPercentBimeSallery, QStringLiteral("7"));
-    QCOMPARE(f.entry->edtTotalBimeSallery->text(), QStringLiteral("350000"));
+    QCOMPARE(f.entry->edtTotalBimeSallery->text(), QStringLiteral("350,000"));
     QCOMPARE(f.entry->lblPositivePrice->text(), QStringLiteral("1,350,000"));
     QCOMPARE(f.entry->lblNegativePrice->text(), QStringLiteral("350,000"));
     QCOMPARE(f.entry->lblTotalPrice->text(), netBefore);
@@ -366,7 +420,7 @@ void TestPayrollWindows::hundredHoursAndMoreAreShownInFull()
     retype(f.entry->edtEzafekarHoliday, QStringLiteral("123:45"));
     retype(f.entry->edtRatioEzafekarHoliday, QStringLiteral("60"));
     QCOMPARE(f.entry->edtEzafekarHoliday->text(), QStringLiteral("123:45"));
-    QCOMPARE(f.entry->edtPriceEzafekarHoliday->text(), QStringLiteral("7425"));
+    QCOMPARE(f.entry->edtPriceEzafekarHoliday->text(), QStringLiteral("7,425"));
     // A bare number of hours is completed when the box is left.
     retype(f.entry->edtEzafekar, QStringLiteral("150"));
     QCOMPARE(f.entry->edtEzafekar->text(), QStringLiteral("150:00"));
@@ -429,10 +483,10 @@ void TestPayrollWindows::editRewritesItsOwnRowAndEmptiesTheWindow()
     QCOMPARE(f.entry->FormMode, fmEdit);
     QCOMPARE(f.entry->edtPersonalCode->text(), QStringLiteral("102"));
     QCOMPARE(f.entry->edtTotalDay->text(), QStringLiteral("9"));
-    QCOMPARE(f.entry->edtTotalBaseSalary->text(), QStringLiteral("18000"));
+    QCOMPARE(f.entry->edtTotalBaseSalary->text(), QStringLiteral("18,000"));
     // Recomputed from their stored base and rate rather than read.
-    QCOMPARE(f.entry->edtTotalReward->text(), QStringLiteral("600000"));
-    QCOMPARE(f.entry->edtTotalBimeSallery->text(), QStringLiteral("350000"));
+    QCOMPARE(f.entry->edtTotalReward->text(), QStringLiteral("600,000"));
+    QCOMPARE(f.entry->edtTotalBimeSallery->text(), QStringLiteral("350,000"));
 
     retype(f.entry->edtUnderText, QStringLiteral("ویرایش شده"));
     retype(f.entry->edtOtherAdd, QStringLiteral("1234"));

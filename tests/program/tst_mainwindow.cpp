@@ -42,8 +42,9 @@ struct RecordingShell : ShellPort {
     {
         programs << program;
         folders << folder;
-        return false; // as if the program were missing: nothing may be reported
+        return started;
     }
+    bool started = false; // what a start answers
 };
 
 // A home with its database, a program folder, and the main window on both.
@@ -750,22 +751,55 @@ private Q_SLOTS:
         }
     }
 
+    void supportButton_data()
+    {
+        QTest::addColumn<bool>("installed");  // the support program is in Support/
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("installed") << true << true << QString() << false;
+        QTest::newRow("missing") << false << true << QString() << true;
+        QTest::newRow("missing, support phone set") << false << true << "021-88000001" << true;
+        QTest::newRow("installed but does not start") << true << false << QString() << true;
+    }
+
+    // Without the support program the button says so and where it belongs, as the web-site
+    // button does without an address.
     void supportButton()
     {
+        QFETCH(bool, installed);
+        QFETCH(bool, starts);
+        QFETCH(QString, phone);
+        QFETCH(bool, told);
         MainFixture f;
         RecordingShell shell;
-        f.window->showGroup(QStringLiteral("gpbOptions"));
-        QTest::mouseClick(f.window->dashboardButton(QStringLiteral("btnSupport")), Qt::LeftButton);
+        shell.started = starts;
+        f.setInstallation(QStringLiteral("SupportPhone"), phone);
         const QString folder = QDir(f.program.path()).filePath(QStringLiteral("Support"));
 #ifdef Q_OS_WIN
         const QString program = folder + QStringLiteral("/OnlineSupport.exe");
 #else
         const QString program = folder + QStringLiteral("/OnlineSupport");
 #endif
-        QCOMPARE(shell.programs, QStringList{QDir::toNativeSeparators(program)});
-        QCOMPARE(shell.folders, QStringList{QDir::toNativeSeparators(folder)});
-        // The program is missing here: nothing is reported.
-        QCOMPARE(f.messages.count(), 0);
+        if (installed) {
+            QVERIFY(QDir().mkpath(folder));
+            QFile file(program);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        f.window->showGroup(QStringLiteral("gpbOptions"));
+        QTest::mouseClick(f.window->dashboardButton(QStringLiteral("btnSupport")), Qt::LeftButton);
+        QCOMPARE(shell.programs, installed ? QStringList{QDir::toNativeSeparators(program)} : QStringList());
+        if (installed)
+            QCOMPARE(shell.folders, QStringList{QDir::toNativeSeparators(folder)});
+        QCOMPARE(f.messages.count(), told ? 1 : 0);
+        if (!told)
+            return;
+        QString expected = QStringLiteral("برنامه پشتیبانی آنلاین در این نصب نیست.\nآن را با این نام کنار برنامه قرار دهید:\n")
+            + QDir::toNativeSeparators(program);
+        if (!phone.isEmpty())
+            expected += QStringLiteral("\nتلفن پشتیبانی: ") + phone;
+        QCOMPARE(f.messages.lastText(), expected);
+        QCOMPARE(f.messages.lastIcon(), mtWarning);
     }
 
     void aboutWindow()

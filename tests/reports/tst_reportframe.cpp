@@ -591,7 +591,9 @@ void TestReportFrame::employeePicker()
     emit picker.cmbPersonalName->activated(1);
     QCOMPARE(picker.edtPersonalCode->text(), QStringLiteral("502"));
     QCOMPARE(picker.personalCode(), 502);
-    QCOMPARE(picker.personalName(), QStringLiteral("نوری"));
+    // The box shows code and both names; prints name the person without the code.
+    QCOMPARE(picker.cmbPersonalName->currentText(), QStringLiteral("502 - مریم نوری"));
+    QCOMPARE(picker.personalName(), QStringLiteral("مریم نوری"));
     QVERIFY(picker.requireEmployee());
 
     // Reopening empties the choice and the code box.
@@ -608,7 +610,7 @@ void TestReportFrame::employeePicker()
     QTest::mouseClick(picker.btnSearchPersonal, Qt::LeftButton);
     QCOMPARE(persons.openers, (QVector<QWidget *>{&window, &window}));
     QCOMPARE(picker.personalCode(), 501);
-    QCOMPARE(picker.personalName(), QStringLiteral("احمدی"));
+    QCOMPARE(picker.personalName(), QStringLiteral("علی احمدی"));
     QCOMPARE(picker.edtPersonalCode->text(), QStringLiteral("501"));
 
     // An empty lookup leaves no employee.

@@ -78,8 +78,9 @@ struct AnsweringFiles : FilePort {
     AnsweringFiles() { m_previous = Ports::setFiles(this); }
     ~AnsweringFiles() override { Ports::setFiles(m_previous); }
 
-    QString openFileName(QWidget *, const QString &caption, const QString &) override
-    { captions << caption; return openAnswer; }
+    QStringList startFolders;   // where open dialogs were asked to start
+    QString openFileName(QWidget *, const QString &caption, const QString &, const QString &startFolder) override
+    { captions << caption; startFolders << startFolder; return openAnswer; }
     QString saveFileName(QWidget *, const QString &caption, const QString &name, const QString &) override
     { captions << caption; suggested << name; return saveAnswer; }
 

@@ -11,3 +11,16 @@ inline void typeText(QWidget *widget, const QString &text)
         QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
+
+#include <QComboBox>
+#include <QLineEdit>
+
+// Chooses in an editable person box as a user does: the person's code typed into the box,
+// then Enter (the list of matches closes and the one person named is chosen).
+inline void typeChoice(QComboBox *combo, int code)
+{
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    typeText(combo->lineEdit(), QString::number(code));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+}

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,6 +28,9 @@ const QString CaptionExportExcel = QStringLiteral("ذخیره خروجی اکس�
 const QString CaptionExportCsv = QStringLiteral("ذخیره خروجی CSV");
 const QString ExportDone = QStringLiteral("خروجی با موفقیت ذخیره شد");
 const QString ExportFailed = QStringLiteral("ذخیره خروجی انجام نشد:");
+const QString ExportButton = QStringLiteral("خروجی");
+const QString ExportButtonTip = QStringLiteral("خروجی اکسل یا CSV از ردیف های نمایش داده شده");
+const QString NothingToExport = QStringLiteral("ردیفی برای خروجی وجود ندارد");
 const QString RowsShownOfTotal = QStringLiteral("%1 از %2 ردیف");
 const QString RowsTotal = QStringLiteral("%1 ردیف");
 
@@ -50,6 +54,28 @@ QIcon searchIcon()
         const QPointF centre(size * 0.42, size * 0.42);
         p.drawEllipse(centre, r, r);
         p.drawLine(centre + QPointF(r * 0.72, r * 0.72), QPointF(size * 0.86, size * 0.86));
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+// A tray with an arrow leaving it, for the export button, drawn like the magnifier.
+QIcon exportIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen pen(QColor(0x1F, 0x7A, 0x8C), size / 9.0);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        p.setPen(pen);
+        const qreal s = size;
+        p.drawPolyline(QPolygonF{{s * 0.18, s * 0.55}, {s * 0.18, s * 0.85}, {s * 0.82, s * 0.85}, {s * 0.82, s * 0.55}});
+        p.drawLine(QPointF(s * 0.5, s * 0.66), QPointF(s * 0.5, s * 0.14));
+        p.drawPolyline(QPolygonF{{s * 0.3, s * 0.33}, {s * 0.5, s * 0.14}, {s * 0.7, s * 0.33}});
         icon.addPixmap(pixmap);
     }
     return icon;
@@ -154,10 +180,25 @@ TDataGrid::TDataGrid(const QString &gridName, QWidget *parent)
     m_menu = new QMenu(this);
     m_menu->addAction(m_actExcel);
     m_menu->addAction(m_actCsv);
-    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+    // The same two exports from a button beside the search, for users who never open a
+    // context menu.
+    m_export = new QToolButton(this);
+    m_export->setObjectName(gridName + QStringLiteral("Export"));
+    m_export->setText(ExportButton);
+    m_export->setToolTip(ExportButtonTip);
+    m_export->setIcon(exportIcon());
+    m_export->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_export->setPopupMode(QToolButton::InstantPopup);
+    m_export->setAutoRaise(true);
+    m_export->setFocusPolicy(Qt::NoFocus);
+    m_export->setMenu(m_menu);
+    top->addWidget(m_export);
+    connect(m_menu, &QMenu::aboutToShow, this, [this] {
         m_actExcel->setEnabled(m_model != nullptr);
         m_actCsv->setEnabled(m_model != nullptr);
+    });
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         m_menu->popup(m_view->viewport()->mapToGlobal(pos));
     });
 
@@ -530,6 +571,10 @@ void TDataGrid::exportShown(ExportFormat format)
 {
     if (!m_model)
         return;
+    if (isEmpty()) {
+        ShowMessage(NothingToExport, mtWarning);
+        return;
+    }
     const bool xlsx = format == ExportFormat::Xlsx;
     const QString suffix = xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
     QString path = Ports::files().saveFileName(this, xlsx ? CaptionExportExcel : CaptionExportCsv,

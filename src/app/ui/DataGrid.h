@@ -18,8 +18,9 @@
 // Whole rows are selected, rows alternate colours, the grid is right to left, a click on a
 // title sorts by that column (third click: the query's order again), typing in the rows
 // starts a search (emptied whenever the grid's window is closed, so every showing of a window
-// starts unfiltered), Ctrl+F goes to the search box, and the context menu exports the rows
-// shown (after the search, in the shown order, visible columns only) to Excel or CSV.
+// starts unfiltered), Ctrl+F goes to the search box, and the export button beside the search
+// (and the context menu) exports the rows shown (after the search, in the shown order,
+// visible columns only) to Excel or CSV.
 // Function keys and Ctrl+Del are left to the window's actions.
 #include "app/core/QueryTableModel.h"
 
@@ -32,6 +33,7 @@ class QLineEdit;
 class QMenu;
 class QTableView;
 class QTimer;
+class QToolButton;
 
 class TDataGrid : public QWidget {
     Q_OBJECT
@@ -77,6 +79,8 @@ public:
     TQueryFilterModel *filterModel() const { return m_proxy; }
     QAction *exportExcelAction() const { return m_actExcel; }
     QAction *exportCsvAction() const { return m_actCsv; }
+    // "خروجی" beside the search box: a menu of the two exports.
+    QToolButton *exportButton() const { return m_export; }
 
 Q_SIGNALS:
     // The current row changed (query row number, 0 when no row is shown); the query already
@@ -107,6 +111,7 @@ private:
     QMenu *m_menu = nullptr;
     QAction *m_actExcel = nullptr;
     QAction *m_actCsv = nullptr;
+    QToolButton *m_export = nullptr;
     bool m_syncPending = false;
     TGridColumns m_columns;
     TQueryModel *m_model = nullptr;

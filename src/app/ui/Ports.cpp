@@ -4,8 +4,15 @@
 #include "app/ui/DialogMessage.h"
 #include "app/ui/RostivalApplication.h"
 
+#include "calendar/core/SolarDate.h"
+
 #include <QApplication>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
@@ -59,9 +66,10 @@ QString runFileDialog(QFileDialog *dialog)
 }
 
 struct DialogFilePort : FilePort {
-    QString openFileName(QWidget *parent, const QString &caption, const QString &filter) override
+    QString openFileName(QWidget *parent, const QString &caption, const QString &filter,
+                         const QString &startFolder) override
     {
-        return runFileDialog(MakeFileDialog(parent, caption, filter, false));
+        return runFileDialog(MakeFileDialog(parent, caption, filter, false, QString(), startFolder));
     }
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggested,
                          const QString &filter) override
@@ -100,14 +108,78 @@ Port *swapPort(Port *&slot, Port *port)
     return previous;
 }
 
+// The kind of an entry of the file dialog, in Persian.
+QString fileKind(const QFileInfo &info)
+{
+    if (info.isRoot() || info.isDir())
+        return FileDialogText::Folder;
+    const QString suffix = info.suffix();
+    return suffix.isEmpty() ? FileDialogText::File : FileDialogText::FileOfSuffix.arg(suffix);
+}
+
+class PersianFileKinds : public QFileIconProvider {
+public:
+    QString type(const QFileInfo &info) const override { return fileKind(info); }
+};
+
+// The file dialog's columns with Persian heads and the solar date of each change.
+class PersianFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if ((index.column() == 2 || index.column() == 3) && role == Qt::DisplayRole) {
+            if (auto *files = qobject_cast<QFileSystemModel *>(sourceModel())) {
+                const QModelIndex source = mapToSource(index);
+                if (index.column() == 2)
+                    return fileKind(files->fileInfo(source));
+                const QDateTime changed = files->lastModified(source);
+                return changed.isValid() ? FileChangeText(changed) : QString();
+            }
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            switch (section) {
+            case 0: return FileDialogText::Name;
+            case 1: return FileDialogText::Size;
+            case 2: return FileDialogText::Kind;
+            case 3: return FileDialogText::Changed;
+            default: break;
+            }
+        }
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+};
+
 } // namespace
 
-QFileDialog *MakeFileDialog(QWidget *parent, const QString &caption, const QString &filter, bool save,
-                            const QString &suggested)
+QString FileChangeText(const QDateTime &when)
 {
-    auto *dialog = new QFileDialog(parent ? parent->window() : nullptr, caption, suggested, filter);
+    const QDateTime local = when.toLocalTime();
+    return Date_GregorianToSolar(local.date().toString(QStringLiteral("yyyy/MM/dd"))) + QLatin1Char(' ')
+        + local.time().toString(QStringLiteral("HH:mm"));
+}
+
+QFileDialog *MakeFileDialog(QWidget *parent, const QString &caption, const QString &filter, bool save,
+                            const QString &suggested, const QString &startFolder)
+{
+    auto *dialog = new QFileDialog(parent ? parent->window() : nullptr, caption,
+                                   !startFolder.isEmpty() && QFileInfo(startFolder).isDir() ? startFolder : suggested,
+                                   filter);
     dialog->setObjectName(QStringLiteral("dlgFile"));
     dialog->setLayoutDirection(Qt::RightToLeft);
+    // Qt's own dialog, whose kinds, heads and dates are given in Persian below (a desktop's
+    // dialog would show them in its language and calendar).
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    static PersianFileKinds kinds;
+    dialog->setIconProvider(&kinds);
+    dialog->setProxyModel(new PersianFileColumns(dialog));
+    dialog->setViewMode(QFileDialog::Detail);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (save && !suggested.isEmpty())

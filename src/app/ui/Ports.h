@@ -45,8 +45,10 @@ public:
 class FilePort {
 public:
     virtual ~FilePort() = default;
-    // Empty text when the user cancels.
-    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &filter) = 0;
+    // Empty text when the user cancels. The dialog opens in `startFolder` when it is given
+    // and exists.
+    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &filter,
+                                 const QString &startFolder = QString()) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &suggested,
                                  const QString &filter) = 0;
 };
@@ -58,13 +60,29 @@ public:
     virtual void showError(const QString &text) = 0;
 };
 
+class QDateTime;
 class QFileDialog;
 
 // The file dialog the real file port shows: right to left like the program, as large as its
 // Persian labels and columns need (never cut at its left edge), within the screen, centred
-// over `parent`'s window. `save` makes a save dialog with `suggested` as the file name.
+// over `parent`'s window, its column heads and kinds in Persian and its dates solar. `save`
+// makes a save dialog with `suggested` as the file name; an open dialog starts in
+// `startFolder` when it exists.
 QFileDialog *MakeFileDialog(QWidget *parent, const QString &caption, const QString &filter, bool save,
-                            const QString &suggested = QString());
+                            const QString &suggested = QString(), const QString &startFolder = QString());
+// When a file changed as the file dialog shows it: "1403/05/14 09:30", local time.
+QString FileChangeText(const QDateTime &when);
+
+// The file dialog's own words.
+namespace FileDialogText {
+inline const QString Folder = QStringLiteral("پوشه");
+inline const QString File = QStringLiteral("فایل");
+inline const QString FileOfSuffix = QStringLiteral("فایل %1");
+inline const QString Name = QStringLiteral("نام");
+inline const QString Size = QStringLiteral("اندازه");
+inline const QString Kind = QStringLiteral("نوع");
+inline const QString Changed = QStringLiteral("تاریخ تغییر");
+} // namespace FileDialogText
 
 // The installed ports. Each setter returns the previous port so a test can restore it.
 namespace Ports {

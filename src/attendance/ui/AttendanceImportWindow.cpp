@@ -10,6 +10,8 @@
 
 #include <QBrush>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -85,6 +87,8 @@ TfrmAttendanceImport::TfrmAttendanceImport(TDM &dm, QWidget *parent)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("frmAttendanceImport"));
+    // A new user finds the sample device files first; later the folder of the last file.
+    m_fileFolder = SampleFolder();
     setWindowTitle(kTitle);
     resize(1250, 700);
 
@@ -176,9 +180,12 @@ TfrmAttendanceImport::TfrmAttendanceImport(TDM &dm, QWidget *parent)
     btnCancel->setToolTip(TipBack);
 
     connect(btnOpenFile, &QToolButton::clicked, this, [this] {
-        const QString path = Ports::files().openFileName(this, kTitle, QStringLiteral("dat (*.dat);;txt (*.txt);;csv (*.csv)"));
-        if (!path.isEmpty())
-            openFile(path);
+        const QString path = Ports::files().openFileName(
+            this, kTitle, QStringLiteral("dat (*.dat);;txt (*.txt);;csv (*.csv)"), m_fileFolder);
+        if (path.isEmpty())
+            return;
+        m_fileFolder = QFileInfo(path).absolutePath();
+        openFile(path);
     });
     for (QComboBox *c : {cmbColCode, cmbColDate, cmbColTime, cmbColDirection, cmbDates, cmbWorkingTime, cmbWorkingShift})
         connect(c, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
@@ -479,4 +486,9 @@ void TfrmAttendanceImport::onOk()
     Q_EMIT written();
     refreshPreview();
     close();
+}
+
+QString TfrmAttendanceImport::SampleFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Doc"));
 }

@@ -48,6 +48,9 @@ public:
     void saveCodes();
     // Ticks or unticks the preview's day `row` (as a click on its box does).
     void setDayTicked(int row, bool ticked);
+    // The folder of the sample device files beside the program ("Doc"), where the file
+    // dialog starts until a file is chosen elsewhere.
+    static QString SampleFolder();
 
 Q_SIGNALS:
     void written();
@@ -68,6 +71,7 @@ private:
 
     TDM &m_dm;
     TPunchFile m_file;
+    QString m_fileFolder;                    // where the next file dialog starts
     TImportPlan m_plan;
     QVector<QPair<int, QString>> m_persons;  // PersonalCode, "LastName Name"
     bool m_filling = false;

@@ -1,5 +1,6 @@
 #include "attendance/ui/AttendanceInsertWindow.h"
 
+#include "app/ui/PersonCombo.h"
 #include "app/ui/Ports.h"
 #include "app/ui/UGeneral.h"
 #include "attendance/core/Attendance.h"
@@ -190,8 +191,7 @@ void TfrmAttendanceInsert::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         // The lists first, so Load can choose in them.
-        FillDualComboBox(qryPersonal, cmbPersonalName, QStringLiteral("PersonalInfo_tbl"), QStringLiteral("LastName"),
-                         QStringLiteral("PersonalCode"));
+        FillPersonComboBox(qryPersonal, cmbPersonalName);
         FillDualComboBox(qryWorkingTime, cmbWorkingTime, QStringLiteral("WorkingTime_tbl"), QStringLiteral("Title"),
                          QStringLiteral("WorkingTimeID"));
         FillDualComboBox(qryWorkingShift, cmbWorkingShift, QStringLiteral("WorkingShift_tbl"), QStringLiteral("Title"),

@@ -1,5 +1,6 @@
 #include "attendance/ui/AttendanceWindow.h"
 
+#include "app/ui/PersonCombo.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/Ports.h"
 #include "app/ui/UGeneral.h"
@@ -253,8 +254,7 @@ void TfrmAttendance::showEvent(QShowEvent *event)
                          QStringLiteral("WorkingTimeID"));
         FillDualComboBox(qryWorkingShift, cmbWorkingShift, QStringLiteral("WorkingShift_tbl"), QStringLiteral("Title"),
                          QStringLiteral("WorkingShiftID"));
-        FillDualComboBox(qryPersonal, cmbPersonalName, QStringLiteral("PersonalInfo_tbl"), QStringLiteral("LastName"),
-                         QStringLiteral("PersonalCode"));
+        FillPersonComboBox(qryPersonal, cmbPersonalName);
         edtFromDate->setText(TodaySolar());
         edtToDate->setText(TodaySolar());
         for (SolarDateEdit *d : {edtFromDate, edtToDate}) {

@@ -1,5 +1,6 @@
 #include "finance/ui/FinanceUi.h"
 
+#include "app/ui/PersonCombo.h"
 #include "app/ui/UGeneral.h"
 #include "finance/core/FinanceTexts.h"
 #include "finance/core/FinancialRecords.h"
@@ -24,8 +25,7 @@ void fillPersons(TDM &dm, QComboBox *box)
 {
     const int key = ComboKeyOrZero(box);
     TQuery q(dm);
-    FillDualComboBox(q, box, QStringLiteral("PersonalInfo_tbl"), QStringLiteral("LastName"),
-                     QStringLiteral("PersonalCode"));
+    FillPersonComboBox(q, box);
     SetComboKey(box, key);
 }
 

@@ -1,5 +1,6 @@
 #include "finance/ui/WarningWindows.h"
 
+#include "app/ui/PersonCombo.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/Ports.h"
 #include "calendar/ui/SolarDateEdit.h"
@@ -176,7 +177,7 @@ void TfrmWarningInsert::onOk()
 {
     TWarningInput in;
     in.personalCode = FinanceUi::chosenPerson(cmbPersonalName);
-    in.personalName = in.personalCode > 0 ? cmbPersonalName->currentText() : QString();
+    in.personalName = in.personalCode > 0 ? ComboPersonName(cmbPersonalName) : QString();
     in.date = edtDate->text();
     in.text = edtDesc->toPlainText();
     TWarningSave saved;

@@ -219,6 +219,7 @@ void dailyLine(Sheet &s, double y, double right = -1, double left = 0)
 rpt::ReportTemplate layout1(const QString &name, bool blank)
 {
     Sheet s(name, a5(), blank, 9);
+    s.t.title = L1Title;
     const double w = s.w;
     s.logo(QRectF(w - 22, 0, 22, 18));
     s.companyName(QRectF(28, 0, w - 56, 8), 11);
@@ -262,6 +263,7 @@ rpt::ReportTemplate layout2(const QString &name, bool blank)
     rpt::PageSetup page = a5();
     page.frame = rpt::PageFrame::Single;
     Sheet s(name, page, blank, 9);
+    s.t.title = L2Title;
     const double w = s.w;
     const double in = 3;     // inside the page frame
     s.logo(QRectF(w - 22 - in, in, 20, 16));
@@ -292,6 +294,7 @@ rpt::ReportTemplate layout3(const QString &name, bool blank)
     rpt::PageSetup page = rpt::pageOf(QStringLiteral("A4"), false, 8);
     page.frame = rpt::PageFrame::Double;
     Sheet s(name, page, blank, 10);
+    s.t.title = L3Title;
     const double w = s.w;
     const double in = 4;
     s.logo(QRectF(w - 28 - in, in, 26, 20));
@@ -424,6 +427,7 @@ rpt::ReportTemplate MissionOrderTemplate(bool daily)
     page.heightMm = 279;
     page.marginLeft = page.marginRight = page.marginTop = page.marginBottom = 8;
     Sheet s(MissionOrderTemplateName(daily), page, false, 10.5);
+    s.t.title = MoTitle;
     const double w = s.w;
     s.logo(QRectF(w - 26, 0, 26, 22));
     s.text(QRectF(28, 2, 16, 7), RDate);

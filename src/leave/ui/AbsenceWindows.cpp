@@ -2,10 +2,12 @@
 
 #include "common/Errors.h"
 
+#include "app/ui/PersonCombo.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/Ports.h"
 #include "app/ui/UGeneral.h"
 #include "calendar/core/SolarDate.h"
+#include "calendar/core/SolarDay.h"
 #include "calendar/ui/SolarCalendarWidget.h"
 #include "calendar/ui/SolarDateEdit.h"
 #include "leave/core/LeaveTexts.h"
@@ -63,8 +65,7 @@ QComboBox *lookupBox(QWidget *parent, const QString &name)
 void fillPersons(TQuery &q, QComboBox *box)
 {
     const int key = ComboKeyOrZero(box);
-    FillDualComboBox(q, box, QStringLiteral("PersonalInfo_tbl"), QStringLiteral("LastName"),
-                     QStringLiteral("PersonalCode"));
+    FillPersonComboBox(q, box);
     SetComboKey(box, key);
 }
 
@@ -418,6 +419,10 @@ TfrmAbsenceInsert::TfrmAbsenceInsert(TDM &dm, const TAbsenceWindowSpec &spec, QW
         auto *l = new QLabel(grpEmployee);
         l->setObjectName(name);
         l->setMinimumWidth(120);
+        // Every value starts beside its caption: a value of digits alone (a national code, a
+        // date) would otherwise read as left-to-right text and sit at the far side.
+        l->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter
+                        | (grpEmployee->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
         return l;
     };
     lblNationalCode = value(QStringLiteral("lblNationalCode"));
@@ -670,6 +675,13 @@ void TfrmAbsenceInsert::showEvent(QShowEvent *event)
                 }
                 (in.Type == atDaily ? rdbDay : rdbHour)->setChecked(true);
                 enablePanels();
+                // The labels count the record loaded, never the entry shown before it.
+                const bool hoursRead = AbsenceTimeAccepted(in.FromHour) && AbsenceTimeAccepted(in.ToHour);
+                lblSumHour->setText(in.Type == atHourly && hoursRead ? AbsenceHours(in.FromHour, in.ToHour)
+                                                                      : ZeroHour);
+                const bool daysRead = in.Type == atDaily && IsProgramDate(in.FromDate) && IsProgramDate(in.ToDate);
+                lblSumDay->setText(daysRead ? QString::number(AbsenceDays(in.FromDate, in.ToDate))
+                                            : QStringLiteral("0"));
             }
         }
     }
@@ -763,14 +775,14 @@ LeavePrints::TPrintValues TfrmAbsenceInsert::PrintValues() const
     const int code = ComboKeyOrZero(cmbPersonalName);
     const TEmployeeCard card = EmployeeCard(m_dm, code);
     v[Key::Date] = Date_CurrentDate(dbSolar);
-    v[Key::EmployeeName] = cmbPersonalName->currentText();
+    v[Key::EmployeeName] = ComboPersonName(cmbPersonalName);
     v[Key::EmployeeCode] = codeText(code);
     v[Key::FatherName] = card.FatherName;
     v[Key::Unit] = card.Unit;
     if (cmbPersonalName2) {
         const int code2 = ComboKeyOrZero(cmbPersonalName2);
         const TEmployeeCard card2 = EmployeeCard(m_dm, code2);
-        v[Key::ReplacementName] = cmbPersonalName2->currentText();
+        v[Key::ReplacementName] = ComboPersonName(cmbPersonalName2);
         v[Key::ReplacementCode] = codeText(code2);
         v[Key::ReplacementFatherName] = card2.FatherName;
         v[Key::ReplacementUnit] = card2.Unit;

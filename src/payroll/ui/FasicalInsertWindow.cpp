@@ -1,5 +1,6 @@
 #include "payroll/ui/FasicalInsertWindow.h"
 
+#include "app/ui/PersonCombo.h"
 #include "app/ui/Ports.h"
 #include "app/ui/UGeneral.h"
 #include "calendar/core/SolarDate.h"
@@ -214,6 +215,10 @@ QWidget *TfrmFasicalInsert::buildBaseTab()
     edtMosaedeFraction = n("edtMosaedeFraction");
     for (TNumberEdit *days : {edtTotalDay, edtTotalDay2, edtPercentBimeSallery, edtRatioReward})
         days->setMaximumWidth(70);
+    for (TNumberEdit *amount : {edtBaseSallery, edtTotalBaseSalary, edtBaseYears, edtTotalBaseYears, edtBimeSallery,
+                                edtTotalBimeSallery, edtRewardPrice, edtTotalReward, edtHomeSallery, edtGrocery,
+                                edtChildSallery, edtOtherAdd, edtOtherFraction, edtVam, edtMosaedeFraction})
+        amount->setMoney(true);
 
     line(LineBaseSallery, edtBaseSallery, edtTotalDay, Day, edtTotalBaseSalary);
     line(LineBaseYears, edtBaseYears, edtTotalDay2, Day, edtTotalBaseYears);
@@ -270,6 +275,11 @@ QWidget *TfrmFasicalInsert::buildWorkTab()
     edtKasreKar = d("edtKasreKar");
     edtRatioKasreKar = n("edtRatioKasreKar");
     edtPriceKasreKar = n("edtPriceKasreKar");
+    // The rates per hour or day and the amounts they give.
+    for (TNumberEdit *amount : {edtRatioMissionHour, edtPriceMissionHour, edtRatioMissionDay, edtPriceMissionDay,
+                                edtRatioGhayBat, edtPriceGhayBat, edtRatioEzafekar, edtPriceEzafekar,
+                                edtRatioEzafekarHoliday, edtPriceEzafekarHoliday, edtRatioKasreKar, edtPriceKasreKar})
+        amount->setMoney(true);
     // The balances follow from the allowance and the leave taken.
     for (QLineEdit *computed : {static_cast<QLineEdit *>(edtLeaveDayMazad), static_cast<QLineEdit *>(edtDayLeaveMande),
                                 static_cast<QLineEdit *>(edtLeaveHourMazad), static_cast<QLineEdit *>(edtHourLeaveMande)}) {
@@ -514,8 +524,7 @@ void TfrmFasicalInsert::reloadLists()
                      QStringLiteral("WorkingTimeID"));
     FillDualComboBox(m_qryWorkingShift, cmbWorkingShift, QStringLiteral("WorkingShift_tbl"), QStringLiteral("Title"),
                      QStringLiteral("WorkingShiftID"));
-    FillDualComboBox(m_qryPersonal, cmbPersonalName, QStringLiteral("PersonalInfo_tbl"), QStringLiteral("LastName"),
-                     QStringLiteral("PersonalCode"));
+    FillPersonComboBox(m_qryPersonal, cmbPersonalName);
 }
 
 void TfrmFasicalInsert::clearFields()

@@ -1,5 +1,6 @@
 #include "payroll/ui/FasicalWindow.h"
 
+#include "app/ui/PersonCombo.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/Ports.h"
 #include "app/ui/UGeneral.h"
@@ -268,8 +269,7 @@ void TfrmFasical::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         ApplyUserAccess(this, AccessFormId);
-        FillDualComboBox(m_qryPersonal, cmbPersonalName, QStringLiteral("PersonalInfo_tbl"), QStringLiteral("LastName"),
-                         QStringLiteral("PersonalCode"));
+        FillPersonComboBox(m_qryPersonal, cmbPersonalName);
         edtPersonalCode->clear();
         OpenList();
         const QString today = Date_CurrentDate(dbSolar);

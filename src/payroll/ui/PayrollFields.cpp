@@ -34,6 +34,44 @@ public:
     }
 };
 
+// An amount: digits with thousands separators, up to 15 digits, regrouped as it is typed
+// with the cursor kept among the same digits.
+class MoneyValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        asciiDigits(input);
+        QString digits;
+        int digitsBeforeCursor = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input[i];
+            if (c >= u'0' && c <= u'9') {
+                digits += c;
+                if (i < pos)
+                    ++digitsBeforeCursor;
+            } else if (c != u',' && c != QChar(0x066C) && c != QChar(0x060C) && c != u' ') {
+                return Invalid;
+            }
+        }
+        if (digits.size() > 15)
+            return Invalid;
+        QString grouped;
+        for (int i = 0; i < digits.size(); ++i) {
+            if (i > 0 && (digits.size() - i) % 3 == 0)
+                grouped += u',';
+            grouped += digits[i];
+        }
+        input = grouped;
+        int newPos = 0;
+        for (int seen = 0; newPos < input.size() && seen < digitsBeforeCursor; ++newPos)
+            if (input[newPos] != u',')
+                ++seen;
+        pos = newPos;
+        return Acceptable;
+    }
+};
+
 class DurationValidator : public QValidator {
 public:
     using QValidator::QValidator;
@@ -103,7 +141,24 @@ qint64 TNumberEdit::value() const
 
 void TNumberEdit::setValue(qint64 value)
 {
-    setText(QString::number(value));
+    setText(m_money ? Money::grouped(value) : QString::number(value));
+}
+
+void TNumberEdit::setMoney(bool money)
+{
+    if (money == m_money)
+        return;
+    const qint64 shown = value();
+    m_money = money;
+    const QValidator *previous = validator();
+    if (money)
+        setValidator(new MoneyValidator(this));
+    else
+        setValidator(new NumberValidator(this));
+    delete previous;
+    // Room for the separators of the largest amount.
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000,000,000,000")) + 16);
+    setValue(shown);
 }
 
 TDurationEdit::TDurationEdit(const QString &objectName, QWidget *parent)

@@ -12,6 +12,13 @@ public:
     // The number shown; 0 when the box holds none.
     qint64 value() const;
     void setValue(qint64 value);
+    // An amount of money: shown grouped by thousands ("12,500,000") as the totals are, while
+    // typing too; read back through the money parser. Days, factors and percents are not.
+    void setMoney(bool money);
+    bool isMoney() const { return m_money; }
+
+private:
+    bool m_money = false;
 };
 
 class TDurationEdit : public QLineEdit {

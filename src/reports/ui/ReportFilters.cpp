@@ -1,5 +1,6 @@
 #include "reports/ui/ReportFilters.h"
 
+#include "app/ui/PersonCombo.h"
 #include "app/ui/Ports.h"
 #include "app/ui/UGeneral.h"
 #include "calendar/core/SolarDate.h"
@@ -49,8 +50,7 @@ TEmployeePicker::TEmployeePicker(TDM &dm, QWidget *parent)
 
 void TEmployeePicker::reload()
 {
-    FillDualComboBox(m_lookup, cmbPersonalName, QStringLiteral("PersonalInfo_tbl"), QStringLiteral("LastName"),
-                     QStringLiteral("PersonalCode"));
+    FillPersonComboBox(m_lookup, cmbPersonalName);
     cmbPersonalName->setCurrentIndex(-1);
     edtPersonalCode->clear();
 }
@@ -62,7 +62,7 @@ int TEmployeePicker::personalCode() const
 
 QString TEmployeePicker::personalName() const
 {
-    return cmbPersonalName->currentIndex() >= 0 ? cmbPersonalName->currentText() : QString();
+    return ComboPersonName(cmbPersonalName);
 }
 
 void TEmployeePicker::choose(int code)

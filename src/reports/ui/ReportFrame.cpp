@@ -130,8 +130,13 @@ rpt::ReportTemplate TReportFrame::builtinTemplate() const
 
 rpt::ReportTemplate TReportFrame::currentTemplate() const
 {
-    if (DesignedTemplates::contains(m_setup.reportName))
-        return DesignedTemplates::get(m_setup.reportName);
+    if (DesignedTemplates::contains(m_setup.reportName)) {
+        rpt::ReportTemplate t = DesignedTemplates::get(m_setup.reportName);
+        // A copy designed before templates carried their title keeps the print's own.
+        if (t.title.isEmpty())
+            t.title = builtinTemplate().title;
+        return t;
+    }
     return builtinTemplate();
 }
 

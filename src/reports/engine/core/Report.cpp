@@ -268,6 +268,8 @@ public:
         m_pages.clear();
         out.outline = m_outline;
         out.title = titleOf(out);
+        if (out.title.isEmpty())
+            out.title = captionOf(m_t.title);
         return out;
     }
 
@@ -366,16 +368,22 @@ private:
         return parts.isEmpty() ? conditionValue : parts.join(QStringLiteral("  "));
     }
 
+    // A printed title as a caption: without the brackets that frame it on paper.
+    static QString captionOf(QString title)
+    {
+        title = title.simplified();
+        title.remove(QStringLiteral("((")).remove(QStringLiteral("))"));
+        title.remove(QChar(0x00AB)).remove(QChar(0x00BB)); // « »
+        return title.trimmed();
+    }
+
     static QString titleOf(const PreparedReport &r)
     {
         if (r.pages.isEmpty())
             return {};
         for (const PageItem &item : r.pages.first().items) {
-            if (item.type == PageItem::Text && item.name.compare(QLatin1String("MemoTitle"), Qt::CaseInsensitive) == 0) {
-                QString title = item.plainText().simplified();
-                title.remove(QStringLiteral("((")).remove(QStringLiteral("))"));
-                return title.trimmed();
-            }
+            if (item.type == PageItem::Text && item.name.compare(QLatin1String("MemoTitle"), Qt::CaseInsensitive) == 0)
+                return captionOf(item.plainText());
         }
         return {};
     }

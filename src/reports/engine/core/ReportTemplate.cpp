@@ -470,6 +470,7 @@ public:
         if (!r.readNextStartElement() || r.name() != QLatin1String("report"))
             return fail(QStringLiteral("not a report template"));
         t->name = attr("name");
+        t->title = attr("title");
         while (r.readNextStartElement()) {
             const auto tag = r.name();
             if (tag == QLatin1String("page")) {
@@ -593,6 +594,8 @@ QByteArray templateToXml(const ReportTemplate &t)
     w.writeStartElement(QStringLiteral("report"));
     w.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
     w.writeAttribute(QStringLiteral("name"), t.name);
+    if (!t.title.isEmpty())
+        w.writeAttribute(QStringLiteral("title"), t.title);
 
     const PageSetup &p = t.page;
     w.writeStartElement(QStringLiteral("page"));

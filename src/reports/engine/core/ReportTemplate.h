@@ -122,6 +122,9 @@ struct PageSetup {
 
 struct ReportTemplate {
     QString name;
+    // The print's own title, for windows that show the report (the preview's caption) when no
+    // MemoTitle object on its first page names it; "((" and "))" are left out when shown.
+    QString title;
     PageSetup page;
     FontStyle defaultFont{kDefaultFontFamily, 10, false, false, false};
     QVector<Band> bands;
