@@ -380,7 +380,7 @@ private Q_SLOTS:
         persons.answer = 1002;
         w.picker->btnSearchPersonal->click();
         QCOMPARE(w.picker->edtPersonalCode->text(), QStringLiteral("1002"));
-        QCOMPARE(w.picker->personalName(), QStringLiteral("احمدی"));
+        QCOMPARE(w.picker->personalName(), QStringLiteral("مریم احمدی")); // first and last name, as the person boxes give it
         w.chbPersonalCode->setChecked(true);
         QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(w.gridModel()->rowCount(), 1);
