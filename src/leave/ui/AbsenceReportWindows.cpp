@@ -47,6 +47,18 @@ QString windowName(TAbsenceReportPair pair, TAbsenceSubject subject)
     return QStringLiteral("frmReport") + AbsenceReportName(pair, subject);
 }
 
+// The chosen employee, and the period and shift when that filter is ticked.
+TAbsenceFilter PersonAndShiftFilter(const TEmployeePicker &picker, const TPeriodShiftFilter &periodShift)
+{
+    TAbsenceFilter f;
+    f.byPerson = true;
+    f.PersonalCode = picker.personalCode();
+    f.byPeriodShift = periodShift.isActive();
+    f.WorkingTimeID = periodShift.workingTimeId();
+    f.WorkingShiftID = periodShift.workingShiftId();
+    return f;
+}
+
 } // namespace
 
 // -- history ----------------------------------------------------------------------------------
@@ -114,12 +126,7 @@ void TfrmAbsenceHistoryReport::search()
 {
     if (!picker->requireEmployee())
         return;
-    TAbsenceFilter f;
-    f.byPerson = true;
-    f.PersonalCode = picker->personalCode();
-    f.byPeriodShift = periodShift->isActive();
-    f.WorkingTimeID = periodShift->workingTimeId();
-    f.WorkingShiftID = periodShift->workingShiftId();
+    TAbsenceFilter f = PersonAndShiftFilter(*picker, *periodShift);
     const TAbsenceHistory h = AbsenceHistory(frame()->dm(), AbsenceKindInfo(m_subject), f);
     m_hourly->setRows(h.hourly);
     m_daily->setRows(h.daily);
@@ -190,12 +197,7 @@ void TfrmAbsenceListReport::search()
 {
     if (!picker->requireEmployee())
         return;
-    TAbsenceFilter f;
-    f.byPerson = true;
-    f.PersonalCode = picker->personalCode();
-    f.byPeriodShift = periodShift->isActive();
-    f.WorkingTimeID = periodShift->workingTimeId();
-    f.WorkingShiftID = periodShift->workingShiftId();
+    TAbsenceFilter f = PersonAndShiftFilter(*picker, *periodShift);
     f.byDate = dates->isActive();
     f.FromDate = dates->fromDate();
     f.ToDate = dates->toDate();
