@@ -42,14 +42,21 @@ QString normaliseSql(const QString &sql)
 // Rows a paged query reads on open: a few screenfuls.
 const int kFirstPage = 200;
 
-// "SELECT COUNT(*) FROM (<sql>)" for a SELECT whose pages may be read apart, its own
-// trailing ORDER BY left out (it changes no count); empty for statements that limit their
-// own rows or are no plain SELECT, which are read whole.
-QString countSqlOf(const QString &sql)
+// A SELECT whose pages may be read apart, without trailing semicolons.
+QString pageableText(const QString &sql)
 {
     QString text = sql.trimmed();
     while (text.endsWith(QLatin1Char(';')))
         text.chop(1);
+    return text;
+}
+
+// The text a paged SELECT is counted by ("SELECT COUNT(*) FROM (<body>)"): the SELECT without
+// its own trailing ORDER BY (it changes no count); empty for statements that limit their own
+// rows or are no plain SELECT, which are read whole.
+QString countBodyOf(const QString &sql)
+{
+    QString text = pageableText(sql);
     static const QRegularExpression select(QStringLiteral(R"(^\(*\s*SELECT\b)"), QRegularExpression::CaseInsensitiveOption);
     if (!select.match(text).hasMatch())
         return {};
@@ -90,8 +97,16 @@ QString countSqlOf(const QString &sql)
         if (!order.contains(QLatin1Char('?')) && !order.contains(QLatin1Char(':')))
             text.truncate(orderAt);
     }
-    return QStringLiteral("SELECT COUNT(*) FROM (%1) counted_rows").arg(text);
+    return text;
 }
+
+QString countSqlOf(const QString &body)
+{
+    return QStringLiteral("SELECT COUNT(*) FROM (%1) counted_rows").arg(body);
+}
+
+// Helper columns a shaped query adds after the query's own.
+bool isShapeColumn(const QString &name) { return name.startsWith(QLatin1String("rostival_grid"), Qt::CaseInsensitive); }
 
 // The table of a "SELECT * FROM T [WHERE ...] [ORDER BY ...]" query, which may be edited.
 QString editableTableOf(const QString &sql)
@@ -270,38 +285,48 @@ void TQuery::open()
     close();
     const QString sql = normaliseSql(m_sql);
     const QString table = editableTableOf(sql);
-    m_openedSql = sql;
+    const QString body = m_paged ? countBodyOf(sql) : QString();
 
-    const QString countSql = m_paged ? countSqlOf(sql) : QString();
-    try {
-        if (countSql.isEmpty()) {
-            m_total = std::numeric_limits<int>::max();
-            readRows(0, std::numeric_limits<int>::max(), true);
-            m_total = int(m_rows.size());
-            m_complete = true;
-        } else {
-            // The first page, and the count of the rest only when there is a rest.
-            m_total = kFirstPage + 1;
-            m_complete = false;
-            if (!readRows(0, kFirstPage, true)) {
-                m_total = int(m_rows.size());
-                m_complete = true;
-            } else {
-                auto count = m_dm.prepare(countSql, m_named, m_positional);
-                m_total = count->step() ? int(count->value(0).toLongLong()) : 0;
-                if (m_total <= m_rows.size()) {
-                    m_total = int(m_rows.size());
-                    m_complete = true;
-                }
-            }
+    m_shaped = false;
+    m_countSql = body.isEmpty() ? QString() : countSqlOf(body);
+    m_unsearched = -1;
+    if (!body.isEmpty() && !m_shape.isEmpty()) {
+        const DbConnection &c = m_dm.connection();
+        auto column = [&c](const QString &field) { return QStringLiteral("rostival_grid.") + c.quoteName(field); };
+        QString condition;
+        if (!m_shape.words.isEmpty()) {
+            QVector<QPair<QString, TColumnKind>> searched;
+            for (const auto &[field, kind] : m_shape.searched)
+                searched.push_back({column(field), kind});
+            condition = c.gridSearchCondition(searched, m_shape.words);
         }
-    } catch (const EDatabaseError &e) {
-        m_fields.clear();
-        m_fieldIndex.clear();
-        m_rows.clear();
-        m_total = 0;
-        m_complete = true;
-        m_dm.rethrow(e);
+        const QString key = m_shape.sortField.isEmpty() ? QString() : c.gridSortKey(column(m_shape.sortField), m_shape.sortKind);
+        m_openedSql = c.gridShapedSql(pageableText(sql), condition, key, m_shape.descending);
+        try {
+            readFirstRows(condition.isEmpty() ? countSqlOf(body)
+                                              : QStringLiteral("SELECT COUNT(*) FROM (%1) rostival_grid WHERE %2")
+                                                    .arg(body, condition));
+            m_shaped = true;
+        } catch (const EDatabaseError &) {
+            // The text cannot take the shape (a column it lacks, two of one name): its rows
+            // as it gives them.
+            m_fields.clear();
+            m_fieldIndex.clear();
+            m_rows.clear();
+        }
+    }
+    if (!m_shaped) {
+        m_openedSql = sql;
+        try {
+            readFirstRows(body.isEmpty() ? QString() : countSqlOf(body));
+        } catch (const EDatabaseError &e) {
+            m_fields.clear();
+            m_fieldIndex.clear();
+            m_rows.clear();
+            m_total = 0;
+            m_complete = true;
+            m_dm.rethrow(e);
+        }
     }
 
     if (!table.isEmpty()) {
@@ -326,11 +351,53 @@ void TQuery::open()
     m_eof = m_total == 0;
 }
 
+int TQuery::unsearchedCount() const
+{
+    if (!m_shaped || m_shape.words.isEmpty() || m_countSql.isEmpty())
+        return m_total;
+    if (m_unsearched < 0) {
+        try {
+            auto count = m_dm.prepare(m_countSql, m_named, m_positional);
+            m_unsearched = count->step() ? int(count->value(0).toLongLong()) : 0;
+        } catch (const EDatabaseError &e) {
+            m_dm.rethrow(e);
+        }
+    }
+    return m_unsearched;
+}
+
+void TQuery::readFirstRows(const QString &countSql)
+{
+    if (countSql.isEmpty()) {
+        m_total = std::numeric_limits<int>::max();
+        readRows(0, std::numeric_limits<int>::max(), true);
+        m_total = int(m_rows.size());
+        m_complete = true;
+        return;
+    }
+    // The first page, and the count of the rest only when there is a rest.
+    m_total = kFirstPage + 1;
+    m_complete = false;
+    if (!readRows(0, kFirstPage, true)) {
+        m_total = int(m_rows.size());
+        m_complete = true;
+        return;
+    }
+    auto count = m_dm.prepare(countSql, m_named, m_positional);
+    m_total = count->step() ? int(count->value(0).toLongLong()) : 0;
+    if (m_total <= m_rows.size()) {
+        m_total = int(m_rows.size());
+        m_complete = true;
+    }
+}
+
 void TQuery::describe(const DbStatement &stmt)
 {
     const int columns = stmt.columnCount();
     for (int c = 0; c < columns; ++c) {
         const QString name = stmt.columnName(c);
+        if (isShapeColumn(name))
+            continue; // added by the shape, after the query's own
         // A join may return two columns of one name: the second is reached as name_1.
         QString unique = name;
         for (int n = 1; m_fieldIndex.contains(unique.toLower()); ++n)

@@ -3,6 +3,7 @@
 // server), the shared scratch query Qry1, the static result sets every window reads
 // through, the forward-only walk and the bulk insert for volume work, and transactions.
 #include "app/core/DatabaseSettings.h"
+#include "app/core/GridText.h"
 #include "common/Errors.h"
 
 #include <QObject>
@@ -51,6 +52,21 @@ Q_SIGNALS:
     void changed();
 };
 
+// How a list wants the rows of its query: only those in which every word of its search
+// stands in one of the searched columns as the list shows them (folded as the search box
+// folds), ordered by one column as the list orders it, ties in the query's own order. The
+// database does it, so a searched or sorted list still reads only the rows it shows.
+struct TGridShape {
+    QVector<QPair<QString, TColumnKind>> searched; // fields of the query and how they show
+    QStringList words;                             // folded words; none: every row
+    QString sortField;                             // empty: the query's own order
+    TColumnKind sortKind = TColumnKind::Text;
+    bool descending = false;
+
+    bool isEmpty() const { return words.isEmpty() && sortField.isEmpty(); }
+    bool operator==(const TGridShape &other) const = default;
+};
+
 // A static, client-side result set (the row count is known as soon as it is open) with
 // first/next/move-to-row navigation, typed column access by name, and append / edit /
 // delete of rows when it selects all columns of one table ("SELECT * FROM T ..."); rows are
@@ -88,6 +104,16 @@ public:
     int fetchedCount() const { return int(m_rows.size()); }
     // Reads every row not read yet, in one walk (for passes over all rows).
     void fetchAll() const { fetchUpTo(m_total); }
+    // The list's search and order, applied by open() to a paged query whose text can be read
+    // in pages (see TGridShape); kept across setSql. The count is of the rows searched.
+    void setShape(const TGridShape &shape) { m_shape = shape; }
+    const TGridShape &shape() const { return m_shape; }
+    // Whether the rows held were searched and ordered by the shape: false when the query
+    // was opened without one, is read whole, or its text could not take it (a column it
+    // lacks), when the rows are as the text gives them.
+    bool isShaped() const { return m_shaped; }
+    // Rows of the query without the shape's search (its count when there is none).
+    int unsearchedCount() const;
 
     // Runs the SELECT and keeps all its rows; positions on the first row.
     void open();
@@ -162,6 +188,8 @@ private:
     // One walk of the opened text: skips `skip` rows, keeps rows until `until` are held;
     // true when more rows follow.
     bool readRows(int skip, int until, bool describeFields);
+    // Reads the first rows of the opened text (all of them without `countSql`) and the count.
+    void readFirstRows(const QString &countSql);
     void describe(const DbStatement &stmt);
 
     TDM &m_dm;
@@ -178,6 +206,10 @@ private:
     mutable int m_total = 0;              // rows of the result (COUNT(*) when paged)
     mutable bool m_complete = true;       // every row is held
     bool m_paged = false;
+    TGridShape m_shape;
+    bool m_shaped = false;
+    QString m_countSql;                   // counts the rows without the search
+    mutable int m_unsearched = -1;        // that count, once asked
     QString m_openedSql;                  // the text run by open()
     int m_pos = 0;
     bool m_eof = true;
