@@ -41,6 +41,10 @@ QString normaliseSql(const QString &sql)
 
 // Rows a paged query reads on open: a few screenfuls.
 const int kFirstPage = 200;
+// Rows read around a row far past those held (a jump to the end), and how many such rows are
+// kept before the oldest are let go.
+const int kFarPage = 200;
+const int kFarRowsKept = 20000;
 
 // A SELECT whose pages may be read apart, without trailing semicolons.
 QString pageableText(const QString &sql)
@@ -266,6 +270,7 @@ void TQuery::close()
     m_fields.clear();
     m_fieldIndex.clear();
     m_rows.clear();
+    m_far.clear();
     m_total = 0;
     m_complete = true;
     m_pos = 0;
@@ -409,7 +414,12 @@ void TQuery::describe(const DbStatement &stmt)
 
 bool TQuery::readRows(int skip, int until, bool describeFields)
 {
-    auto stmt = m_dm.prepare(m_openedSql, m_named, m_positional, m_paged);
+    // A first page asks for one row more than it keeps, which tells whether more follow and
+    // lets the engine stop there (a sorted list keeps only the first rows of its sort).
+    const bool page = until < std::numeric_limits<int>::max();
+    const QString sql = page ? QStringLiteral("%1 LIMIT %2").arg(pageableText(m_openedSql)).arg(skip + until + 1)
+                             : m_openedSql;
+    auto stmt = m_dm.prepare(sql, m_named, m_positional, m_paged && !page);
     bool more = stmt->step();
     if (describeFields)
         describe(*stmt);
@@ -426,6 +436,24 @@ bool TQuery::readRows(int skip, int until, bool describeFields)
     return more;
 }
 
+bool TQuery::readRange(int from, int count, const std::function<void(int, QVector<QVariant> &&)> &keep) const
+{
+    // One more than asked tells whether more follow.
+    const QString sql = QStringLiteral("%1 LIMIT %2 OFFSET %3").arg(pageableText(m_openedSql)).arg(count + 1).arg(from);
+    auto stmt = m_dm.prepare(sql, m_named, m_positional, count > kFarPage);
+    const int columns = int(m_fields.size());
+    for (int read = 0; stmt->step(); ++read) {
+        if (read == count)
+            return true;
+        QVector<QVariant> row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.push_back(stmt->value(c));
+        keep(from + read, std::move(row));
+    }
+    return false;
+}
+
 void TQuery::fetchUpTo(int rows) const
 {
     if (m_complete || rows <= m_rows.size())
@@ -435,7 +463,7 @@ void TQuery::fetchUpTo(int rows) const
     bool more = false;
     try {
         // Reading further rows changes no observable state but what is cached.
-        more = const_cast<TQuery *>(this)->readRows(held, until, false);
+        more = readRange(held, until - held, [this](int, QVector<QVariant> &&row) { m_rows.push_back(std::move(row)); });
     } catch (const EDatabaseError &e) {
         m_dm.rethrow(e);
     }
@@ -446,6 +474,58 @@ void TQuery::fetchUpTo(int rows) const
     } else if (m_rows.size() >= m_total) {
         m_complete = true;
     }
+    // Rows read ahead are among the first rows now.
+    if (m_complete)
+        m_far.clear();
+    for (auto it = m_far.begin(); it != m_far.end();)
+        it = it.key() < m_rows.size() ? m_far.erase(it) : std::next(it);
+}
+
+void TQuery::readFarPage(int index) const
+{
+    const int from = qMax(int(m_rows.size()), index - index % kFarPage);
+    const int count = qMin(kFarPage, m_total - from);
+    if (m_far.size() + count > kFarRowsKept)
+        m_far.clear();
+    int read = 0;
+    try {
+        readRange(from, count, [&](int at, QVector<QVariant> &&row) {
+            m_far.insert(at, std::move(row));
+            ++read;
+        });
+    } catch (const EDatabaseError &e) {
+        m_dm.rethrow(e);
+    }
+    if (read < count) {
+        // Fewer rows than counted: some were deleted meanwhile. A walk from the first rows
+        // settles the count.
+        m_far.clear();
+        fetchUpTo(m_total);
+    }
+}
+
+const QVector<QVariant> &TQuery::rowAt(int index) const
+{
+    static const QVector<QVariant> none;
+    if (index < 0 || index >= m_total)
+        return none;
+    if (index < m_rows.size())
+        return m_rows.at(index);
+    if (m_complete)
+        return none;
+    // Close to the rows held: they grow to it. Far past them: the page around it alone.
+    if (index < 2 * m_rows.size() + kFarPage) {
+        fetchUpTo(index + 1);
+        return index < m_rows.size() ? m_rows.at(index) : none;
+    }
+    auto found = m_far.constFind(index);
+    if (found == m_far.cend()) {
+        readFarPage(index);
+        if (index < m_rows.size())
+            return m_rows.at(index);
+        found = m_far.constFind(index);
+    }
+    return found == m_far.cend() ? none : found.value();
 }
 
 int TQuery::execSql()
@@ -481,8 +561,7 @@ void TQuery::first()
 void TQuery::next()
 {
     requireOpen("Next");
-    fetchUpTo(m_pos + 2);
-    if (m_pos + 1 < m_rows.size()) {
+    if (!rowAt(m_pos + 1).isEmpty()) {
         ++m_pos;
         m_bof = false;
     } else {
@@ -504,10 +583,11 @@ void TQuery::prior()
 void TQuery::last()
 {
     requireOpen("Last");
-    fetchAll();
-    m_pos = m_rows.isEmpty() ? 0 : int(m_rows.size()) - 1;
+    if (m_total > 0)
+        rowAt(m_total - 1); // the last page alone
+    m_pos = qMax(0, m_total - 1);
     m_eof = true;
-    m_bof = m_rows.isEmpty();
+    m_bof = m_total == 0;
 }
 
 bool TQuery::moveTo(int recNo)
@@ -515,8 +595,7 @@ bool TQuery::moveTo(int recNo)
     requireOpen("RecNo");
     if (recNo < 1 || recNo > m_total)
         return false;
-    fetchUpTo(recNo);
-    if (recNo > m_rows.size())
+    if (rowAt(recNo - 1).isEmpty())
         return false;
     m_pos = recNo - 1;
     m_eof = m_bof = false;
@@ -544,9 +623,8 @@ QVariant TQuery::value(int column) const
         throw EDatabaseError(QStringLiteral("Column %1 out of range").arg(column));
     if (m_state == State::Insert || m_state == State::Edit)
         return m_buffer.at(column);
-    if (m_rows.isEmpty())
-        return QVariant();
-    return m_rows.at(m_pos).at(column);
+    const QVector<QVariant> &row = rowAt(m_pos);
+    return column < row.size() ? row.at(column) : QVariant();
 }
 
 QVariant TQuery::value(const QString &field) const { return value(checkedField(field)); }
@@ -555,10 +633,8 @@ QVariant TQuery::valueAt(int recNo, int column) const
 {
     if (recNo < 1 || recNo > m_total || column < 0 || column >= m_fields.size())
         return QVariant();
-    fetchUpTo(recNo);
-    if (recNo > m_rows.size())
-        return QVariant();
-    return m_rows.at(recNo - 1).at(column);
+    const QVector<QVariant> &row = rowAt(recNo - 1);
+    return column < row.size() ? row.at(column) : QVariant();
 }
 
 bool TQuery::isNull(const QString &field) const

@@ -74,9 +74,10 @@ struct TGridShape {
 //
 // A paged query (setPaged, what a list grid makes of the query it shows) reads only its
 // first rows on open and counts the rest with COUNT(*); the following rows are read when
-// something moves to or reads them, in growing pages, each a fresh forward walk that skips
-// the rows already held (no statement stays open between pages, so the file is never kept
-// locked). Appending, editing or deleting reads the rest first. A paged query sees rows as
+// something moves to or reads them, in growing pages, each a fresh statement that has the
+// engine skip the rows already held (no statement stays open between pages, so the file is
+// never kept locked). A row far past those held (the last one) is read with the page around
+// it alone. Appending, editing or deleting reads the rest first. A paged query sees rows as
 // they stand when each page is read: re-open it after changing what it selects.
 class TQuery {
 public:
@@ -101,7 +102,7 @@ public:
     void setPaged(bool paged) { m_paged = paged; }
     bool isPaged() const { return m_paged; }
     // Rows read from the database so far (all of them unless paged).
-    int fetchedCount() const { return int(m_rows.size()); }
+    int fetchedCount() const { return int(m_rows.size() + m_far.size()); }
     // Reads every row not read yet, in one walk (for passes over all rows).
     void fetchAll() const { fetchUpTo(m_total); }
     // The list's search and order, applied by open() to a paged query whose text can be read
@@ -185,6 +186,13 @@ private:
     void removeCurrentRow();
     // Reads rows until `rows` are held (or all are); a page at least as large as those held.
     void fetchUpTo(int rows) const;
+    // Rows [from, from + count) of the opened text, each passed to `keep` with its index;
+    // true when more follow.
+    bool readRange(int from, int count, const std::function<void(int, QVector<QVariant> &&)> &keep) const;
+    // The page around row `index`, far past the rows held.
+    void readFarPage(int index) const;
+    // Row `index` (0-based), read when it is not held yet; empty when there is none.
+    const QVector<QVariant> &rowAt(int index) const;
     // One walk of the opened text: skips `skip` rows, keeps rows until `until` are held;
     // true when more rows follow.
     bool readRows(int skip, int until, bool describeFields);
@@ -203,6 +211,7 @@ private:
     QStringList m_fields;                 // visible columns
     QHash<QString, int> m_fieldIndex;     // lower-case name -> column
     mutable QVector<QVector<QVariant>> m_rows; // visible values, the first rows when paged
+    mutable QHash<int, QVector<QVariant>> m_far; // rows read far past those, by index
     mutable int m_total = 0;              // rows of the result (COUNT(*) when paged)
     mutable bool m_complete = true;       // every row is held
     bool m_paged = false;

@@ -445,10 +445,25 @@ void TQueryFilterModel::applyShape()
         return;
     q.setShape(shape);
     // A query being edited keeps its rows; the shape takes effect when it is opened again.
-    if (q.isOpen() && q.state() == TQuery::State::Browse) {
-        q.open();
-        m_source->refresh();
+    if (!q.isOpen() || q.state() != TQuery::State::Browse)
+        return;
+    // The row the query stands on stays current when the new first page holds it.
+    QVariantList current;
+    if (!q.isEmpty())
+        for (int f = 0; f < q.fieldNames().size(); ++f)
+            current << q.value(f);
+    q.open();
+    const int firstPage = qMin(q.recordCount(), 200);
+    for (int recNo = 1; !current.isEmpty() && recNo <= firstPage; ++recNo) {
+        bool same = true;
+        for (int f = 0; same && f < current.size(); ++f)
+            same = q.valueAt(recNo, f) == current.at(f);
+        if (same) {
+            q.moveTo(recNo);
+            break;
+        }
     }
+    m_source->refresh();
 }
 
 int TQueryFilterModel::unsearchedCount() const

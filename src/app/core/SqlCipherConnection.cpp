@@ -143,9 +143,29 @@ void appendCellText(std::string &out, sqlite3_value *v, TColumnKind kind)
     } else if (type == SQLITE_TEXT && (kind == TColumnKind::Text || (kind == TColumnKind::Date && !eightDigits))) {
         appendFoldedUtf8(out, text, bytes);
         out.push_back(char(GridTextSeparator.unicode()));
-    } else if (type == SQLITE_INTEGER && (kind == TColumnKind::Text || kind == TColumnKind::Integer)
-               && std::abs(sqlite3_value_int64(v)) < (sqlite3_int64(1) << 53)) {
-        appendDigits(out, sqlite3_value_int64(v));
+    } else if (type == SQLITE_INTEGER && std::abs(sqlite3_value_int64(v)) < 90000000000000LL
+               && kind != TColumnKind::Date && kind != TColumnKind::Number) {
+        // Whole numbers as the grid shows them: digits, money grouped by thousands and also
+        // plain, yes/no as a tick.
+        const sqlite3_int64 n = sqlite3_value_int64(v);
+        if (kind == TColumnKind::YesNo) {
+            if (n != 0)
+                out += "\u2713";
+        } else if (kind == TColumnKind::Money) {
+            std::string digits;
+            appendDigits(digits, n < 0 ? -n : n);
+            if (n < 0)
+                out.push_back('-');
+            for (size_t i = 0; i < digits.size(); ++i) {
+                if (i > 0 && (digits.size() - i) % 3 == 0)
+                    out.push_back(',');
+                out.push_back(digits[i]);
+            }
+            out.push_back(char(GridTextSeparator.unicode()));
+            appendDigits(out, n);
+        } else {
+            appendDigits(out, n);
+        }
         out.push_back(char(GridTextSeparator.unicode()));
     } else {
         QString cell;

@@ -94,31 +94,31 @@ void fillManyRows(TDM &dm, int rows)
 void makeShapeTable(TDM &dm)
 {
     dm.exec("CREATE TABLE ShapeRows (" + TestBackend::autoNumberColumn("ID") + ", Code INTEGER, Name VARCHAR(255), "
-            "Salary DOUBLE PRECISION, BirthDate VARCHAR(255), intBirthDate INTEGER, Active BOOLEAN)");
+            "Salary DOUBLE PRECISION, BirthDate VARCHAR(255), intBirthDate INTEGER, Active BOOLEAN, Bonus BIGINT)");
     const QVariant null;
     const QVariantList rows[] = {
-        {101, "لاله", 300, "1360/01/05", 13600105, 1},
-        {102, "پروین", null, "1365/11/20", 13651120, 0},
-        {103, "بهرام", 2000000, null, null, null},
-        {104, "گلی", 45, "1358/12/29", 13581229, 1},
-        {105, "تینا", 1000, "1360/01/05", 13600105, 0},
-        {106, "Zahra", 300.5, "1371/07/01", 13710701, 1},
-        {107, "aziz", -10, "1371/07/01", 13710701, 0},
-        {108, "علي كريمي", 1234567, "1362/02/02", 13620202, 1},
-        {109, "علی کریمی", 1234567, "1362/02/02", 13620202, 1},
-        {110, "رضا ۱۲", 300, "1359/03/03", 13590303, 0},
-        {111, "رضا 9", null, "1359/03/03", 13590303, null},
-        {112, "رضا ٣", 0, "1368/10/10", 13681010, 1},
-        {113, "ALI", 15.25, "1370/02/01", 13700201, 0},
-        {114, "ali", 15.25, "1370/02/01", 13700201, 1},
-        {115, null, 7, "1366/06/06", 13660606, 0},
-        {116, "", 8, "", null, 1},
-        {117, "مریم ۱۲۳", 900.5, "1364/04/04", 13640404, 0},
-        {118, "كاظم", 1500000, "1367/05/05", 13670505, 1},
+        {101, "لاله", 300, "1360/01/05", 13600105, 1, 1500000},
+        {102, "پروین", null, "1365/11/20", 13651120, 0, -2500},
+        {103, "بهرام", 2000000, null, null, null, 0},
+        {104, "گلی", 45, "1358/12/29", 13581229, 1, null},
+        {105, "تینا", 1000, "1360/01/05", 13600105, 0, 999},
+        {106, "Zahra", 300.5, "1371/07/01", 13710701, 1, 1234567},
+        {107, "aziz", -10, "1371/07/01", 13710701, 0, -1000000},
+        {108, "علي كريمي", 1234567, "1362/02/02", 13620202, 1, 2500},
+        {109, "علی کریمی", 1234567, "1362/02/02", 13620202, 1, 7},
+        {110, "رضا ۱۲", 300, "1359/03/03", 13590303, 0, null},
+        {111, "رضا 9", null, "1359/03/03", 13590303, null, 12},
+        {112, "رضا ٣", 0, "1368/10/10", 13681010, 1, 300},
+        {113, "ALI", 15.25, "1370/02/01", 13700201, 0, 15},
+        {114, "ali", 15.25, "1370/02/01", 13700201, 1, 15},
+        {115, null, 7, "1366/06/06", 13660606, 0, null},
+        {116, "", 8, "", null, 1, -7},
+        {117, "مریم ۱۲۳", 900.5, "1364/04/04", 13640404, 0, 123},
+        {118, "كاظم", 1500000, "1367/05/05", 13670505, 1, 1500000},
     };
     for (const QVariantList &r : rows)
-        dm.exec("INSERT INTO ShapeRows (Code, Name, Salary, BirthDate, intBirthDate, Active) VALUES (?, ?, ?, ?, ?, ?)",
-                r);
+        dm.exec("INSERT INTO ShapeRows (Code, Name, Salary, BirthDate, intBirthDate, Active, Bonus) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?)", r);
 }
 
 TGridColumns shapeColumns()
@@ -132,6 +132,7 @@ TGridColumns shapeColumns()
         {QStringLiteral("BirthDate"), QStringLiteral("تاریخ تولد"), TColumnKind::Date},
         {QStringLiteral("intBirthDate"), QStringLiteral("تاریخ"), TColumnKind::Date},
         {QStringLiteral("Active"), QStringLiteral("فعال"), TColumnKind::YesNo},
+        {QStringLiteral("Bonus"), QStringLiteral("پاداش"), TColumnKind::Money},
     };
 }
 
@@ -561,6 +562,22 @@ private Q_SLOTS:
         // The last row, read first, then the walk from the first row: both as the whole query.
         const int code = model.columnOf(QStringLiteral("Code"));
         QCOMPARE(model.rawValue(1199, code), whole->valueAt(1200, whole->fieldIndex(QStringLiteral("Code"))));
+        if (!sql.contains(QLatin1String("LIMIT"))) {
+            // Only the first page and the one around the last row were read; any row is
+            // reached in any order.
+            QVERIFY2(paged->fetchedCount() <= 400, qPrintable(QString::number(paged->fetchedCount())));
+            const int id = whole->fieldIndex(QStringLiteral("ID"));
+            for (int recNo : {600, 1, 1199, 777, 201, 950, 1200, 401})
+                QCOMPARE(paged->valueAt(recNo, id), whole->valueAt(recNo, id));
+            paged->close();
+            paged->open();
+            paged->last();
+            QCOMPARE(paged->recNo(), 1200);
+            QCOMPARE(paged->asInteger(QStringLiteral("ID")), whole->valueAt(1200, id).toLongLong());
+            QVERIFY(paged->fetchedCount() <= 400);
+            paged->prior();
+            QCOMPARE(paged->asInteger(QStringLiteral("ID")), whole->valueAt(1199, id).toLongLong());
+        }
         paged->close();
         paged->open();
         QVERIFY(paged->fetchedCount() < 1200 || sql.contains(QLatin1String("LIMIT")));
@@ -630,6 +647,7 @@ private Q_SLOTS:
         QTest::newRow("search, arabic yeh folded") << "پروين" << QString();
         QTest::newRow("search and sort") << "گلی 1" << "Name";
         QTest::newRow("money digits") << "37000" << "Code";
+        QTest::newRow("salary, descending") << QString() << "-Salary";
     }
 
     void pagedSortAndSearchMatchTheWholeQuery()
@@ -651,11 +669,13 @@ private Q_SLOTS:
             QAbstractItemModelTester tester(&proxy);
             proxy.setSearchText(search);
             if (!sortField.isEmpty())
-                proxy.sort(model.columnOf(sortField), Qt::AscendingOrder);
+                proxy.sort(model.columnOf(QString(sortField).remove(QLatin1Char('-'))),
+                           sortField.startsWith(QLatin1Char('-')) ? Qt::DescendingOrder : Qt::AscendingOrder);
+            // Read from the last row up, as a view scrolled to the end reads them.
             QStringList rows;
-            for (int r = 0; r < proxy.rowCount(); ++r)
-                rows << proxy.index(r, model.columnOf(QStringLiteral("Code"))).data().toString()
-                            + QLatin1Char(' ') + proxy.index(r, model.columnOf(QStringLiteral("Name"))).data().toString();
+            for (int r = proxy.rowCount() - 1; r >= 0; --r)
+                rows.prepend(proxy.index(r, model.columnOf(QStringLiteral("Code"))).data().toString()
+                             + QLatin1Char(' ') + proxy.index(r, model.columnOf(QStringLiteral("Name"))).data().toString());
             return rows;
         };
         const QStringList reference = shown(false);
@@ -671,10 +691,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("sortColumn");
         QTest::addColumn<bool>("descending");
         const QStringList searches = {"علی", "علي كريمي", "کاظم", "۱۲", "٣", "1,234", "1234567", "900.50", "1360/01",
-                                      "ALI", "رضا 9", "\u2713", "zzz"};
+                                      "ALI", "رضا 9", "\u2713", "-2,500", "1,500,000 ۷", "zzz"};
         for (const QString &search : searches)
             QTest::newRow(qPrintable("search " + search)) << search << -1 << false;
-        const QStringList columns = {"", "code", "name", "money", "number", "date text", "date integer", "yes/no"};
+        const QStringList columns = {"", "code", "name", "money", "number", "date text", "date integer", "yes/no",
+                                     "whole money"};
         for (int c = 1; c < columns.size(); ++c)
             for (bool descending : {false, true})
                 QTest::newRow(qPrintable("sort " + columns.at(c) + (descending ? " descending" : "")))
