@@ -89,16 +89,10 @@ QJsonObject payslipJson(const TFasicalMaper &m, qint64 fiscalId)
 // The same as "Column: value" lines in the table's order.
 void printPayslip(const TFasicalMaper &m, qint64 fiscalId)
 {
-    QHash<QString, QString> byColumn;
-    for (const TFasicalNumberColumn &c : FasicalNumberColumns())
-        byColumn.insert(QString::fromLatin1(c.column).toLower(), QString::number(m.*c.member));
-    for (const TFasicalTextColumn &c : FasicalTextColumns())
-        byColumn.insert(QString::fromLatin1(c.column).toLower(), m.*c.member);
     if (fiscalId > 0)
         out() << "FiscalID: " << fiscalId << "\n";
-    for (const ColumnDef &c : FindTable(QStringLiteral("Fasical_tbl"))->columns)
-        if (byColumn.contains(c.name.toLower()))
-            out() << c.name << ": " << byColumn.value(c.name.toLower()) << "\n";
+    for (const auto &[column, text] : FasicalColumnTexts(m))
+        out() << column << ": " << text << "\n";
 }
 
 int compute(TDM &dm, const QStringList &args)

@@ -3,6 +3,7 @@
 #include "app/core/DataModule.h"
 #include "app/ui/PersonCombo.h"
 #include "app/ui/UGeneral.h"
+#include "personnel/core/People.h"
 #include "support/TestHome.h"
 #include "support/Typing.h"
 
@@ -59,8 +60,7 @@ struct Fixture {
         addPeople(home.dm());
         window.setLayoutDirection(Qt::RightToLeft);
         other->move(0, 40);
-        TQuery q(home.dm());
-        FillPersonComboBox(q, box);
+        FillPersonComboBox(box, ListPeople(home.dm()));
         window.show();
         window.activateWindow();
         if (!QTest::qWaitForWindowActive(&window))
@@ -102,9 +102,7 @@ void TestPersonCombo::itemsNameCodeAndBothNames()
     // A second fill (a window shown again) keeps one searching list and takes new people.
     QCompleter *searching = f.box->completer();
     f.home.dm().exec("INSERT INTO PersonalInfo_tbl (PersonalCode, Name, LastName) VALUES (400, '', 'تنها')");
-    TQuery q(f.home.dm());
-    FillPersonComboBox(q, f.box);
-    QVERIFY(!q.isOpen());
+    FillPersonComboBox(f.box, ListPeople(f.home.dm()));
     QCOMPARE(f.box->count(), 6);
     QCOMPARE(f.box->itemText(5), QStringLiteral("400 - تنها"));
     QCOMPARE(f.box->completer(), searching);

@@ -103,27 +103,18 @@ void MakePersonComboSearchable(QComboBox *combo)
     });
 }
 
-void FillPersonComboBox(TQuery &query, QComboBox *combo)
+void FillPersonComboBox(QComboBox *combo, const QVector<TPerson> &people)
 {
     MakePersonComboSearchable(combo);
     const QSignalBlocker blocker(combo);
     combo->clear();
     combo->clearEditText();
-    struct CloseOnExit {
-        TQuery &query;
-        ~CloseOnExit() { query.close(); }
-    } closer{query};
-    query.close();
-    query.setSql(QStringLiteral("SELECT PersonalCode, Name, LastName FROM PersonalInfo_tbl ORDER BY PersonalCode"));
-    query.open();
-    for (query.first(); !query.eof(); query.next()) {
-        const int code = int(query.asInteger(QStringLiteral("PersonalCode")));
-        const QString name = query.asString(QStringLiteral("Name")).trimmed();
-        const QString lastName = query.asString(QStringLiteral("LastName")).trimmed();
-        const QString text = PersonChoiceText(code, name, lastName);
+    for (const TPerson &person : people) {
+        const int code = int(person.PersonalCode);
+        const QString text = PersonChoiceText(code, person.Name.trimmed(), person.LastName.trimmed());
         combo->addItem(text, code);
         const int row = combo->count() - 1;
-        combo->setItemData(row, (name + u' ' + lastName).trimmed(), PersonNameRole);
+        combo->setItemData(row, person.fullName(), PersonNameRole);
         combo->setItemData(row, SearchFold(text), PersonSearchRole);
     }
     combo->setCurrentIndex(-1);

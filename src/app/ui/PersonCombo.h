@@ -10,10 +10,12 @@
 // names exactly one person, chooses that person and emits activated() as a click would; any
 // other text left in the box goes back to the chosen person's text, so the box never shows
 // one person while carrying another.
+#include "app/core/Person.h"
+
 #include <QString>
+#include <QVector>
 
 class QComboBox;
-class TQuery;
 
 // Data roles of the items besides the key.
 enum TPersonComboRole {
@@ -24,10 +26,10 @@ enum TPersonComboRole {
 // The text of a person's item.
 QString PersonChoiceText(int personalCode, const QString &name, const QString &lastName);
 
-// Empties `combo` and adds one item per person of PersonalInfo_tbl, in code order; no item is
-// chosen afterwards. The first fill makes the box searchable. `query` is closed again on
-// every path.
-void FillPersonComboBox(TQuery &query, QComboBox *combo);
+// Empties `combo` and adds one item per person, in the order given (the personnel owner's
+// ListPeople gives code order); no item is chosen afterwards. The first fill makes the box
+// searchable.
+void FillPersonComboBox(QComboBox *combo, const QVector<TPerson> &people);
 
 // "first last" of the chosen person; empty when none is chosen.
 QString ComboPersonName(const QComboBox *combo);

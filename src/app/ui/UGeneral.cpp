@@ -68,6 +68,16 @@ void FillDualComboBox(TQuery &query, QComboBox *combo, const QString &table, con
     fill(query, combo, FillDualComboBoxSql(table, displayExpr, keyColumn, condition), true);
 }
 
+void FillKeyedComboBox(QComboBox *combo, const QVector<QPair<QString, int>> &items)
+{
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    combo->clearEditText();
+    for (const auto &[text, key] : items)
+        combo->addItem(text, key);
+    combo->setCurrentIndex(-1);
+}
+
 int ComboKey(const QComboBox *combo)
 {
     if (!combo || combo->currentIndex() < 0)

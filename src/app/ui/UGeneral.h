@@ -1,7 +1,9 @@
 #pragma once
 // Filling combo boxes from a table: plain lists of texts, and "dual" lists whose items carry
 // the row's key as their attached value (Qt::UserRole).
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 class QComboBox;
 class TQuery;
@@ -19,6 +21,10 @@ void FillComboBox(TQuery &query, QComboBox *combo, const QString &table, const Q
 // The same with each item carrying the row's integer key (F2).
 void FillDualComboBox(TQuery &query, QComboBox *combo, const QString &table, const QString &displayExpr,
                       const QString &keyColumn, const QString &condition = QString());
+
+// Empties `combo` and adds the given texts with their keys, in the order given; no item is
+// chosen afterwards. For lists an owner hands out (periods, shifts) rather than a table.
+void FillKeyedComboBox(QComboBox *combo, const QVector<QPair<QString, int>> &items);
 
 // The key attached to the chosen item, -1 when nothing is chosen or the item has none.
 int ComboKey(const QComboBox *combo);

@@ -4,6 +4,7 @@
 #include "calendar/core/SolarDate.h"
 #include "calendar/core/SolarDay.h"
 #include "common/Errors.h"
+#include "leave/core/AbsenceRows.h"
 #include "schedule/core/Durations.h"
 #include "schedule/core/HolyDay.h"
 #include "schedule/core/ScheduleTexts.h"
@@ -18,19 +19,6 @@ int solarDateToInt(const QString &date)
     if (!IsProgramDate(date))
         throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(date));
     return intDate(date).toInt();
-}
-
-// Is there a row of `table` with `typeColumn` 2 (by the day) of the person, period and shift
-// whose range holds the day?
-bool dailyRowCovers(TDM &dm, const QString &table, const QString &typeColumn, int personalCode, int intDate,
-                    int workingTimeId, int workingShiftId)
-{
-    const QVariant found = dm.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 2 AND PersonalCode = ? "
-                                                    "AND WorkingTimeID = ? AND WorkingShiftID = ? "
-                                                    "AND intFromDate <= ? AND intToDate >= ?")
-                                         .arg(table, typeColumn),
-                                     {personalCode, workingTimeId, workingShiftId, intDate, intDate});
-    return found.toInt() > 0;
 }
 
 void setRowValues(TQuery &q, const TAttendanceMaper &m, bool specialDay)
@@ -61,15 +49,10 @@ void setRowValues(TQuery &q, const TAttendanceMaper &m, bool specialDay)
 
 TShiftLengths ShiftLengthsOf(TDM &dm, int workingShiftId)
 {
-    auto q = dm.borrowQry1();
-    q->setSql(QStringLiteral("SELECT TimeDiff, TimeDiffSpecific, EntryTime, ExitTime FROM WorkingShift_tbl "
-                             "WHERE WorkingShiftID = %1")
-                  .arg(workingShiftId));
-    q->open();
-    if (q->isEmpty())
+    const auto shift = WorkShiftOf(dm, workingShiftId);
+    if (!shift)
         return {};
-    return {q->asString(QStringLiteral("TimeDiff")), q->asString(QStringLiteral("TimeDiffSpecific")),
-            q->asString(QStringLiteral("EntryTime")), q->asString(QStringLiteral("ExitTime"))};
+    return {shift->TimeDiff, shift->TimeDiffSpecific, shift->EntryTime, shift->ExitTime};
 }
 
 TAttendanceFigures ComputeAttendance(const TAttendanceInput &input)
@@ -121,14 +104,12 @@ bool DayRecorded(TDM &dm, int personalCode, int intDate, int workingTimeId, int 
 
 bool DailyLeaveCovers(TDM &dm, int personalCode, int intDate, int workingTimeId, int workingShiftId)
 {
-    return dailyRowCovers(dm, QStringLiteral("Leave_tbl"), QStringLiteral("LeaveType"), personalCode, intDate,
-                          workingTimeId, workingShiftId);
+    return DailyAbsenceCovers(dm, TAbsenceSubject::Leave, personalCode, intDate, workingTimeId, workingShiftId);
 }
 
 bool DailyMissionCovers(TDM &dm, int personalCode, int intDate, int workingTimeId, int workingShiftId)
 {
-    return dailyRowCovers(dm, QStringLiteral("Mission_tbl"), QStringLiteral("MissionType"), personalCode, intDate,
-                          workingTimeId, workingShiftId);
+    return DailyAbsenceCovers(dm, TAbsenceSubject::Mission, personalCode, intDate, workingTimeId, workingShiftId);
 }
 
 TAttendanceCheck ValidationAttendanceValues(const TAttendanceInput &input)

@@ -3,6 +3,9 @@
 #include "attendance/core/AttendanceTexts.h"
 #include "app/core/Check.h"
 #include "app/core/InputRules.h"
+#include "personnel/core/People.h"
+#include "schedule/core/WorkingShift.h"
+#include "schedule/core/WorkingTime.h"
 
 #include <QStringList>
 
@@ -30,10 +33,10 @@ void SetAttendanceListSql(TQuery &query, const TAttendanceFilter &filter)
     query.setSql(QStringLiteral("SELECT A.*, P.Name AS Name, P.LastName AS LastName, T.Title AS WorkingTime, "
                                 "S.Title AS WorkingShift, "
                                 "CASE A.Status WHEN 0 THEN ? WHEN 1 THEN ? WHEN 2 THEN ? ELSE '' END AS StatusName "
-                                "FROM Attendance_tbl A "
-                                "LEFT JOIN PersonalInfo_tbl P ON P.PersonalCode = A.PersonalCode "
-                                "LEFT JOIN WorkingTime_tbl T ON T.WorkingTimeID = A.WorkingTimeID "
-                                "LEFT JOIN WorkingShift_tbl S ON S.WorkingShiftID = A.WorkingShiftID")
+                                "FROM Attendance_tbl A")
+                 + JoinPerson(QStringLiteral("P"), QStringLiteral("A.PersonalCode"))
+                 + JoinWorkPeriod(QStringLiteral("T"), QStringLiteral("A.WorkingTimeID"))
+                 + JoinWorkShift(QStringLiteral("S"), QStringLiteral("A.WorkingShiftID"))
                  + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")))
                  + QStringLiteral(" ORDER BY A.intDate, A.ID"));
     query.addBindValue(AttendanceText::StatusNormal);

@@ -1,9 +1,12 @@
 #include "attendance/core/AttendanceReport.h"
 
+#include "personnel/core/People.h"
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "reports/engine/core/DatabaseDatasets.h"
 #include "reports/engine/core/ReportBuilders.h"
 #include "schedule/core/Durations.h"
+#include "schedule/core/WorkingShift.h"
+#include "schedule/core/WorkingTime.h"
 
 #include <QStringList>
 
@@ -37,10 +40,11 @@ std::shared_ptr<rpt::MemoryDataset> AttendanceReport(TDM &dm, const TAttendanceR
                             "P.LastName, A.ArrivalTime1, A.ExitTime1, A.TimeDiff1, A.ArrivalTime2, A.ExitTime2, "
                             "A.TimeDiff2, A.ArrivalTime3, A.ExitTime3, A.TimeDiff3, A.TimeAttendance, "
                             "T.Title AS WorkingTimeTitle, S.Title AS WorkingShiftTitle "
-                            "FROM PersonalInfo_tbl P "
-                            "LEFT JOIN Attendance_tbl A ON A.PersonalCode = P.PersonalCode "
-                            "LEFT JOIN WorkingTime_tbl T ON T.WorkingTimeID = A.WorkingTimeID "
-                            "LEFT JOIN WorkingShift_tbl S ON S.WorkingShiftID = A.WorkingShiftID")
+                            "FROM ")
+             + PeopleAs(QStringLiteral("P"))
+             + QStringLiteral(" LEFT JOIN Attendance_tbl A ON A.PersonalCode = P.PersonalCode")
+             + JoinWorkPeriod(QStringLiteral("T"), QStringLiteral("A.WorkingTimeID"))
+             + JoinWorkShift(QStringLiteral("S"), QStringLiteral("A.WorkingShiftID"))
              + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")))
              + QStringLiteral(" ORDER BY CASE WHEN A.intDate IS NULL THEN 0 ELSE 1 END, A.intDate, P.PersonalCode, A.ID"));
     for (const QVariant &p : params)
@@ -118,30 +122,21 @@ TAttendanceRangeTotals AttendanceTotalsInRange(TDM &dm, qint64 personalCode, int
 
 QString AttendancePeriodText(TDM &dm, int workingTimeId)
 {
-    QString text;
-    dm.forEachRow(QStringLiteral("SELECT Title, StartDate, EndDate FROM WorkingTime_tbl WHERE WorkingTimeID = ?"),
-                  {workingTimeId}, [&](const TRow &row) {
-                      text = row.asString(QStringLiteral("Title")) + QStringLiteral(" از تاریخ ")
-                             + QStringLiteral(" ( ") + row.asString(QStringLiteral("StartDate"))
-                             + QStringLiteral(" ) ") + QStringLiteral(" تا تاریخ ") + QStringLiteral(" ( ")
-                             + row.asString(QStringLiteral("EndDate")) + QStringLiteral(" ) ");
-                  });
-    return text;
+    const auto period = WorkPeriodOf(dm, workingTimeId);
+    if (!period)
+        return {};
+    return period->Title + QStringLiteral(" از تاریخ ") + QStringLiteral(" ( ") + period->StartDate
+           + QStringLiteral(" ) ") + QStringLiteral(" تا تاریخ ") + QStringLiteral(" ( ") + period->EndDate
+           + QStringLiteral(" ) ");
 }
 
 QString AttendanceShiftText(TDM &dm, int workingShiftId)
 {
-    QString text;
-    dm.forEachRow(QStringLiteral("SELECT Title, EntryTime, ExitTime, EntryTimeSpecific, ExitTimeSpecific "
-                                 "FROM WorkingShift_tbl WHERE WorkingShiftID = ?"),
-                  {workingShiftId}, [&](const TRow &row) {
-                      text = row.asString(QStringLiteral("Title")) + QStringLiteral(" از ساعت ")
-                             + QStringLiteral(" ( ") + row.asString(QStringLiteral("EntryTime"))
-                             + QStringLiteral(" ) ") + QStringLiteral(" تا ساعت ") + QStringLiteral(" ( ")
-                             + row.asString(QStringLiteral("ExitTime")) + QStringLiteral(" ) ")
-                             + QStringLiteral("ساعت روز خاص ( از ساعت ")
-                             + row.asString(QStringLiteral("EntryTimeSpecific")) + QStringLiteral(" تا ")
-                             + row.asString(QStringLiteral("ExitTimeSpecific")) + QStringLiteral(")");
-                  });
-    return text;
+    const auto shift = WorkShiftOf(dm, workingShiftId);
+    if (!shift)
+        return {};
+    return shift->Title + QStringLiteral(" از ساعت ") + QStringLiteral(" ( ") + shift->EntryTime + QStringLiteral(" ) ")
+           + QStringLiteral(" تا ساعت ") + QStringLiteral(" ( ") + shift->ExitTime + QStringLiteral(" ) ")
+           + QStringLiteral("ساعت روز خاص ( از ساعت ") + shift->EntryTimeSpecific + QStringLiteral(" تا ")
+           + shift->ExitTimeSpecific + QStringLiteral(")");
 }

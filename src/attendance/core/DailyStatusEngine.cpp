@@ -1,8 +1,12 @@
 #include "attendance/core/DailyStatusEngine.h"
 
+#include "app/core/SqlText.h"
 #include "calendar/core/SolarDate.h"
 #include "calendar/core/SolarDay.h"
+#include "leave/core/AbsenceRows.h"
 #include "schedule/core/Durations.h"
+#include "schedule/core/HolyDay.h"
+#include "schedule/core/WorkingShift.h"
 
 #include <QStringList>
 
@@ -155,20 +159,6 @@ QVector<DailyStatusRun> TDailyStatusEngine::RunMany(const QVector<qint64> &perso
     return Evaluate(Load(personalCodes, workingTimeId, workingShiftId, fromDate, toDate), progress);
 }
 
-namespace {
-
-// " IN (…)" of the people asked, written from integers the program holds.
-QString peopleList(const QVector<qint64> &people)
-{
-    QStringList codes;
-    codes.reserve(people.size());
-    for (qint64 code : people)
-        codes << QString::number(code);
-    return QStringLiteral(" IN (") + codes.join(u',') + u')';
-}
-
-} // namespace
-
 DailySource TDailyStatusEngine::Load(const QVector<qint64> &personalCodes, int workingTimeId,
                                      int workingShiftId, const QString &fromDate, const QString &toDate)
 {
@@ -196,21 +186,17 @@ DailySource TDailyStatusEngine::Load(const QVector<qint64> &personalCodes, int w
 
     const int from = intDay(src.fromDate);
     const int to = intDay(src.toDate);
-    const QString people = peopleList(src.people);
+    const QString people = InIntegers(src.people);
     TQuery q(m_dm);
 
     // The shift's expected lengths: an empty value, or no row, counts as 00:00.
-    q.setSql(QStringLiteral("SELECT WorkingShiftID, TimeDiff, TimeDiffSpecific FROM WorkingShift_tbl "
-                            "WHERE WorkingTimeID = ? AND WorkingShiftID = ?"));
-    q.addBindValue(workingTimeId);
-    q.addBindValue(workingShiftId);
-    q.open();
+    const auto shift = WorkShiftOf(m_dm, workingTimeId, workingShiftId);
     ++m_statements;
-    if (!q.isEmpty()) {
+    if (shift) {
         src.shiftFound = true;
-        src.shiftId = q.asInteger(QStringLiteral("WorkingShiftID"));
-        const QString normal = q.asString(QStringLiteral("TimeDiff"));
-        const QString special = q.asString(QStringLiteral("TimeDiffSpecific"));
+        src.shiftId = shift->WorkingShiftID;
+        const QString normal = shift->TimeDiff;
+        const QString special = shift->TimeDiffSpecific;
         if (!normal.trimmed().isEmpty()) {
             src.shiftMinutes = sourceMinutes(QStringLiteral("WorkingShift_tbl"), src.shiftId,
                                              QStringLiteral("TimeDiff"), normal);
@@ -223,16 +209,8 @@ DailySource TDailyStatusEngine::Load(const QVector<qint64> &personalCodes, int w
         }
     }
 
-    q.setSql(QStringLiteral("SELECT intDateHoliday FROM aHoliday WHERE WorkingTimeID = ? AND "
-                            "WorkingShiftID = ? AND intDateHoliday >= ? AND intDateHoliday <= ?"));
-    q.addBindValue(workingTimeId);
-    q.addBindValue(workingShiftId);
-    q.addBindValue(from);
-    q.addBindValue(to);
-    q.open();
+    src.holidays = HolidaysOf(m_dm, workingTimeId, workingShiftId, from, to);
     ++m_statements;
-    for (; !q.eof(); q.next())
-        src.holidays.insert(int(q.asInteger(QStringLiteral("intDateHoliday"))));
 
     // Attendance: the first row (by key) of each person and day.
     q.setSql(QStringLiteral(
@@ -267,62 +245,43 @@ DailySource TDailyStatusEngine::Load(const QVector<qint64> &personalCodes, int w
 
     // Leave and missions: hourly records by their day, daily records by their range.
     struct Kind {
-        QString table, dayColumn;
+        TAbsenceSubject subject;
         QMap<int, QVector<DailySource::Hourly>> DailySource::Person::*hourly;
         QVector<DailySource::Daily> DailySource::Person::*daily;
     };
     const Kind kinds[2] = {
-        {QStringLiteral("Leave_tbl"), QStringLiteral("intLeaveDate"), &DailySource::Person::hourlyLeave,
-         &DailySource::Person::dailyLeave},
-        {QStringLiteral("Mission_tbl"), QStringLiteral("intMissionDate"),
-         &DailySource::Person::hourlyMission, &DailySource::Person::dailyMission},
+        {TAbsenceSubject::Leave, &DailySource::Person::hourlyLeave, &DailySource::Person::dailyLeave},
+        {TAbsenceSubject::Mission, &DailySource::Person::hourlyMission, &DailySource::Person::dailyMission},
     };
     for (const Kind &kind : kinds) {
-        q.setSql(QStringLiteral("SELECT ID, PersonalCode, %2, THour FROM %1 WHERE WorkingTimeID = ? AND "
-                                "WorkingShiftID = ? AND %2 >= ? AND %2 <= ? AND PersonalCode")
-                     .arg(kind.table, kind.dayColumn)
-                 + people + QStringLiteral(" ORDER BY ID"));
-        q.addBindValue(workingTimeId);
-        q.addBindValue(workingShiftId);
-        q.addBindValue(from);
-        q.addBindValue(to);
-        q.open();
-        ++m_statements;
-        for (; !q.eof(); q.next()) {
+        const QString table = AbsenceKindInfo(kind.subject).table;
+        for (const THourlyAbsence &row :
+             HourlyAbsencesOf(m_dm, kind.subject, src.people, workingTimeId, workingShiftId, from, to)) {
             DailySource::Hourly h;
-            h.id = q.asInteger(QStringLiteral("ID"));
-            h.hours = q.asString(QStringLiteral("THour"));
-            h.minutes = sourceMinutes(kind.table, h.id, QStringLiteral("THour"), h.hours);
-            const int day = int(q.asInteger(kind.dayColumn));
-            (src.byPerson[q.asInteger(QStringLiteral("PersonalCode"))].*kind.hourly)[day].push_back(h);
+            h.id = row.ID;
+            h.hours = row.THour;
+            h.minutes = sourceMinutes(table, h.id, QStringLiteral("THour"), h.hours);
+            (src.byPerson[row.PersonalCode].*kind.hourly)[row.intDate].push_back(h);
         }
-
-        q.setSql(QStringLiteral("SELECT ID, PersonalCode, FromDate, ToDate, intFromDate, intToDate FROM %1 "
-                                "WHERE WorkingTimeID = ? AND WorkingShiftID = ? AND intFromDate <= ? AND "
-                                "intToDate >= ? AND PersonalCode")
-                     .arg(kind.table)
-                 + people + QStringLiteral(" ORDER BY ID"));
-        q.addBindValue(workingTimeId);
-        q.addBindValue(workingShiftId);
-        q.addBindValue(to);
-        q.addBindValue(from);
-        q.open();
         ++m_statements;
-        for (; !q.eof(); q.next()) {
+
+        for (const TAbsenceRange &row :
+             AbsenceRangesOf(m_dm, kind.subject, src.people, workingTimeId, workingShiftId, from, to)) {
             DailySource::Daily d;
-            d.id = q.asInteger(QStringLiteral("ID"));
-            d.intFrom = int(q.asInteger(QStringLiteral("intFromDate")));
-            d.intTo = int(q.asInteger(QStringLiteral("intToDate")));
+            d.id = row.ID;
+            d.intFrom = row.intFromDate;
+            d.intTo = row.intToDate;
             if (d.intFrom == kPlaceholderIntDate && d.intTo == kPlaceholderIntDate)
                 continue; // an hourly record's unused side
-            d.fromDate = q.asString(QStringLiteral("FromDate"));
-            d.toDate = q.asString(QStringLiteral("ToDate"));
+            d.fromDate = row.FromDate;
+            d.toDate = row.ToDate;
             if (!isDateText(d.fromDate))
-                throw EDailySourceError(kind.table, d.id, QStringLiteral("FromDate"), d.fromDate);
+                throw EDailySourceError(table, d.id, QStringLiteral("FromDate"), d.fromDate);
             if (!isDateText(d.toDate))
-                throw EDailySourceError(kind.table, d.id, QStringLiteral("ToDate"), d.toDate);
-            (src.byPerson[q.asInteger(QStringLiteral("PersonalCode"))].*kind.daily).push_back(d);
+                throw EDailySourceError(table, d.id, QStringLiteral("ToDate"), d.toDate);
+            (src.byPerson[row.PersonalCode].*kind.daily).push_back(d);
         }
+        ++m_statements;
     }
     return src;
 }

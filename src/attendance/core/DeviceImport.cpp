@@ -7,7 +7,12 @@
 #include "calendar/core/SolarDate.h"
 #include "calendar/core/SolarDay.h"
 #include "common/Errors.h"
+#include "leave/core/AbsenceRows.h"
+#include "personnel/core/People.h"
 #include "schedule/core/Durations.h"
+#include "schedule/core/HolyDay.h"
+#include "schedule/core/WorkingShift.h"
+#include "schedule/core/WorkingTime.h"
 
 #include <QDate>
 #include <QFile>
@@ -655,32 +660,23 @@ Lookups readLookups(TDM &dm, int fromDay, int toDay)
 {
     Lookups l;
     TQuery q(dm);
-    q.setSql(QStringLiteral("SELECT PersonalCode, Name, LastName, WorkingTimeID, WorkingShiftID FROM PersonalInfo_tbl"));
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        l.persons.insert(int(q.asInteger(QStringLiteral("PersonalCode"))),
-                         {(q.asString(QStringLiteral("Name")) + u' ' + q.asString(QStringLiteral("LastName"))).trimmed(),
-                          int(q.asInteger(QStringLiteral("WorkingTimeID"))),
-                          int(q.asInteger(QStringLiteral("WorkingShiftID")))});
-    q.setSql(QStringLiteral("SELECT WorkingTimeID, Title FROM WorkingTime_tbl"));
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        l.periodTitles.insert(int(q.asInteger(QStringLiteral("WorkingTimeID"))), q.asString(QStringLiteral("Title")));
-    q.setSql(QStringLiteral("SELECT WorkingShiftID, Title, EntryTime, ExitTime, TimeDiff, TimeDiffSpecific "
-                            "FROM WorkingShift_tbl"));
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
+    for (const TPerson &person : ListPeople(dm))
+        l.persons.insert(int(person.PersonalCode),
+                         {(person.Name + u' ' + person.LastName).trimmed(), person.WorkingTimeID, person.WorkingShiftID});
+    for (const TWorkPeriod &period : ListWorkPeriods(dm))
+        l.periodTitles.insert(period.WorkingTimeID, period.Title);
+    for (const TWorkShift &shift : ListWorkShifts(dm)) {
         Shift s;
         try {
-            s.entry = TimeOfDayMinutes(q.asString(QStringLiteral("EntryTime")));
-            s.exit = TimeOfDayMinutes(q.asString(QStringLiteral("ExitTime")));
+            s.entry = TimeOfDayMinutes(shift.EntryTime);
+            s.exit = TimeOfDayMinutes(shift.ExitTime);
         } catch (const EConvertError &) {
             s.entry = s.exit = -1;
         }
-        l.shiftTitles.insert(int(q.asInteger(QStringLiteral("WorkingShiftID"))), q.asString(QStringLiteral("Title")));
-        s.timeDiff = q.asString(QStringLiteral("TimeDiff"));
-        s.timeDiffSpecific = q.asString(QStringLiteral("TimeDiffSpecific"));
-        l.shifts.insert(int(q.asInteger(QStringLiteral("WorkingShiftID"))), s);
+        l.shiftTitles.insert(shift.WorkingShiftID, shift.Title);
+        s.timeDiff = shift.TimeDiff;
+        s.timeDiffSpecific = shift.TimeDiffSpecific;
+        l.shifts.insert(shift.WorkingShiftID, s);
     }
     q.setSql(QStringLiteral("SELECT PersonalCode, intDate, WorkingTimeID, WorkingShiftID FROM Attendance_tbl "
                             "WHERE intDate BETWEEN ? AND ?"));
@@ -695,31 +691,12 @@ Lookups readLookups(TDM &dm, int fromDay, int toDay)
         l.recorded.insert(Lookups::key(person, day, period, shift));
         l.recordedAny[Lookups::key(person, day, 0)].push_back({period, shift});
     }
-    q.setSql(QStringLiteral("SELECT WorkingTimeID, WorkingShiftID, intDateHoliday FROM AHoliDay "
-                            "WHERE intDateHoliday BETWEEN ? AND ?"));
-    q.addBindValue(fromDay);
-    q.addBindValue(toDay);
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        l.holidays.insert(Lookups::key(int(q.asInteger(QStringLiteral("WorkingTimeID"))),
-                                       int(q.asInteger(QStringLiteral("WorkingShiftID"))),
-                                       int(q.asInteger(QStringLiteral("intDateHoliday")))));
-    for (auto [table, typeColumn, target] : {std::tuple{QStringLiteral("Leave_tbl"), QStringLiteral("LeaveType"), &l.leaves},
-                                             std::tuple{QStringLiteral("Mission_tbl"), QStringLiteral("MissionType"),
-                                                        &l.missions}}) {
-        q.setSql(QStringLiteral("SELECT PersonalCode, WorkingTimeID, WorkingShiftID, intFromDate, intToDate FROM %1 "
-                                "WHERE %2 = 2 AND intFromDate <= ? AND intToDate >= ?")
-                     .arg(table, typeColumn));
-        q.addBindValue(toDay);
-        q.addBindValue(fromDay);
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            target->push_back({int(q.asInteger(QStringLiteral("PersonalCode"))),
-                               int(q.asInteger(QStringLiteral("WorkingTimeID"))),
-                               int(q.asInteger(QStringLiteral("WorkingShiftID"))),
-                               int(q.asInteger(QStringLiteral("intFromDate"))),
-                               int(q.asInteger(QStringLiteral("intToDate")))});
-    }
+    for (const THolidayMark &holiday : HolidaysBetween(dm, fromDay, toDay))
+        l.holidays.insert(Lookups::key(holiday.WorkingTimeID, holiday.WorkingShiftID, holiday.intDate));
+    for (auto [subject, target] :
+         {std::pair{TAbsenceSubject::Leave, &l.leaves}, std::pair{TAbsenceSubject::Mission, &l.missions}})
+        for (const TAbsenceRange &r : DailyAbsencesBetween(dm, subject, fromDay, toDay))
+            target->push_back({int(r.PersonalCode), r.WorkingTimeID, r.WorkingShiftID, r.intFromDate, r.intToDate});
     return l;
 }
 
@@ -777,17 +754,14 @@ int TImportPlan::toWrite() const
 TPeriodShift DefaultPeriodShift(TDM &dm, int personalCode)
 {
     TPeriodShift ps;
-    TQuery q(dm);
-    q.setSql(QStringLiteral("SELECT WorkingTimeID, WorkingShiftID FROM PersonalInfo_tbl WHERE PersonalCode = ?"));
-    q.addBindValue(personalCode);
-    q.open();
-    if (!q.isEmpty()) {
-        ps.workingTimeId = int(q.asInteger(QStringLiteral("WorkingTimeID")));
-        ps.workingShiftId = int(q.asInteger(QStringLiteral("WorkingShiftID")));
+    if (const auto person = PersonOf(dm, personalCode)) {
+        ps.workingTimeId = person->WorkingTimeID;
+        ps.workingShiftId = person->WorkingShiftID;
     }
     if (ps.valid())
         return ps;
     // The period and shift the person was last recorded under.
+    TQuery q(dm);
     q.setSql(QStringLiteral("SELECT WorkingTimeID, WorkingShiftID FROM Attendance_tbl WHERE PersonalCode = ? "
                             "AND WorkingTimeID <> 0 AND WorkingShiftID <> 0 ORDER BY intDate DESC, ID DESC LIMIT 1"));
     q.addBindValue(personalCode);

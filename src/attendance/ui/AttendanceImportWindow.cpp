@@ -4,6 +4,8 @@
 #include "app/ui/UGeneral.h"
 #include "attendance/core/AttendanceTexts.h"
 #include "attendance/ui/AttendanceUi.h"
+#include "personnel/core/People.h"
+#include "schedule/ui/PeriodShiftChooser.h"
 #include "schedule/ui/ScheduleUi.h"
 #include "app/ui/UGeneral.h"
 #include "app/ui/WindowHelpers.h"
@@ -23,6 +25,9 @@
 #include <QTabWidget>
 #include <QSet>
 #include <QTableWidget>
+
+#include <algorithm>
+#include <utility>
 
 using namespace AttendanceText;
 
@@ -82,8 +87,6 @@ QTableWidgetItem *cell(const QString &text)
 
 TfrmAttendanceImport::TfrmAttendanceImport(TDM &dm, QWidget *parent)
     : TfrmBaseInsert(parent)
-    , qryWorkingTime(dm)
-    , qryWorkingShift(dm)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("frmAttendanceImport"));
@@ -205,10 +208,7 @@ void TfrmAttendanceImport::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         m_filling = true;
-        FillDualComboBox(qryWorkingTime, cmbWorkingTime, QStringLiteral("WorkingTime_tbl"), QStringLiteral("Title"),
-                         QStringLiteral("WorkingTimeID"));
-        FillDualComboBox(qryWorkingShift, cmbWorkingShift, QStringLiteral("WorkingShift_tbl"), QStringLiteral("Title"),
-                         QStringLiteral("WorkingShiftID"));
+        FillPeriodShiftCombos(m_dm, cmbWorkingTime, cmbWorkingShift);
         cmbWorkingTime->insertItem(0, kOwnPeriod, 0);
         cmbWorkingShift->insertItem(0, kOwnShift, 0);
         cmbWorkingTime->setCurrentIndex(0);
@@ -300,13 +300,14 @@ void TfrmAttendanceImport::fillCodes()
     }
     m_persons.clear();
     {
-        auto q = m_dm.borrowQry1();
-        q->setSql(QStringLiteral("SELECT PersonalCode, Name, LastName FROM PersonalInfo_tbl ORDER BY LastName, Name"));
-        q->open();
-        for (q->first(); !q->eof(); q->next())
-            m_persons.push_back({int(q->asInteger(QStringLiteral("PersonalCode"))),
-                                 q->asString(QStringLiteral("LastName")) + u' ' + q->asString(QStringLiteral("Name"))
-                                     + QStringLiteral(" - ") + QString::number(q->asInteger(QStringLiteral("PersonalCode")))});
+        // By last name, then first name.
+        QVector<TPerson> people = ListPeople(m_dm);
+        std::stable_sort(people.begin(), people.end(), [](const TPerson &a, const TPerson &b) {
+            return std::pair(a.LastName, a.Name) < std::pair(b.LastName, b.Name);
+        });
+        for (const TPerson &p : people)
+            m_persons.push_back({int(p.PersonalCode), p.LastName + u' ' + p.Name + QStringLiteral(" - ")
+                                                          + QString::number(p.PersonalCode)});
     }
     const QHash<QString, int> stored = LoadDeviceCodes(m_dm);
     QSet<int> persons;

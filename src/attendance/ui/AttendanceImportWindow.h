@@ -35,8 +35,6 @@ public:
     QTableWidget *dbgProblems = nullptr;   // unreadable lines, unknown codes
     QPushButton *btnSaveCodes = nullptr;   // "ثبت"
     QLabel *lblSummary = nullptr;
-    TQuery qryWorkingTime;
-    TQuery qryWorkingShift;
 
     // Reads `path` and shows it with its guessed columns and calendar.
     void openFile(const QString &path);

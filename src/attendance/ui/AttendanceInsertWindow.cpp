@@ -8,8 +8,13 @@
 #include "attendance/ui/AttendanceUi.h"
 #include "calendar/ui/SolarCalendarWidget.h"
 #include "calendar/ui/SolarDateEdit.h"
+#include "maintenance/core/Settings.h"
+#include "personnel/core/People.h"
 #include "personnel/core/PersonnelCheck.h"
 #include "app/ui/Ports.h"
+#include "schedule/core/WorkingShift.h"
+#include "schedule/core/WorkingTime.h"
+#include "schedule/ui/PeriodShiftChooser.h"
 #include "schedule/ui/ScheduleUi.h"
 #include "app/ui/UGeneral.h"
 #include "app/ui/WindowHelpers.h"
@@ -33,9 +38,6 @@ using namespace AttendanceText;
 
 TfrmAttendanceInsert::TfrmAttendanceInsert(TDM &dm, QWidget *parent)
     : TfrmBaseInsert(parent)
-    , qryPersonal(dm)
-    , qryWorkingTime(dm)
-    , qryWorkingShift(dm)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("frmAttendanceInsert"));
@@ -191,11 +193,8 @@ void TfrmAttendanceInsert::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         // The lists first, so Load can choose in them.
-        FillPersonComboBox(qryPersonal, cmbPersonalName);
-        FillDualComboBox(qryWorkingTime, cmbWorkingTime, QStringLiteral("WorkingTime_tbl"), QStringLiteral("Title"),
-                         QStringLiteral("WorkingTimeID"));
-        FillDualComboBox(qryWorkingShift, cmbWorkingShift, QStringLiteral("WorkingShift_tbl"), QStringLiteral("Title"),
-                         QStringLiteral("WorkingShiftID"));
+        FillPersonComboBox(cmbPersonalName, ListPeople(m_dm));
+        FillPeriodShiftCombos(m_dm, cmbWorkingTime, cmbWorkingShift);
         applyManualEntry();
         Load();
         edtDate->hideCalendar();
@@ -209,7 +208,7 @@ void TfrmAttendanceInsert::showEvent(QShowEvent *event)
 void TfrmAttendanceInsert::applyManualEntry()
 {
     // The settings' "typed times" option: off, the times can only be stamped.
-    const bool typed = m_dm.scalar(QStringLiteral("SELECT IsFullScreen FROM Setting")).toBool();
+    const bool typed = LoadSetting(m_dm).values.FullScreen;
     // A box that cannot be typed in says why and where that is changed.
     const QString tip = typed ? QString() : TipStampsOnly.arg(LblManualEntrySetting);
     for (int k = 0; k < 3; ++k) {
@@ -273,14 +272,12 @@ void TfrmAttendanceInsert::periodChosen()
         lblWorkingTime->clear();
         return;
     }
-    auto q = m_dm.borrowQry1();
-    q->setSql(QStringLiteral("SELECT Title, StartDate, EndDate FROM WorkingTime_tbl WHERE WorkingTimeID = %1").arg(key));
-    q->open();
-    if (q->isEmpty())
+    const auto period = WorkPeriodOf(m_dm, key);
+    if (!period)
         return;
-    lblWorkingTime->setText(q->asString(QStringLiteral("Title")) + PeriodFromDate + QStringLiteral(" ( ")
-                            + q->asString(QStringLiteral("StartDate")) + QStringLiteral(" ) ") + PeriodToDate
-                            + QStringLiteral(" ( ") + q->asString(QStringLiteral("EndDate")) + QStringLiteral(" ) "));
+    lblWorkingTime->setText(period->Title + PeriodFromDate + QStringLiteral(" ( ") + period->StartDate
+                            + QStringLiteral(" ) ") + PeriodToDate + QStringLiteral(" ( ") + period->EndDate
+                            + QStringLiteral(" ) "));
 }
 
 void TfrmAttendanceInsert::shiftChosen()
@@ -292,18 +289,15 @@ void TfrmAttendanceInsert::shiftChosen()
         strTimeKhas.clear();
         return;
     }
-    auto q = m_dm.borrowQry1();
-    q->setSql(QStringLiteral("SELECT * FROM WorkingShift_tbl WHERE WorkingShiftID = %1").arg(key));
-    q->open();
-    if (q->isEmpty())
+    const auto shift = WorkShiftOf(m_dm, key);
+    if (!shift)
         return;
-    auto v = [&](const char *f) { return q->asString(QLatin1String(f)); };
-    lblWorkingShift->setText(v("Title") + ShiftFromHour + QStringLiteral(" ( ") + v("EntryTime") + QStringLiteral(" ) ")
-                             + ShiftToHour + QStringLiteral(" ( ") + v("ExitTime") + QStringLiteral(" ) ")
-                             + ShiftSpecialFrom + v("EntryTimeSpecific") + ShiftSpecialTo + v("ExitTimeSpecific")
-                             + QStringLiteral(")"));
-    strTime = v("TimeDiff");
-    strTimeKhas = v("TimeDiffSpecific");
+    lblWorkingShift->setText(shift->Title + ShiftFromHour + QStringLiteral(" ( ") + shift->EntryTime
+                             + QStringLiteral(" ) ") + ShiftToHour + QStringLiteral(" ( ") + shift->ExitTime
+                             + QStringLiteral(" ) ") + ShiftSpecialFrom + shift->EntryTimeSpecific + ShiftSpecialTo
+                             + shift->ExitTimeSpecific + QStringLiteral(")"));
+    strTime = shift->TimeDiff;
+    strTimeKhas = shift->TimeDiffSpecific;
 }
 
 void TfrmAttendanceInsert::setPerson(int personalCode)
@@ -319,23 +313,15 @@ void TfrmAttendanceInsert::FillData()
     const int code = ComboKeyOrZero(cmbPersonalName);
     if (code == 0)
         return;
-    QByteArray photo;
-    {
-        auto q = m_dm.borrowQry1();
-        q->setSql(QStringLiteral("SELECT NationalCode, Unit, DatePickerStart, Post, Image FROM PersonalInfo_tbl "
-                                 "WHERE PersonalCode = %1")
-                      .arg(code));
-        q->open();
-        if (q->isEmpty())
-            return;
-        lblNationalCode->setText(q->asString(QStringLiteral("NationalCode")));
-        lblUnit->setText(q->asString(QStringLiteral("Unit")));
-        lblDateStart->setText(q->asString(QStringLiteral("DatePickerStart")));
-        lblPost->setText(q->asString(QStringLiteral("Post")));
-        photo = q->asBytes(QStringLiteral("Image"));
-    }
+    const TPersonCard card = PersonCardOf(m_dm, code);
+    if (!card.found)
+        return;
+    lblNationalCode->setText(card.NationalCode);
+    lblUnit->setText(card.Unit);
+    lblDateStart->setText(card.HireDate);
+    lblPost->setText(card.Post);
     edtPersonalCode->setText(QString::number(code));
-    showPhoto(photo);
+    showPhoto(card.Image);
 }
 
 void TfrmAttendanceInsert::showPhoto(const QByteArray &jpeg)

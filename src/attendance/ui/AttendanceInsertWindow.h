@@ -50,10 +50,6 @@ public:
     QLabel *lblDateStart = nullptr;
     QLabel *lblPost = nullptr;
 
-    TQuery qryPersonal;
-    TQuery qryWorkingTime;
-    TQuery qryWorkingShift;
-
     // The time a stamp button writes; the clock in the program, a fixed time in tests.
     std::function<QTime()> now = [] { return QTime::currentTime(); };
 

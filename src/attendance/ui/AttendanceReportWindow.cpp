@@ -5,6 +5,7 @@
 #include "reports/ui/ReportFilters.h"
 #include "reports/ui/ReportGridModel.h"
 #include "reports/ui/ReportWindowTexts.h"
+#include "schedule/ui/PeriodShiftChooser.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,10 +76,7 @@ void TfrmAttendanceReport::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     picker->reload();
-    FillDualComboBox(m_lookup, cmbWorkingTime, QStringLiteral("WorkingTime_tbl"), QStringLiteral("Title"),
-                     QStringLiteral("WorkingTimeID"));
-    FillDualComboBox(m_lookup, cmbWorkingShift, QStringLiteral("WorkingShift_tbl"), QStringLiteral("Title"),
-                     QStringLiteral("WorkingShiftID"));
+    FillPeriodShiftCombos(m_lookup.dm(), cmbWorkingTime, cmbWorkingShift);
     cmbWorkingTime->setCurrentIndex(-1);
     cmbWorkingShift->setCurrentIndex(-1);
     lblDore->clear();

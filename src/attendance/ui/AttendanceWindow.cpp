@@ -14,7 +14,9 @@
 #include "calendar/ui/SolarCalendarWidget.h"
 #include "calendar/ui/SolarDateEdit.h"
 #include "app/ui/Ports.h"
+#include "personnel/core/People.h"
 #include "reports/engine/core/DatabaseDatasets.h"
+#include "schedule/ui/PeriodShiftChooser.h"
 #include "users/ui/AccessControl.h"
 
 #include <QCheckBox>
@@ -31,9 +33,6 @@ using namespace AttendanceText;
 TfrmAttendance::TfrmAttendance(TDM &dm, QWidget *parent)
     : TfrmBase(parent)
     , qryAttendance(dm)
-    , qryPersonal(dm)
-    , qryWorkingTime(dm)
-    , qryWorkingShift(dm)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("frmAttendance"));
@@ -250,11 +249,8 @@ void TfrmAttendance::showEvent(QShowEvent *event)
         ApplyUserAccess(this, AccessFormId);
         ShowAll();
         m_resetting = true;
-        FillDualComboBox(qryWorkingTime, cmbWorkingTime, QStringLiteral("WorkingTime_tbl"), QStringLiteral("Title"),
-                         QStringLiteral("WorkingTimeID"));
-        FillDualComboBox(qryWorkingShift, cmbWorkingShift, QStringLiteral("WorkingShift_tbl"), QStringLiteral("Title"),
-                         QStringLiteral("WorkingShiftID"));
-        FillPersonComboBox(qryPersonal, cmbPersonalName);
+        FillPeriodShiftCombos(m_dm, cmbWorkingTime, cmbWorkingShift);
+        FillPersonComboBox(cmbPersonalName, ListPeople(m_dm));
         edtFromDate->setText(TodaySolar());
         edtToDate->setText(TodaySolar());
         for (SolarDateEdit *d : {edtFromDate, edtToDate}) {

@@ -25,9 +25,6 @@ public:
     explicit TfrmAttendance(TDM &dm, QWidget *parent = nullptr);
 
     TQuery qryAttendance;
-    TQuery qryPersonal;
-    TQuery qryWorkingTime;
-    TQuery qryWorkingShift;
     TDataGrid *dbgAttendance = nullptr;
     TfrmAttendanceInsert *frmAttendanceInsert = nullptr;
     TfrmAttendanceImport *frmAttendanceImport = nullptr;

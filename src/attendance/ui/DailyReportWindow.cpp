@@ -4,10 +4,12 @@
 #include "app/ui/UGeneral.h"
 #include "calendar/core/SolarDate.h"
 #include "calendar/ui/SolarDateEdit.h"
+#include "personnel/core/People.h"
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "attendance/core/DailyReportTexts.h"
 #include "attendance/core/DailyReportPrint.h"
 #include "reports/ui/ReportFilters.h"
+#include "schedule/ui/PeriodShiftChooser.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -268,10 +270,7 @@ void TfrmReportDayliNew::showEvent(QShowEvent *event)
     const QString today = Date_CurrentDate(dbSolar);
     edtFromDate->setText(today);
     edtToDate->setText(today);
-    FillDualComboBox(m_lookup, cmbWorkingTime, QStringLiteral("WorkingTime_tbl"), QStringLiteral("Title"),
-                     QStringLiteral("WorkingTimeID"));
-    FillDualComboBox(m_lookup, cmbWorkingShift, QStringLiteral("WorkingShift_tbl"), QStringLiteral("Title"),
-                     QStringLiteral("WorkingShiftID"));
+    FillPeriodShiftCombos(m_lookup.dm(), cmbWorkingTime, cmbWorkingShift);
     cmbWorkingTime->setCurrentIndex(-1);
     cmbWorkingShift->setCurrentIndex(-1);
     edtGridSearch->clear();
@@ -320,9 +319,8 @@ void TfrmReportDayliNew::search()
         Ports::errors().showError(e.message());
         return;
     }
-    const QString name = frame()->dm()
-                             .scalar(QStringLiteral("SELECT LastName FROM PersonalInfo_tbl WHERE PersonalCode = ?"), {code})
-                             .toString();
+    const auto person = PersonOf(frame()->dm(), code);
+    const QString name = person ? person->LastName : QString();
     m_model->setRows(run.rows, name);
     showTotals(run.totals);
     if (!run.rows.isEmpty())

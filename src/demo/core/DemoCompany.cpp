@@ -4,6 +4,9 @@
 #include "calendar/core/SolarDate.h"
 #include "leave/core/LeaveKinds.h"
 #include "leave/core/LeaveRecords.h"
+#include "maintenance/core/Settings.h"
+#include "personnel/core/Dic.h"
+#include "personnel/core/People.h"
 #include "schedule/core/Durations.h"
 #include "schedule/core/HolyDay.h"
 #include "schedule/core/WorkingShift.h"
@@ -134,30 +137,31 @@ private:
 
     void company()
     {
-        m_dm.exec(QStringLiteral("UPDATE Setting SET CompanyName = ?, Tell = ?, Address = ?, PostalCode = ?, "
-                                 "EconomicCode = ?, NationalID = ?, RegNumber = ?, PrintText = ?, PrintTextTop = ?"),
-                  {QStringLiteral("شرکت صنایع غذایی آوای البرز"), QStringLiteral("026-34512780"),
-                   QStringLiteral("کرج، شهرک صنعتی بهارستان، خیابان نهم، پلاک ۱۲"), QStringLiteral("3165914511"),
-                   QStringLiteral("411145698741"), QStringLiteral("10861234567"), QStringLiteral("28741"),
-                   QStringLiteral("نشانی: کرج، شهرک صنعتی بهارستان — تلفن ۳۴۵۱۲۷۸۰-۰۲۶"),
-                   QStringLiteral("واحد منابع انسانی")});
+        SettingRow setting = LoadSetting(m_dm);
+        TSettingMaper &v = setting.values;
+        v.CompanyName = QStringLiteral("شرکت صنایع غذایی آوای البرز");
+        v.Tell = QStringLiteral("026-34512780");
+        v.Address = QStringLiteral("کرج، شهرک صنعتی بهارستان، خیابان نهم، پلاک ۱۲");
+        v.PostalCode = QStringLiteral("3165914511");
+        v.EconomicCode = QStringLiteral("411145698741");
+        v.NationalID = QStringLiteral("10861234567");
+        v.RegNumber = QStringLiteral("28741");
+        v.PrintText = QStringLiteral("نشانی: کرج، شهرک صنعتی بهارستان — تلفن ۳۴۵۱۲۷۸۰-۰۲۶");
+        v.PrintTextTop = QStringLiteral("واحد منابع انسانی");
         // Times are typed in the attendance window, not only stamped with the clock.
-        m_dm.exec(QStringLiteral("UPDATE Setting SET IsFullScreen = ?"), {true});
+        v.FullScreen = true;
+        EditSetting(m_dm, v, setting.Logo);
     }
 
     void lists()
     {
         for (const DicKind &kind : dicKinds()) {
             for (const QString &name : kind.entries) {
-                TQuery q(m_dm);
-                q.setSql(QStringLiteral("SELECT * FROM Dic_tbl WHERE ID = -1"));
-                q.open();
-                q.append();
-                q.setValue(QStringLiteral("Title"), kind.title);
-                q.setValue(QStringLiteral("Comment"), name);
-                q.setValue(QStringLiteral("Parent"), kind.parent);
-                q.post();
-                m_dic[kind.parent] << Entry{int(q.asInteger(QStringLiteral("ID"))), name};
+                TDicMaper entry;
+                entry.Parent = QString::number(kind.parent);
+                entry.Comment = name;
+                entry.Title = kind.title;
+                m_dic[kind.parent] << Entry{InsertDic(m_dm, entry), name};
             }
         }
     }
@@ -240,10 +244,6 @@ private:
             const Entry unit = night ? m_dic[6][3 + pick(3)] : m_dic[6][pick(3)];
             const int base = 2'400'000 + 50'000 * pick(40);   // daily base pay, rials
 
-            TQuery q(m_dm);
-            q.setSql(QStringLiteral("SELECT * FROM PersonalInfo_tbl WHERE ID = -1"));
-            q.open();
-            q.append();
             const QVector<QPair<const char *, QVariant>> values = {
                 {"PersonalCode", code}, {"Name", first}, {"LastName", last}, {"FatherName", kFathers[pick(10)]},
                 {"NationalCode", nationalCode(digits(m_rnd, 10))}, {"NumberSh", QString::number(1000 + pick(90000))},
@@ -276,13 +276,14 @@ private:
                 {"WorkingTimeID", night ? m_summary.nightPeriodId : m_summary.dayPeriodId},
                 {"WorkingShiftID", night ? m_summary.nightShiftId : m_summary.dayShiftId},
             };
-            for (const auto &[column, value] : values)
-                q.setValue(QLatin1String(column), value);
-            for (const auto &[column, value] : values)
+            QVector<QPair<QString, QVariant>> columns;
+            for (const auto &[column, value] : values) {
+                columns.push_back({QLatin1String(column), value});
                 if (QLatin1String(column) == QLatin1String("Post"))
-                    q.setValue(QStringLiteral("JobCode"), jobCodeOf(value.toString()));
-            q.setValue(QStringLiteral("Nationality"), QStringLiteral("ایرانی"));
-            q.post();
+                    columns.push_back({QStringLiteral("JobCode"), jobCodeOf(value.toString())});
+            }
+            columns.push_back({QStringLiteral("Nationality"), QStringLiteral("ایرانی")});
+            InsertPersonColumns(m_dm, columns);
         }
     }
 
@@ -426,7 +427,7 @@ private:
 
 DemoSummary FillDemoCompany(TDM &dm, const DemoOptions &options)
 {
-    if (dm.scalar(QStringLiteral("SELECT COUNT(*) FROM PersonalInfo_tbl")).toInt() > 0)
+    if (CountPeople(dm) > 0)
         throw RostivalError(QStringLiteral("The database holds personnel already; the demonstration company needs a new home"));
     DemoSummary summary;
     dm.transaction([&] { summary = Builder(dm, options).run(); });

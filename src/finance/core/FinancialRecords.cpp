@@ -5,6 +5,7 @@
 #include "calendar/core/SolarDate.h"
 #include "common/NumberText.h"
 #include "finance/core/FinanceTexts.h"
+#include "personnel/core/People.h"
 #include "personnel/core/PersonalInfo.h"
 
 using namespace FinanceText;
@@ -197,8 +198,9 @@ void OpenFinancialInfoList(TQuery &query, int personalCode)
     QString sql = QStringLiteral(
         "SELECT F.ID, F.SheetNumber, F.PersonalCode, P.Name, P.LastName, F.FinancialTypeID, "
         "T.Title AS FinancialTypeName, F.Price, F.RegisterDate, F.intRegisterDate, F.Description "
-        "FROM (FinancialInfo_tbl F INNER JOIN PersonalInfo_tbl P ON P.PersonalCode = F.PersonalCode) "
-        "INNER JOIN FinancialType_tbl T ON T.ID = F.FinancialTypeID");
+        "FROM FinancialInfo_tbl F")
+        + JoinPerson(QStringLiteral("P"), QStringLiteral("F.PersonalCode"), QString(), true)
+        + QStringLiteral(" INNER JOIN FinancialType_tbl T ON T.ID = F.FinancialTypeID");
     if (personalCode != 0)
         sql += QStringLiteral(" WHERE F.PersonalCode = %1").arg(personalCode);
     sql += QStringLiteral(" ORDER BY F.ID");

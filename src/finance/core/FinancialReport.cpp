@@ -1,6 +1,7 @@
 #include "finance/core/FinancialReport.h"
 
 #include "app/core/InputRules.h"
+#include "personnel/core/People.h"
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "reports/engine/core/DatabaseDatasets.h"
 #include "reports/engine/core/ReportBuilders.h"
@@ -49,9 +50,9 @@ TFinancialReport FinancialReport(TDM &dm, const TFinancialReportFilter &filter)
     }
     TQuery q(dm);
     q.setSql(QStringLiteral("SELECT F.PersonalCode, P.Name, P.LastName, F.SheetNumber, F.RegisterDate, "
-                            "F.FinancialTypeID, T.Title, F.Price, F.Description FROM FinancialInfo_tbl F "
-                            "LEFT JOIN PersonalInfo_tbl P ON P.PersonalCode = F.PersonalCode "
-                            "LEFT JOIN FinancialType_tbl T ON T.ID = F.FinancialTypeID")
+                            "F.FinancialTypeID, T.Title, F.Price, F.Description FROM FinancialInfo_tbl F")
+             + JoinPerson(QStringLiteral("P"), QStringLiteral("F.PersonalCode"))
+             + QStringLiteral(" LEFT JOIN FinancialType_tbl T ON T.ID = F.FinancialTypeID")
              + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")))
              + QStringLiteral(" ORDER BY F.intRegisterDate, F.SheetNumber"));
     for (const QVariant &p : params)

@@ -5,6 +5,7 @@
 #include "finance/core/FinanceTexts.h"
 #include "finance/core/FinancialRecords.h"
 #include "app/ui/Ports.h"
+#include "personnel/core/People.h"
 #include "personnel/ui/PersonnelUi.h"
 
 #include <QComboBox>
@@ -24,8 +25,7 @@ QComboBox *newPersonBox(QWidget *parent, const QString &name)
 void fillPersons(TDM &dm, QComboBox *box)
 {
     const int key = ComboKeyOrZero(box);
-    TQuery q(dm);
-    FillPersonComboBox(q, box);
+    FillPersonComboBox(box, ListPeople(dm));
     SetComboKey(box, key);
 }
 

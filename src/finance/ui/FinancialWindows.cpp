@@ -44,7 +44,7 @@ QLineEdit *newEdit(QWidget *parent, const QString &name, int minWidth = 220)
 // ---- types list ------------------------------------------------------------------------------
 
 TfrmFinancialType::TfrmFinancialType(TDM &dm, QWidget *parent)
-    : TfrmBase(parent)
+    : TfrmListWindow(AccessFormId, parent)
     , qryList(dm)
     , m_dm(dm)
 {
@@ -56,29 +56,12 @@ TfrmFinancialType::TfrmFinancialType(TDM &dm, QWidget *parent)
                       {QStringLiteral("Title"), ColTypeTitle},
                       {QStringLiteral("Price"), ColPrice, TColumnKind::Money}});
     grid->bind(qryList);
+    attachList(qryList, grid, QStringLiteral("ID"));
     ContentLayout->addWidget(grid, 1);
     connect(grid, &TDataGrid::activated, this, [this] { btnEdit->click(); });
 
     entry = new TfrmFinancialTypeInsert(dm, this);
     connect(entry, &TfrmFinancialTypeInsert::written, this, &TfrmFinancialType::OpenList);
-    RegisterGovernedWindow(AccessFormId, this);
-}
-
-void TfrmFinancialType::OpenList(int id)
-{
-    OpenFinancialTypeList(qryList);
-    grid->refresh();
-    if (id > 0)
-        grid->locate(QStringLiteral("ID"), id);
-}
-
-void TfrmFinancialType::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous()) {
-        ApplyUserAccess(this, AccessFormId);
-        OpenList();
-    }
-    TfrmBase::showEvent(event);
 }
 
 void TfrmFinancialType::onInsert()
@@ -103,16 +86,14 @@ void TfrmFinancialType::onEdit()
     grid->view()->setFocus();
 }
 
-void TfrmFinancialType::onDelete()
+void TfrmFinancialType::openQuery(TQuery &list)
 {
-    if (!confirmDelete(grid->isEmpty()))
-        return;
-    const int id = int(qryList.asInteger(QStringLiteral("ID")));
-    if (!Guarded([&] { DeleteFinancialType(m_dm, id); }))
-        return;
-    ResetDataset(qryList);
-    grid->refresh();
-    grid->view()->setFocus();
+    OpenFinancialTypeList(list);
+}
+
+void TfrmFinancialType::deleteRecord(qint64 id)
+{
+    DeleteFinancialType(m_dm, int(id));
 }
 
 TfrmFinancialTypeInsert::TfrmFinancialTypeInsert(TDM &dm, QWidget *parent)
@@ -157,7 +138,7 @@ void TfrmFinancialTypeInsert::onOk()
 // ---- records list ----------------------------------------------------------------------------
 
 TfrmFinancialInfo::TfrmFinancialInfo(TDM &dm, QWidget *parent)
-    : TfrmBase(parent)
+    : TfrmListWindow(AccessFormId, parent)
     , qryList(dm)
     , m_dm(dm)
 {
@@ -175,6 +156,7 @@ TfrmFinancialInfo::TfrmFinancialInfo(TDM &dm, QWidget *parent)
                       {QStringLiteral("RegisterDate"), ColRegisterDate, TColumnKind::Date},
                       {QStringLiteral("Description"), ColDescription}});
     grid->bind(qryList);
+    attachList(qryList, grid, QStringLiteral("ID"));
     ContentLayout->addWidget(grid, 1);
     connect(grid, &TDataGrid::activated, this, [this] { btnEdit->click(); });
 
@@ -184,24 +166,6 @@ TfrmFinancialInfo::TfrmFinancialInfo(TDM &dm, QWidget *parent)
 
     entry = new TfrmFinancialInfoInsert(dm, this);
     connect(entry, &TfrmFinancialInfoInsert::written, this, &TfrmFinancialInfo::OpenList);
-    RegisterGovernedWindow(AccessFormId, this);
-}
-
-void TfrmFinancialInfo::OpenList(int id)
-{
-    OpenFinancialInfoList(qryList);
-    grid->refresh();
-    if (id > 0)
-        grid->locate(QStringLiteral("ID"), id);
-}
-
-void TfrmFinancialInfo::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous()) {
-        ApplyUserAccess(this, AccessFormId);
-        OpenList();
-    }
-    TfrmBase::showEvent(event);
 }
 
 void TfrmFinancialInfo::onInsert()
@@ -234,16 +198,14 @@ void TfrmFinancialInfo::onEdit()
     grid->view()->setFocus();
 }
 
-void TfrmFinancialInfo::onDelete()
+void TfrmFinancialInfo::openQuery(TQuery &list)
 {
-    if (!confirmDelete(grid->isEmpty()))
-        return;
-    const int id = int(qryList.asInteger(QStringLiteral("ID")));
-    if (!Guarded([&] { DeleteFinancialInfo(m_dm, id); }))
-        return;
-    ResetDataset(qryList);
-    grid->refresh();
-    grid->view()->setFocus();
+    OpenFinancialInfoList(list);
+}
+
+void TfrmFinancialInfo::deleteRecord(qint64 id)
+{
+    DeleteFinancialInfo(m_dm, int(id));
 }
 
 void TfrmFinancialInfo::onPrint()

@@ -4,6 +4,7 @@
 // the list).
 #include "app/ui/BaseWindows.h"
 #include "app/ui/WindowHelpers.h"
+#include "users/ui/ListWindow.h"
 
 class QComboBox;
 class QLineEdit;
@@ -12,7 +13,7 @@ class TDataGrid;
 class TfrmFinancialTypeInsert;
 class TfrmFinancialInfoInsert;
 
-class TfrmFinancialType : public TfrmBase {
+class TfrmFinancialType : public TfrmListWindow {
     Q_OBJECT
 public:
     static constexpr int AccessFormId = 11;
@@ -24,14 +25,11 @@ public:
     TfrmFinancialTypeInsert *entry = nullptr;
     TShowWindow showEntry = ModalShow();
 
-    // Re-reads the list, standing on the type `id` when it is listed.
-    void OpenList(int id = 0);
-
 protected:
-    void showEvent(QShowEvent *event) override;
     void onInsert() override;
     void onEdit() override;
-    void onDelete() override;
+    void openQuery(TQuery &list) override;
+    void deleteRecord(qint64 id) override;
 
 private:
     TDM &m_dm;
@@ -56,7 +54,7 @@ private:
     TDM &m_dm;
 };
 
-class TfrmFinancialInfo : public TfrmBase {
+class TfrmFinancialInfo : public TfrmListWindow {
     Q_OBJECT
 public:
     static constexpr int AccessFormId = 13;
@@ -70,13 +68,11 @@ public:
     TfrmFinancialInfoInsert *entry = nullptr;
     TShowWindow showEntry = ModalShow();
 
-    void OpenList(int id = 0);
-
 protected:
-    void showEvent(QShowEvent *event) override;
     void onInsert() override;
     void onEdit() override;
-    void onDelete() override;
+    void openQuery(TQuery &list) override;
+    void deleteRecord(qint64 id) override;
 
 private:
     void onPrint();

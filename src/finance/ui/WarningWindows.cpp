@@ -21,7 +21,7 @@
 using namespace FinanceText;
 
 TfrmWarning::TfrmWarning(TDM &dm, QWidget *parent)
-    : TfrmBase(parent)
+    : TfrmListWindow(AccessFormId, parent)
     , qryList(dm)
     , m_dm(dm)
 {
@@ -35,6 +35,7 @@ TfrmWarning::TfrmWarning(TDM &dm, QWidget *parent)
                       {QStringLiteral("Date"), ColDate, TColumnKind::Date},
                       {QStringLiteral("Desc"), ColDescription}});
     grid->bind(qryList);
+    attachList(qryList, grid, QStringLiteral("ID"));
     ContentLayout->addWidget(grid, 1);
     connect(grid, &TDataGrid::activated, this, [this] { btnEdit->click(); });
 
@@ -44,24 +45,6 @@ TfrmWarning::TfrmWarning(TDM &dm, QWidget *parent)
 
     entry = new TfrmWarningInsert(dm, this);
     connect(entry, &TfrmWarningInsert::written, this, &TfrmWarning::OpenList);
-    RegisterGovernedWindow(AccessFormId, this);
-}
-
-void TfrmWarning::OpenList(int id)
-{
-    OpenWarningList(qryList);
-    grid->refresh();
-    if (id > 0)
-        grid->locate(QStringLiteral("ID"), id);
-}
-
-void TfrmWarning::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous()) {
-        ApplyUserAccess(this, AccessFormId);
-        OpenList();
-    }
-    TfrmBase::showEvent(event);
 }
 
 void TfrmWarning::onInsert()
@@ -89,16 +72,14 @@ void TfrmWarning::onEdit()
     grid->view()->setFocus();
 }
 
-void TfrmWarning::onDelete()
+void TfrmWarning::openQuery(TQuery &list)
 {
-    if (!confirmDelete(grid->isEmpty()))
-        return;
-    const int id = int(qryList.asInteger(QStringLiteral("ID")));
-    if (!Guarded([&] { DeleteWarning(m_dm, id); }))
-        return;
-    ResetDataset(qryList);
-    grid->refresh();
-    grid->view()->setFocus();
+    OpenWarningList(list);
+}
+
+void TfrmWarning::deleteRecord(qint64 id)
+{
+    DeleteWarning(m_dm, int(id));
 }
 
 void TfrmWarning::onPrint()

@@ -1,6 +1,7 @@
 #pragma once
 // The warnings list frmWarning (with its print) and the entry frmWarningInsert.
 #include "app/ui/BaseWindows.h"
+#include "users/ui/ListWindow.h"
 #include "app/ui/WindowHelpers.h"
 
 class QComboBox;
@@ -10,7 +11,7 @@ class SolarDateEdit;
 class TDataGrid;
 class TfrmWarningInsert;
 
-class TfrmWarning : public TfrmBase {
+class TfrmWarning : public TfrmListWindow {
     Q_OBJECT
 public:
     static constexpr int AccessFormId = 12;
@@ -24,13 +25,11 @@ public:
     TfrmWarningInsert *entry = nullptr;
     TShowWindow showEntry = ModalShow();
 
-    void OpenList(int id = 0);
-
 protected:
-    void showEvent(QShowEvent *event) override;
     void onInsert() override;
     void onEdit() override;
-    void onDelete() override;
+    void openQuery(TQuery &list) override;
+    void deleteRecord(qint64 id) override;
 
 private:
     void onPrint();

@@ -7,6 +7,7 @@
 #include "common/NumberText.h"
 #include "insurance/core/InsurancePrint.h"
 #include "insurance/core/InsuranceTexts.h"
+#include "schedule/ui/PeriodShiftChooser.h"
 #include "users/ui/AccessControl.h"
 
 #include <QCheckBox>
@@ -59,8 +60,6 @@ QString writtenMessage(const QString &dir, int workers)
 TfrmInsuranceList::TfrmInsuranceList(TDM &dm, QWidget *parent)
     : TfrmBaseWindow(parent)
     , m_dm(dm)
-    , m_qryWorkingTime(dm)
-    , m_qryWorkingShift(dm)
 {
     setObjectName(QStringLiteral("frmInsuranceList"));
     setWindowTitle(InsuranceText::WindowTitle);
@@ -203,10 +202,7 @@ void TfrmInsuranceList::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         frame->applyAccess();
-        FillDualComboBox(m_qryWorkingTime, cmbWorkingTime, QStringLiteral("WorkingTime_tbl"), QStringLiteral("Title"),
-                         QStringLiteral("WorkingTimeID"));
-        FillDualComboBox(m_qryWorkingShift, cmbWorkingShift, QStringLiteral("WorkingShift_tbl"),
-                         QStringLiteral("Title"), QStringLiteral("WorkingShiftID"));
+        FillPeriodShiftCombos(m_dm, cmbWorkingTime, cmbWorkingShift);
     }
     TfrmBaseWindow::showEvent(event);
 }

@@ -63,7 +63,6 @@ private:
     void showList();
 
     TDM &m_dm;
-    TQuery m_qryWorkingTime, m_qryWorkingShift;
     QStandardItemModel *m_model = nullptr;
     TInsuranceList m_list;
     bool m_computed = false;

@@ -2,6 +2,9 @@
 
 #include "app/core/Check.h"
 #include "app/core/InputRules.h"
+#include "personnel/core/People.h"
+#include "schedule/core/WorkingShift.h"
+#include "schedule/core/WorkingTime.h"
 
 using namespace AbsenceListField;
 
@@ -23,14 +26,13 @@ TAbsenceListSql AbsenceListSql(const TAbsenceKindInfo &info, const TAbsenceFilte
                       .arg(KindTitle, shown(QStringLiteral("FromDate")), shown(QStringLiteral("ToDate")));
     if (leave)
         sql += QStringLiteral(", A.PersonalCode2, R.LastName AS %1").arg(ReplacementLastName);
-    sql += QStringLiteral(" FROM %1 A"
-                          " LEFT JOIN PersonalInfo_tbl P ON P.PersonalCode = A.PersonalCode"
-                          " LEFT JOIN WorkingTime_tbl W ON W.WorkingTimeID = A.WorkingTimeID"
-                          " LEFT JOIN WorkingShift_tbl S ON S.WorkingShiftID = A.WorkingShiftID"
-                          " LEFT JOIN %2 K ON K.ID = A.%3")
-               .arg(info.table, info.kindTable, info.kindIdColumn);
+    sql += QStringLiteral(" FROM %1 A").arg(info.table)
+           + JoinPerson(QStringLiteral("P"), QStringLiteral("A.PersonalCode"))
+           + JoinWorkPeriod(QStringLiteral("W"), QStringLiteral("A.WorkingTimeID"))
+           + JoinWorkShift(QStringLiteral("S"), QStringLiteral("A.WorkingShiftID"))
+           + QStringLiteral(" LEFT JOIN %1 K ON K.ID = A.%2").arg(info.kindTable, info.kindIdColumn);
     if (leave)
-        sql += QStringLiteral(" LEFT JOIN PersonalInfo_tbl R ON R.PersonalCode = A.PersonalCode2 AND A.PersonalCode2 <> 0");
+        sql += JoinPerson(QStringLiteral("R"), QStringLiteral("A.PersonalCode2"), QStringLiteral("A.PersonalCode2 <> 0"));
 
     QStringList conditions;
     QVariantList params;
@@ -65,23 +67,3 @@ void OpenAbsenceList(TQuery &query, const TAbsenceKindInfo &info, const TAbsence
     query.open();
 }
 
-TEmployeeCard EmployeeCard(TDM &dm, int personalCode)
-{
-    TEmployeeCard card;
-    TQuery q(dm);
-    q.setSql(QStringLiteral("SELECT LastName, FatherName, NationalCode, Unit, DatePickerStart, Post, Image "
-                            "FROM PersonalInfo_tbl WHERE PersonalCode = ?"));
-    q.addBindValue(personalCode);
-    q.open();
-    if (q.isEmpty() || personalCode == 0)
-        return card;
-    card.found = true;
-    card.LastName = q.asString(QStringLiteral("LastName"));
-    card.FatherName = q.asString(QStringLiteral("FatherName"));
-    card.NationalCode = q.asString(QStringLiteral("NationalCode"));
-    card.Unit = q.asString(QStringLiteral("Unit"));
-    card.HireDate = q.asString(QStringLiteral("DatePickerStart"));
-    card.Post = q.asString(QStringLiteral("Post"));
-    card.Image = q.asBytes(QStringLiteral("Image"));
-    return card;
-}

@@ -5,6 +5,7 @@
 // date is the placeholder 13000000, come first).
 #include "app/core/DataModule.h"
 #include "leave/core/AbsenceKinds.h"
+#include "personnel/core/People.h"
 
 #include <QByteArray>
 #include <QString>
@@ -45,10 +46,3 @@ TAbsenceListSql AbsenceListSql(const TAbsenceKindInfo &info, const TAbsenceFilte
 // Sets the list's SQL and parameters on `query` and opens it.
 void OpenAbsenceList(TQuery &query, const TAbsenceKindInfo &info, const TAbsenceFilter &filter);
 
-// What the entry windows show of an employee beside the record.
-struct TEmployeeCard {
-    bool found = false;
-    QString LastName, FatherName, NationalCode, Unit, HireDate, Post;
-    QByteArray Image;   // JPEG bytes, empty when none is stored
-};
-TEmployeeCard EmployeeCard(TDM &dm, int personalCode);

@@ -114,3 +114,10 @@ bool KindExists(TDM &dm, const QString &kindTable, int id)
         return false;
     return dm.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = ?").arg(kindTable), {id}).toInt() > 0;
 }
+
+void OpenKindList(TQuery &query, bool leaveKinds)
+{
+    query.setSql(leaveKinds ? QStringLiteral("SELECT * FROM LeaveType_tbl ORDER BY ID")
+                            : QStringLiteral("SELECT * FROM MissionType_tbl ORDER BY ID"));
+    query.open();
+}

@@ -39,5 +39,9 @@ int InsertMissionType(TDM &dm, const TMissionTypeMaper &maper);
 void EditMissionType(TDM &dm, int id, const TMissionTypeMaper &maper);
 void DeleteMissionType(TDM &dm, int id);
 
+// The kinds' list window's query: every column of the leave kinds (`leaveKinds`) or of the
+// mission kinds, in ID order.
+void OpenKindList(TQuery &query, bool leaveKinds);
+
 // True when a row of `kindTable` (LeaveType_tbl or MissionType_tbl) has the ID `id`.
 bool KindExists(TDM &dm, const QString &kindTable, int id);

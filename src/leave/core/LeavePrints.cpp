@@ -4,6 +4,7 @@
 #include "calendar/core/SolarDate.h"
 #include "leave/core/AbsenceList.h"
 #include "leave/core/LeaveTexts.h"
+#include "personnel/core/People.h"
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "reports/engine/core/DatabaseDatasets.h"
 #include "reports/engine/core/FrameTexts.h"
@@ -543,7 +544,7 @@ TPrintValues RecordPrintValues(TDM &dm, const TAbsenceKindInfo &info, qint64 id)
         if (q.asInteger(QStringLiteral("ID")) != id)
             continue;
         const int code = int(q.asInteger(QStringLiteral("PersonalCode")));
-        const TEmployeeCard card = EmployeeCard(dm, code);
+        const TPersonCard card = PersonCardOf(dm, code);
         v[Key::Date] = Date_CurrentDate(dbSolar);
         v[Key::EmployeeName] = q.asString(AbsenceListField::FullName);
         v[Key::EmployeeCode] = QString::number(code);
@@ -552,7 +553,7 @@ TPrintValues RecordPrintValues(TDM &dm, const TAbsenceKindInfo &info, qint64 id)
         if (info.hasReplacement) {
             const int code2 = int(q.asInteger(QStringLiteral("PersonalCode2")));
             if (code2 > 0) {
-                const TEmployeeCard card2 = EmployeeCard(dm, code2);
+                const TPersonCard card2 = PersonCardOf(dm, code2);
                 v[Key::ReplacementName] = q.asString(AbsenceListField::ReplacementLastName);
                 v[Key::ReplacementCode] = QString::number(code2);
                 v[Key::ReplacementFatherName] = card2.FatherName;

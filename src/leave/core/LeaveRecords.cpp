@@ -1,13 +1,16 @@
 #include "app/core/InputRules.h"
+#include "attendance/store/AttendanceDays.h"
 #include "leave/core/LeaveRecords.h"
 
 #include "calendar/core/SolarDate.h"
 #include "calendar/core/SolarDay.h"
 #include "common/Errors.h"
 #include "leave/core/LeaveTexts.h"
+#include "personnel/core/People.h"
 #include "schedule/core/Durations.h"
 #include "schedule/core/ScheduleTexts.h"
 #include "schedule/core/WorkingShift.h"
+#include "schedule/core/WorkingTime.h"
 
 #include <QPair>
 #include <QVector>
@@ -217,14 +220,11 @@ int AbsenceDays(const QString &fromDate, const QString &toDate)
 TCheck ValidationAbsence(TDM &dm, const TAbsenceKindInfo &info, const TAbsenceInput &in, int editedId)
 {
     // 1-3: the three boxes, each naming a row that exists.
-    if (in.PersonalCode == 0
-        || !exists(dm, QStringLiteral("PersonalInfo_tbl WHERE PersonalCode = ?"), {in.PersonalCode}))
+    if (in.PersonalCode == 0 || !PersonExists(dm, in.PersonalCode))
         return TCheck::fail(info.msgEmployeeRequired, AbsenceFields::Employee);
-    if (in.WorkingTimeID == 0
-        || !exists(dm, QStringLiteral("WorkingTime_tbl WHERE WorkingTimeID = ?"), {in.WorkingTimeID}))
+    if (in.WorkingTimeID == 0 || !WorkingTimeExists(dm, in.WorkingTimeID))
         return TCheck::fail(MsgWorkingTimeRequired, AbsenceFields::WorkingTime);
-    if (in.WorkingShiftID == 0
-        || !exists(dm, QStringLiteral("WorkingShift_tbl WHERE WorkingShiftID = ?"), {in.WorkingShiftID}))
+    if (in.WorkingShiftID == 0 || !WorkingShiftExists(dm, in.WorkingShiftID))
         return TCheck::fail(MsgWorkingShiftRequired, AbsenceFields::WorkingShift);
 
     // 4: the two time boxes.
@@ -253,8 +253,7 @@ TCheck ValidationAbsence(TDM &dm, const TAbsenceKindInfo &info, const TAbsenceIn
         const int from = intOf(in.FromDate);
         const int to = intOf(in.ToDate);
         // 6: attendance on any of the days.
-        if (exists(dm, QStringLiteral("Attendance_tbl") + sameOwner() + QStringLiteral(" AND intDate BETWEEN ? AND ?"),
-                   owner + QVariantList{from, to}))
+        if (AttendanceOnDays(dm, in.PersonalCode, in.WorkingTimeID, in.WorkingShiftID, from, to))
             return TCheck::fail(MsgAttendanceExists, QString());
         // 7: the twin's daily records covering any of the days.
         if (exists(dm,

@@ -11,12 +11,14 @@
 #include "calendar/ui/SolarCalendarWidget.h"
 #include "calendar/ui/SolarDateEdit.h"
 #include "leave/core/LeaveTexts.h"
+#include "personnel/core/People.h"
 #include "personnel/ui/PersonnelUi.h"
 #include "app/ui/UGeneral.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/Ports.h"
 #include "reports/engine/core/DatabaseDatasets.h"
 #include "reports/engine/ui/PreviewPort.h"
+#include "schedule/ui/PeriodShiftChooser.h"
 #include "users/ui/AccessControl.h"
 
 #include <QCheckBox>
@@ -62,10 +64,10 @@ QComboBox *lookupBox(QWidget *parent, const QString &name)
     return c;
 }
 
-void fillPersons(TQuery &q, QComboBox *box)
+void fillPersons(TDM &dm, QComboBox *box)
 {
     const int key = ComboKeyOrZero(box);
-    FillPersonComboBox(q, box);
+    FillPersonComboBox(box, ListPeople(dm));
     SetComboKey(box, key);
 }
 
@@ -129,7 +131,6 @@ const TAbsenceWindowSpec &MissionWindowSpec()
 TfrmAbsenceList::TfrmAbsenceList(TDM &dm, const TAbsenceWindowSpec &spec, QWidget *parent)
     : TfrmBase(parent)
     , qryList(dm)
-    , qryPersonal(dm)
     , m_dm(dm)
     , m_spec(spec)
 {
@@ -291,7 +292,7 @@ void TfrmAbsenceList::showEvent(QShowEvent *event)
         OpenList();
         edtDateFrom->setText(TodaySolar());
         edtDateTo->setText(TodaySolar());
-        fillPersons(qryPersonal, cmbPersonalName);
+        fillPersons(m_dm, cmbPersonalName);
         cmbPersonalName->setCurrentIndex(-1);
         edtPersonalCode->clear();
     }
@@ -556,13 +557,10 @@ TfrmAbsenceInsert::TfrmAbsenceInsert(TDM &dm, const TAbsenceWindowSpec &spec, QW
 
 void TfrmAbsenceInsert::fillLookups()
 {
-    FillDualComboBox(m_qryLookup, cmbWorkingTime, QStringLiteral("WorkingTime_tbl"), QStringLiteral("Title"),
-                     QStringLiteral("WorkingTimeID"));
-    FillDualComboBox(m_qryLookup, cmbWorkingShift, QStringLiteral("WorkingShift_tbl"), QStringLiteral("Title"),
-                     QStringLiteral("WorkingShiftID"));
-    fillPersons(m_qryLookup, cmbPersonalName);
+    FillPeriodShiftCombos(m_qryLookup.dm(), cmbWorkingTime, cmbWorkingShift);
+    fillPersons(m_dm, cmbPersonalName);
     if (cmbPersonalName2)
-        fillPersons(m_qryLookup, cmbPersonalName2);
+        fillPersons(m_dm, cmbPersonalName2);
     FillDualComboBox(m_qryLookup, cmbKind, m_spec.info->kindTable, QStringLiteral("Title"), QStringLiteral("ID"));
 }
 
@@ -590,7 +588,7 @@ void TfrmAbsenceInsert::clearEmployee()
 
 void TfrmAbsenceInsert::showEmployee(int code)
 {
-    const TEmployeeCard card = EmployeeCard(m_dm, code);
+    const TPersonCard card = PersonCardOf(m_dm, code);
     edtPersonalCode->setText(codeText(card.found ? code : 0));
     if (!card.found) {
         clearEmployee();
@@ -773,7 +771,7 @@ LeavePrints::TPrintValues TfrmAbsenceInsert::PrintValues() const
     using namespace LeavePrints;
     TPrintValues v;
     const int code = ComboKeyOrZero(cmbPersonalName);
-    const TEmployeeCard card = EmployeeCard(m_dm, code);
+    const TPersonCard card = PersonCardOf(m_dm, code);
     v[Key::Date] = Date_CurrentDate(dbSolar);
     v[Key::EmployeeName] = ComboPersonName(cmbPersonalName);
     v[Key::EmployeeCode] = codeText(code);
@@ -781,7 +779,7 @@ LeavePrints::TPrintValues TfrmAbsenceInsert::PrintValues() const
     v[Key::Unit] = card.Unit;
     if (cmbPersonalName2) {
         const int code2 = ComboKeyOrZero(cmbPersonalName2);
-        const TEmployeeCard card2 = EmployeeCard(m_dm, code2);
+        const TPersonCard card2 = PersonCardOf(m_dm, code2);
         v[Key::ReplacementName] = ComboPersonName(cmbPersonalName2);
         v[Key::ReplacementCode] = codeText(code2);
         v[Key::ReplacementFatherName] = card2.FatherName;

@@ -47,7 +47,6 @@ public:
 
     const TAbsenceWindowSpec &spec() const { return m_spec; }
     TQuery qryList;
-    TQuery qryPersonal;                    // the employee lookup
     TDataGrid *grid = nullptr;             // dbLeave / dbMiss
     QCheckBox *chbPersonalCode = nullptr;
     QLineEdit *edtPersonalCode = nullptr;

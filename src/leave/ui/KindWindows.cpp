@@ -44,7 +44,7 @@ const TKindWindowSpec &MissionTypeSpec()
 }
 
 TfrmKindList::TfrmKindList(TDM &dm, const TKindWindowSpec &spec, QWidget *parent)
-    : TfrmBase(parent)
+    : TfrmListWindow(spec.accessFormId, parent)
     , qryList(dm)
     , m_dm(dm)
     , m_spec(spec)
@@ -60,30 +60,12 @@ TfrmKindList::TfrmKindList(TDM &dm, const TKindWindowSpec &spec, QWidget *parent
     columns.append({QStringLiteral("Description"), ColDescription});
     grid->setColumns(columns);
     grid->bind(qryList);
+    attachList(qryList, grid, QStringLiteral("ID"));
     ContentLayout->addWidget(grid, 1);
     connect(grid, &TDataGrid::activated, this, [this] { btnEdit->click(); });
 
     entry = new TfrmKindInsert(dm, spec, this);
     connect(entry, &TfrmKindInsert::written, this, &TfrmKindList::OpenList);
-    RegisterGovernedWindow(spec.accessFormId, this);
-}
-
-void TfrmKindList::OpenList(int id)
-{
-    qryList.setSql(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(m_spec.table));
-    qryList.open();
-    grid->refresh();
-    if (id > 0)
-        grid->locate(QStringLiteral("ID"), id);
-}
-
-void TfrmKindList::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous()) {
-        ApplyUserAccess(this, m_spec.accessFormId);
-        OpenList();
-    }
-    TfrmBase::showEvent(event);
 }
 
 void TfrmKindList::onInsert()
@@ -104,14 +86,18 @@ void TfrmKindList::onEdit()
     grid->view()->setFocus();
 }
 
-void TfrmKindList::onDelete()
+void TfrmKindList::openQuery(TQuery &list)
 {
-    if (grid->isEmpty())
-        return;
+    OpenKindList(list, m_spec.withPay);
+}
+
+void TfrmKindList::deleteRecord(qint64 id)
+{
     // The records naming the kind stay; they list with no kind.
-    deleteCurrentRow(qryList, m_spec.table, QStringLiteral("ID"));
-    grid->refresh();
-    grid->view()->setFocus();
+    if (m_spec.withPay)
+        DeleteLeaveType(qryList.dm(), int(id));
+    else
+        DeleteMissionType(qryList.dm(), int(id));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "schedule/ui/ScheduleUi.h"
 #include "app/ui/UGeneral.h"
 #include "app/ui/WindowHelpers.h"
+#include "users/ui/ListWindow.h"
 
 class QComboBox;
 class QLineEdit;
@@ -24,7 +25,7 @@ struct TKindWindowSpec {
 const TKindWindowSpec &LeaveTypeSpec();
 const TKindWindowSpec &MissionTypeSpec();
 
-class TfrmKindList : public TfrmBase {
+class TfrmKindList : public TfrmListWindow {
     Q_OBJECT
 public:
     TfrmKindList(TDM &dm, const TKindWindowSpec &spec, QWidget *parent = nullptr);
@@ -35,14 +36,11 @@ public:
     TfrmKindInsert *entry = nullptr;
     TShowWindow showEntry = ModalShow();
 
-    // Re-runs the list over all kinds in table order, standing on `id` when it is listed.
-    void OpenList(int id = 0);
-
 protected:
-    void showEvent(QShowEvent *event) override;
     void onInsert() override;
     void onEdit() override;
-    void onDelete() override;
+    void openQuery(TQuery &list) override;
+    void deleteRecord(qint64 id) override;
 
 private:
     TDM &m_dm;

@@ -4,6 +4,9 @@
 #include "calendar/core/SolarDate.h"
 #include "calendar/core/SolarDay.h"
 #include "payroll/core/PayrollTexts.h"
+#include "personnel/core/People.h"
+#include "schedule/core/WorkingShift.h"
+#include "schedule/core/WorkingTime.h"
 
 #include <QStringList>
 
@@ -97,6 +100,20 @@ TPayrollCheck ValidationFasical(qint64 personalCode, qint64 workingTimeId, qint6
     return {};
 }
 
+QVector<QPair<QString, QString>> FasicalColumnTexts(const TFasicalMaper &m)
+{
+    QHash<QString, QString> byColumn;
+    for (const TFasicalNumberColumn &c : FasicalNumberColumns())
+        byColumn.insert(QString::fromLatin1(c.column).toLower(), QString::number(m.*c.member));
+    for (const TFasicalTextColumn &c : FasicalTextColumns())
+        byColumn.insert(QString::fromLatin1(c.column).toLower(), m.*c.member);
+    QVector<QPair<QString, QString>> out;
+    for (const ColumnDef &c : FindTable(QStringLiteral("Fasical_tbl"))->columns)
+        if (byColumn.contains(c.name.toLower()))
+            out.push_back({c.name, byColumn.value(c.name.toLower())});
+    return out;
+}
+
 namespace {
 
 const char *const kFigureColumns[] = {
@@ -104,16 +121,16 @@ const char *const kFigureColumns[] = {
     "Additions", "Loan", "Help", "Other", "RewardRatio", "PremiumPercent", "MissionAmountHour", "MissionAmountDay",
     "MissingAmount", "OvertimeAmount", "KasreKarAmount", "HolydayOvertimeAmount"};
 
-QString figuresSelect()
+QStringList figureColumns()
 {
-    QStringList columns{QStringLiteral("PersonalCode")};
+    QStringList columns;
     for (const char *c : kFigureColumns)
         columns << QLatin1String(c);
-    return QStringLiteral("SELECT %1 FROM PersonalInfo_tbl").arg(columns.join(QLatin1String(", ")));
+    return columns;
 }
 
-// The figures of the row the query stands on.
-TPayFigures figuresOf(const TQuery &q)
+// The figures of one personnel row.
+TPayFigures figuresOf(const TRow &q)
 {
     auto v = [&](const char *column) { return q.asInteger(QLatin1String(column)); };
     TPayFigures f;
@@ -143,46 +160,86 @@ TPayFigures figuresOf(const TQuery &q)
 
 std::optional<TPayFigures> LoadPayFigures(TDM &dm, qint64 personalCode)
 {
-    auto q = dm.borrowQry1();
-    q->setSql(figuresSelect() + QStringLiteral(" WHERE PersonalCode = :code"));
-    q->bindValue(QStringLiteral(":code"), personalCode);
-    q->open();
-    if (q->isEmpty())
-        return std::nullopt;
-    return figuresOf(*q);
+    std::optional<TPayFigures> figures;
+    ForEachPersonalRow(dm, {personalCode}, figureColumns(), [&](const TRow &row) { figures = figuresOf(row); });
+    return figures;
 }
 
 QHash<qint64, TPayFigures> LoadPayFiguresOf(TDM &dm, const QVector<qint64> &personalCodes)
 {
     QHash<qint64, TPayFigures> out;
-    if (personalCodes.isEmpty())
-        return out;
-    // Codes are integers the program holds.
-    QStringList codes;
-    for (qint64 code : personalCodes)
-        codes << QString::number(code);
-    TQuery q(dm);
-    q.setSql(figuresSelect() + QStringLiteral(" WHERE PersonalCode IN (%1)").arg(codes.join(u',')));
-    q.open();
-    for (; !q.eof(); q.next())
-        out.insert(q.asInteger(QStringLiteral("PersonalCode")), figuresOf(q));
+    ForEachPersonalRow(dm, personalCodes, figureColumns(), [&](const TRow &row) {
+        out.insert(row.asInteger(QStringLiteral("PersonalCode")), figuresOf(row));
+    });
     return out;
 }
 
+QString AmountLineName(TAmountLine line)
+{
+    switch (line) {
+    case TAmountLine::BaseSalary: return LineBaseSallery;
+    case TAmountLine::BaseYears: return LineBaseYears;
+    case TAmountLine::Insurance: return LineBime;
+    case TAmountLine::Reward: return LineReward;
+    case TAmountLine::MissionDay: return LineMissionDay;
+    case TAmountLine::Absence: return LineGhayBat;
+    case TAmountLine::MissionHour: return LineMissionHour;
+    case TAmountLine::Overtime: return LineEzafekar;
+    case TAmountLine::HolidayOvertime: return LineEzafekarHoliday;
+    case TAmountLine::Deficit: return LineKasreKar;
+    }
+    return {};
+}
+
+bool AmountLineByMinutes(TAmountLine line)
+{
+    return line == TAmountLine::MissionHour || line == TAmountLine::Overtime
+        || line == TAmountLine::HolidayOvertime || line == TAmountLine::Deficit;
+}
+
+qint64 LineAmount(TAmountLine line, qint64 quantity, qint64 rate)
+{
+    const QString name = AmountLineName(line);
+    if (line == TAmountLine::Insurance)
+        return PercentOf(quantity, rate, name);
+    if (AmountLineByMinutes(line))
+        return ForMinutes(quantity, rate, name);
+    return Product(quantity, rate, name);
+}
+
+namespace {
+
+// Where each line's quantity, rate and amount sit in the record. The lines by the hour keep
+// their quantity as a duration text.
+struct TMaperLine {
+    TAmountLine line;
+    qint64 TFasicalMaper::*amount;
+    qint64 TFasicalMaper::*rate;
+    qint64 TFasicalMaper::*count;
+    QString TFasicalMaper::*duration;
+};
+
+const TMaperLine kMaperLines[] = {
+    {TAmountLine::BaseSalary, &TFasicalMaper::TotalBaseSalary, &TFasicalMaper::BaseSallery, &TFasicalMaper::TotalDay, nullptr},
+    {TAmountLine::BaseYears, &TFasicalMaper::TotalBaseYears, &TFasicalMaper::BaseYears, &TFasicalMaper::TotalDay, nullptr},
+    {TAmountLine::Insurance, &TFasicalMaper::TotalBimeSallery, &TFasicalMaper::PercentBimeSallery, &TFasicalMaper::BimeSallery, nullptr},
+    {TAmountLine::Reward, &TFasicalMaper::TotalReward, &TFasicalMaper::RatioReward, &TFasicalMaper::Reward, nullptr},
+    {TAmountLine::MissionDay, &TFasicalMaper::PriceMissionDay, &TFasicalMaper::RatioMissionDay, &TFasicalMaper::MissionDay, nullptr},
+    {TAmountLine::Absence, &TFasicalMaper::PriceGhayBat, &TFasicalMaper::RatioGhayBat, &TFasicalMaper::GhayBat, nullptr},
+    {TAmountLine::MissionHour, &TFasicalMaper::PriceMissionHour, &TFasicalMaper::RatioMissionHour, nullptr, &TFasicalMaper::MissionHour},
+    {TAmountLine::Overtime, &TFasicalMaper::PriceEzafekar, &TFasicalMaper::RatioEzafekar, nullptr, &TFasicalMaper::Ezafekar},
+    {TAmountLine::HolidayOvertime, &TFasicalMaper::PriceEzafekarHoliday, &TFasicalMaper::RatioEzafekarHoliday, nullptr, &TFasicalMaper::EzafekarHoliday},
+    {TAmountLine::Deficit, &TFasicalMaper::PriceKasreKar, &TFasicalMaper::RatioKasreKar, nullptr, &TFasicalMaper::KasreKar},
+};
+
+} // namespace
+
 void ApplyAmountRules(TFasicalMaper &m)
 {
-    m.TotalBaseSalary = Product(m.BaseSallery, m.TotalDay, LineBaseSallery);
-    m.TotalBaseYears = Product(m.BaseYears, m.TotalDay, LineBaseYears);
-    m.TotalBimeSallery = PercentOf(m.BimeSallery, m.PercentBimeSallery, LineBime);
-    m.TotalReward = Product(m.Reward, m.RatioReward, LineReward);
-    m.PriceMissionDay = Product(m.MissionDay, m.RatioMissionDay, LineMissionDay);
-    m.PriceGhayBat = Product(m.GhayBat, m.RatioGhayBat, LineGhayBat);
-    m.PriceMissionHour =
-        ForMinutes(MinutesOrZero(m.MissionHour, LineMissionHour), m.RatioMissionHour, LineMissionHour);
-    m.PriceEzafekar = ForMinutes(MinutesOrZero(m.Ezafekar, LineEzafekar), m.RatioEzafekar, LineEzafekar);
-    m.PriceEzafekarHoliday = ForMinutes(MinutesOrZero(m.EzafekarHoliday, LineEzafekarHoliday),
-                                        m.RatioEzafekarHoliday, LineEzafekarHoliday);
-    m.PriceKasreKar = ForMinutes(MinutesOrZero(m.KasreKar, LineKasreKar), m.RatioKasreKar, LineKasreKar);
+    for (const TMaperLine &l : kMaperLines) {
+        const qint64 quantity = l.count ? m.*l.count : MinutesOrZero(m.*l.duration, AmountLineName(l.line));
+        m.*l.amount = LineAmount(l.line, quantity, m.*l.rate);
+    }
 }
 
 void ApplyLeaveBalances(TFasicalMaper &m)
@@ -392,10 +449,11 @@ void PrepareFasicalList(TQuery &query, const TFasicalFilter &filter)
                       "SELECT %1, s.Title AS ShiftTitle, t.Title AS PeriodTitle, p.Name, p.LastName, "
                       "p.NationalCode, p.EnsuranceNum, p.Unit, p.Post, p.AccountNumber, p.CartBank, "
                       "p.TotalLeaveDay "
-                      "FROM ((Fasical_tbl f LEFT JOIN WorkingShift_tbl s ON s.WorkingShiftID = f.WorkingShiftID) "
-                      "LEFT JOIN WorkingTime_tbl t ON t.WorkingTimeID = f.WorkingTimeID) "
-                      "LEFT JOIN PersonalInfo_tbl p ON p.PersonalCode = f.PersonalCode WHERE 1 = 1")
-                      .arg(columns.join(QLatin1String(", ")));
+                      "FROM Fasical_tbl f")
+                      .arg(columns.join(QLatin1String(", ")))
+                  + JoinWorkShift(QStringLiteral("s"), QStringLiteral("f.WorkingShiftID"))
+                  + JoinWorkPeriod(QStringLiteral("t"), QStringLiteral("f.WorkingTimeID"))
+                  + JoinPerson(QStringLiteral("p"), QStringLiteral("f.PersonalCode")) + QStringLiteral(" WHERE 1 = 1");
     if (filter.byPerson)
         sql += QStringLiteral(" AND f.PersonalCode = :code");
     if (filter.byDate)

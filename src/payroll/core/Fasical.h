@@ -5,6 +5,7 @@
 #include "payroll/core/PayslipMath.h"
 
 #include <QHash>
+#include <QPair>
 #include <QString>
 #include <QVector>
 #include <optional>
@@ -65,6 +66,9 @@ struct TFasicalNumberColumn { const char *column; qint64 TFasicalMaper::*member;
 struct TFasicalTextColumn { const char *column; QString TFasicalMaper::*member; };
 const QVector<TFasicalNumberColumn> &FasicalNumberColumns();
 const QVector<TFasicalTextColumn> &FasicalTextColumns();
+// Each stored column of the record with its value as text, in the table's column order (what
+// the command line prints of a payslip).
+QVector<QPair<QString, QString>> FasicalColumnTexts(const TFasicalMaper &m);
 
 // What a check of the payslip window returns: the message to show and the field that failed
 // (FasicalFields).
@@ -93,9 +97,29 @@ std::optional<TPayFigures> LoadPayFigures(TDM &dm, qint64 personalCode);
 // The same for many employees with one read (payroll runs), by PersonalCode.
 QHash<qint64, TPayFigures> LoadPayFiguresOf(TDM &dm, const QVector<qint64> &personalCodes);
 
-// Every amount from its quantity and rate: base pay and seniority by days worked, insurance
-// by its percentage, the bonus by its factor, missions, absence, overtime, holiday overtime
-// and deficit by their rates.
+// The ten amounts of a payslip that follow a quantity and a rate. The window recomputes one
+// when a box it is made of changes; the core computes them all. Both go through LineAmount.
+enum class TAmountLine {
+    BaseSalary,      // days worked × daily base pay
+    BaseYears,       // days worked × daily seniority pay
+    Insurance,       // insurance base × percentage ÷ 100
+    Reward,          // bonus base × factor
+    MissionDay,      // mission days × amount per day
+    Absence,         // absence days × amount per day
+    MissionHour,     // mission minutes × amount per hour ÷ 60
+    Overtime,        // overtime minutes × amount per hour ÷ 60
+    HolidayOvertime, // holiday overtime minutes × amount per hour ÷ 60
+    Deficit,         // deficit minutes × amount per hour ÷ 60
+};
+// The line's name, as messages about it say.
+QString AmountLineName(TAmountLine line);
+// Whether the line's quantity is a duration (whole minutes) rather than a count.
+bool AmountLineByMinutes(TAmountLine line);
+// The amount of `line` from its quantity (minutes for the lines by the hour) and its rate;
+// raises EAmountTooLarge naming the line.
+qint64 LineAmount(TAmountLine line, qint64 quantity, qint64 rate);
+
+// Every amount from its quantity and rate (LineAmount of each line).
 void ApplyAmountRules(TFasicalMaper &m);
 // Days and hours left or beyond the allowance.
 void ApplyLeaveBalances(TFasicalMaper &m);

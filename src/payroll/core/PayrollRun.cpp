@@ -1,9 +1,12 @@
 #include "payroll/core/PayrollRun.h"
 
+#include "attendance/store/AttendanceDays.h"
 #include "calendar/core/SolarDate.h"
 #include "common/CrashPoint.h"
+#include "leave/core/AbsenceRows.h"
 #include "payroll/core/PayrollTexts.h"
 #include "payroll/core/PayslipEngine.h"
+#include "personnel/core/People.h"
 #include "schedule/core/WorkingShift.h"
 #include "schedule/core/WorkingTime.h"
 
@@ -65,28 +68,16 @@ QVector<TRunEmployee> PayrollRunEmployees(TDM &dm, qint64 workingTimeId, qint64 
 {
     const qint64 from = intDate(fromDate).toLongLong();
     const qint64 to = intDate(toDate).toLongLong();
-    // Keys are the program's own integers; the dates are bound.
-    const QString keys = QStringLiteral("WorkingTimeID = %1 AND WorkingShiftID = %2").arg(workingTimeId).arg(workingShiftId);
-    TQuery q(dm);
-    q.setSql(QStringLiteral(
-                 "SELECT p.PersonalCode, p.Name, p.LastName FROM PersonalInfo_tbl p WHERE p.PersonalCode IN ("
-                 " SELECT PersonalCode FROM Attendance_tbl WHERE %1 AND intDate BETWEEN :f1 AND :t1"
-                 " UNION SELECT PersonalCode FROM Leave_tbl WHERE %1 AND ((intLeaveDate BETWEEN :f2 AND :t2)"
-                 "   OR (intFromDate <= :t3 AND intToDate >= :f3))"
-                 " UNION SELECT PersonalCode FROM Mission_tbl WHERE %1 AND ((intMissionDate BETWEEN :f4 AND :t4)"
-                 "   OR (intFromDate <= :t5 AND intToDate >= :f5))"
-                 " UNION SELECT PersonalCode FROM PersonalInfo_tbl WHERE %1)"
-                 " ORDER BY p.PersonalCode")
-                 .arg(keys));
-    for (int i = 1; i <= 5; ++i) {
-        q.bindValue(QStringLiteral(":f%1").arg(i), from);
-        q.bindValue(QStringLiteral(":t%1").arg(i), to);
-    }
-    q.open();
+    // Everyone with attendance, leave or a mission under the period and shift in the range, and
+    // everyone whose record names them.
+    QSet<qint64> codes = PeopleWithAttendance(dm, workingTimeId, workingShiftId, from, to);
+    codes.unite(PeopleWithAbsences(dm, TAbsenceSubject::Leave, workingTimeId, workingShiftId, from, to));
+    codes.unite(PeopleWithAbsences(dm, TAbsenceSubject::Mission, workingTimeId, workingShiftId, from, to));
+    codes.unite(PeopleAssignedTo(dm, workingTimeId, workingShiftId));
     QVector<TRunEmployee> out;
-    for (; !q.eof(); q.next())
-        out.push_back({q.asInteger(QStringLiteral("PersonalCode")),
-                       (q.asString(QStringLiteral("Name")) + QLatin1Char(' ') + q.asString(QStringLiteral("LastName"))).trimmed()});
+    for (const TPerson &p : ListPeople(dm))
+        if (codes.contains(p.PersonalCode))
+            out.push_back({p.PersonalCode, (p.Name + QLatin1Char(' ') + p.LastName).trimmed()});
     return out;
 }
 

@@ -9,11 +9,13 @@
 #include "payroll/core/PayslipEngine.h"
 #include "payroll/ui/PayrollFields.h"
 #include "payroll/ui/PayrollUi.h"
+#include "personnel/core/People.h"
 #include "personnel/ui/PersonnelUi.h"
 #include "app/ui/UGeneral.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/Ports.h"
 #include "schedule/core/Durations.h"
+#include "schedule/ui/PeriodShiftChooser.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -66,9 +68,6 @@ TfrmFasicalInsert::TfrmFasicalInsert(TDM &dm, TQuery &list, QWidget *parent)
     : TfrmBaseInsert(parent)
     , m_dm(dm)
     , m_list(list)
-    , m_qryPersonal(dm)
-    , m_qryWorkingTime(dm)
-    , m_qryWorkingShift(dm)
 {
     setObjectName(QStringLiteral("frmFasicalInsert"));
     setWindowTitle(Title);
@@ -425,40 +424,39 @@ void TfrmFasicalInsert::connectRules()
 {
     struct Rule {
         TNumberEdit *amount;
-        QString line;
+        TAmountLine line;
         QList<QLineEdit *> inputs;
-        std::function<qint64()> compute;
+        std::function<qint64()> quantity;
+        TNumberEdit *rate;
     };
+    // The boxes of each line; the amount itself is the core's rule for that line.
+    auto count = [](TNumberEdit *box) { return [box] { return box->value(); }; };
+    auto minutes = [](TDurationEdit *box) { return [box] { return box->minutes(); }; };
     const QList<Rule> rules = {
-        {edtTotalBaseSalary, LineBaseSallery, {edtBaseSallery, edtTotalDay},
-         [this] { return Product(edtBaseSallery->value(), edtTotalDay->value(), LineBaseSallery); }},
-        {edtTotalBaseYears, LineBaseYears, {edtBaseYears, edtTotalDay2},
-         [this] { return Product(edtBaseYears->value(), edtTotalDay2->value(), LineBaseYears); }},
-        {edtTotalBimeSallery, LineBime, {edtBimeSallery, edtPercentBimeSallery},
-         [this] { return PercentOf(edtBimeSallery->value(), edtPercentBimeSallery->value(), LineBime); }},
-        {edtTotalReward, LineReward, {edtRewardPrice, edtRatioReward},
-         [this] { return Product(edtRewardPrice->value(), edtRatioReward->value(), LineReward); }},
-        {edtPriceMissionDay, LineMissionDay, {edtMissionDay, edtRatioMissionDay},
-         [this] { return Product(edtMissionDay->value(), edtRatioMissionDay->value(), LineMissionDay); }},
-        {edtPriceGhayBat, LineGhayBat, {edtGhayBat, edtRatioGhayBat},
-         [this] { return Product(edtGhayBat->value(), edtRatioGhayBat->value(), LineGhayBat); }},
-        {edtPriceMissionHour, LineMissionHour, {edtMissionHour, edtRatioMissionHour},
-         [this] { return ForMinutes(edtMissionHour->minutes(), edtRatioMissionHour->value(), LineMissionHour); }},
-        {edtPriceEzafekar, LineEzafekar, {edtEzafekar, edtRatioEzafekar},
-         [this] { return ForMinutes(edtEzafekar->minutes(), edtRatioEzafekar->value(), LineEzafekar); }},
-        {edtPriceEzafekarHoliday, LineEzafekarHoliday, {edtEzafekarHoliday, edtRatioEzafekarHoliday},
-         [this] {
-             return ForMinutes(edtEzafekarHoliday->minutes(), edtRatioEzafekarHoliday->value(), LineEzafekarHoliday);
-         }},
-        {edtPriceKasreKar, LineKasreKar, {edtKasreKar, edtRatioKasreKar},
-         [this] { return ForMinutes(edtKasreKar->minutes(), edtRatioKasreKar->value(), LineKasreKar); }},
+        {edtTotalBaseSalary, TAmountLine::BaseSalary, {edtBaseSallery, edtTotalDay}, count(edtTotalDay), edtBaseSallery},
+        {edtTotalBaseYears, TAmountLine::BaseYears, {edtBaseYears, edtTotalDay2}, count(edtTotalDay2), edtBaseYears},
+        {edtTotalBimeSallery, TAmountLine::Insurance, {edtBimeSallery, edtPercentBimeSallery}, count(edtBimeSallery),
+         edtPercentBimeSallery},
+        {edtTotalReward, TAmountLine::Reward, {edtRewardPrice, edtRatioReward}, count(edtRewardPrice), edtRatioReward},
+        {edtPriceMissionDay, TAmountLine::MissionDay, {edtMissionDay, edtRatioMissionDay}, count(edtMissionDay),
+         edtRatioMissionDay},
+        {edtPriceGhayBat, TAmountLine::Absence, {edtGhayBat, edtRatioGhayBat}, count(edtGhayBat), edtRatioGhayBat},
+        {edtPriceMissionHour, TAmountLine::MissionHour, {edtMissionHour, edtRatioMissionHour}, minutes(edtMissionHour),
+         edtRatioMissionHour},
+        {edtPriceEzafekar, TAmountLine::Overtime, {edtEzafekar, edtRatioEzafekar}, minutes(edtEzafekar), edtRatioEzafekar},
+        {edtPriceEzafekarHoliday, TAmountLine::HolidayOvertime, {edtEzafekarHoliday, edtRatioEzafekarHoliday},
+         minutes(edtEzafekarHoliday), edtRatioEzafekarHoliday},
+        {edtPriceKasreKar, TAmountLine::Deficit, {edtKasreKar, edtRatioKasreKar}, minutes(edtKasreKar), edtRatioKasreKar},
     };
     // Each amount follows every field it is made of, so an amount never disagrees with its
     // quantity and rate unless the user typed it last.
     for (const Rule &rule : rules)
         for (QLineEdit *input : rule.inputs)
             connect(input, &QLineEdit::textChanged, this,
-                    [this, rule] { applyRule(rule.amount, rule.line, rule.compute); });
+                    [this, rule] {
+                        applyRule(rule.amount, AmountLineName(rule.line),
+                                  [rule] { return LineAmount(rule.line, rule.quantity(), rule.rate->value()); });
+                    });
 
     connect(edtLeaveDay, &QLineEdit::textChanged, this, &TfrmFasicalInsert::applyLeaveDays);
     connect(edtDayLeaveRafte, &QLineEdit::textChanged, this, &TfrmFasicalInsert::applyLeaveDays);
@@ -520,11 +518,8 @@ bool TfrmFasicalInsert::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmFasicalInsert::reloadLists()
 {
-    FillDualComboBox(m_qryWorkingTime, cmbWorkingTime, QStringLiteral("WorkingTime_tbl"), QStringLiteral("Title"),
-                     QStringLiteral("WorkingTimeID"));
-    FillDualComboBox(m_qryWorkingShift, cmbWorkingShift, QStringLiteral("WorkingShift_tbl"), QStringLiteral("Title"),
-                     QStringLiteral("WorkingShiftID"));
-    FillPersonComboBox(m_qryPersonal, cmbPersonalName);
+    FillPeriodShiftCombos(m_dm, cmbWorkingTime, cmbWorkingShift);
+    FillPersonComboBox(cmbPersonalName, ListPeople(m_dm));
 }
 
 void TfrmFasicalInsert::clearFields()
@@ -545,10 +540,11 @@ void TfrmFasicalInsert::Load()
         FiscalID = m_list.asInteger(QStringLiteral("FiscalID"));
         fill(FasicalFromQuery(m_list));
         // The insurance and bonus amounts follow their stored base and rate.
-        applyRule(edtTotalBimeSallery, LineBime,
-                  [this] { return PercentOf(edtBimeSallery->value(), edtPercentBimeSallery->value(), LineBime); });
+        applyRule(edtTotalBimeSallery, LineBime, [this] {
+            return LineAmount(TAmountLine::Insurance, edtBimeSallery->value(), edtPercentBimeSallery->value());
+        });
         applyRule(edtTotalReward, LineReward,
-                  [this] { return Product(edtRewardPrice->value(), edtRatioReward->value(), LineReward); });
+                  [this] { return LineAmount(TAmountLine::Reward, edtRewardPrice->value(), edtRatioReward->value()); });
         return;
     }
     FormMode = fmNew;

@@ -125,9 +125,6 @@ private:
 
     TDM &m_dm;
     TQuery &m_list;
-    TQuery m_qryPersonal;
-    TQuery m_qryWorkingTime;
-    TQuery m_qryWorkingShift;
     bool m_loading = false;
     QHash<TNumberEdit *, QString> m_tooLarge;   // amount box -> its line
     QString m_sumsError;

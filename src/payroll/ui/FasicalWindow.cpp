@@ -11,6 +11,7 @@
 #include "payroll/ui/PayrollRunWindow.h"
 #include "payroll/ui/PayrollUi.h"
 #include "app/ui/Ports.h"
+#include "personnel/core/People.h"
 #include "reports/ui/ReportFrame.h"
 #include "users/ui/AccessControl.h"
 
@@ -68,7 +69,6 @@ TfrmFasical::TfrmFasical(TDM &dm, QWidget *parent)
     : TfrmBase(parent)
     , qryFasical(dm)
     , m_dm(dm)
-    , m_qryPersonal(dm)
 {
     setObjectName(QStringLiteral("frmFasical"));
     setWindowTitle(Title);
@@ -269,7 +269,7 @@ void TfrmFasical::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         ApplyUserAccess(this, AccessFormId);
-        FillPersonComboBox(m_qryPersonal, cmbPersonalName);
+        FillPersonComboBox(cmbPersonalName, ListPeople(m_dm));
         edtPersonalCode->clear();
         OpenList();
         const QString today = Date_CurrentDate(dbSolar);

@@ -91,7 +91,6 @@ private:
     void afterRun(const TPayrollRunResult &result);
 
     TDM &m_dm;
-    TQuery m_qryPersonal;
     TFasicalFilter m_filter;
     class PrintHooks;
     std::vector<std::unique_ptr<PrintHooks>> m_hooks;

@@ -9,6 +9,7 @@
 #include "personnel/ui/PersonnelUi.h"
 #include "app/ui/UGeneral.h"
 #include "app/ui/WindowHelpers.h"
+#include "schedule/ui/PeriodShiftChooser.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,8 +35,6 @@ QString PayrollRunSummary(const TPayrollRunResult &result)
 TfrmPayrollRun::TfrmPayrollRun(TDM &dm, QWidget *parent)
     : TfrmBaseInsert(parent)
     , m_dm(dm)
-    , m_qryWorkingTime(dm)
-    , m_qryWorkingShift(dm)
 {
     setObjectName(QStringLiteral("frmPayrollRun"));
     setWindowTitle(RunTitle);
@@ -83,10 +82,7 @@ TfrmPayrollRun::TfrmPayrollRun(TDM &dm, QWidget *parent)
 void TfrmPayrollRun::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
-        FillDualComboBox(m_qryWorkingTime, cmbWorkingTime, QStringLiteral("WorkingTime_tbl"), QStringLiteral("Title"),
-                         QStringLiteral("WorkingTimeID"));
-        FillDualComboBox(m_qryWorkingShift, cmbWorkingShift, QStringLiteral("WorkingShift_tbl"),
-                         QStringLiteral("Title"), QStringLiteral("WorkingShiftID"));
+        FillPeriodShiftCombos(m_dm, cmbWorkingTime, cmbWorkingShift);
         // The month so far: from its first day to today.
         const QString today = Date_CurrentDate(dbSolar);
         if (!IsSolarDate(edtStartDate->text()))

@@ -39,8 +39,6 @@ protected:
 
 private:
     TDM &m_dm;
-    TQuery m_qryWorkingTime;
-    TQuery m_qryWorkingShift;
 };
 
 // The summary of a run as the message shows it: how many were saved and skipped, and the

@@ -2,6 +2,7 @@
 
 #include "app/ui/DataGrid.h"
 #include "app/ui/Ports.h"
+#include "personnel/core/People.h"
 #include "personnel/core/PersonnelTexts.h"
 #include "personnel/ui/PersonnelUi.h"
 #include "app/ui/UGeneral.h"
@@ -90,11 +91,8 @@ void TfrmAttachment::showEvent(QShowEvent *event)
         startNew();
         OpenList();
         // The band names the employee whose attachments these are.
-        const QString name = m_dm.scalar(QStringLiteral("SELECT Name || ' ' || LastName FROM PersonalInfo_tbl "
-                                                        "WHERE PersonalCode = ?"),
-                                         {PersonalCode})
-                                 .toString()
-                                 .trimmed();
+        const auto person = PersonOf(m_dm, PersonalCode);
+        const QString name = person ? person->fullName() : QString();
         Band->setCaption(name.isEmpty() ? QString()
                                         : QStringLiteral("%1  «%2 - %3»").arg(AttachmentTitle, name).arg(PersonalCode));
     }

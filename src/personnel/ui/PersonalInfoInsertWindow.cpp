@@ -13,6 +13,7 @@
 #include "personnel/ui/PersonnelUi.h"
 #include "app/ui/UGeneral.h"
 #include "app/ui/WindowHelpers.h"
+#include "schedule/ui/PeriodShiftChooser.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -415,10 +416,7 @@ void TfrmPersonalInfoInsert::FillCombos()
     for (const QString &column : ComboFillOrder)
         FillDualComboBox(m_qryCombo, m_combos.value(column), QStringLiteral("Dic_tbl"), QStringLiteral("Comment"),
                          QStringLiteral("ID"), QStringLiteral("Parent = %1").arg(comboKinds().value(column)));
-    FillDualComboBox(m_qryCombo, m_combos.value(QStringLiteral("WorkingTimeID")), QStringLiteral("WorkingTime_tbl"),
-                     QStringLiteral("Title"), QStringLiteral("WorkingTimeID"));
-    FillDualComboBox(m_qryCombo, m_combos.value(QStringLiteral("WorkingShiftID")), QStringLiteral("WorkingShift_tbl"),
-                     QStringLiteral("Title"), QStringLiteral("WorkingShiftID"));
+    FillPeriodShiftCombos(m_qryCombo.dm(), m_combos.value(QStringLiteral("WorkingTimeID")), m_combos.value(QStringLiteral("WorkingShiftID")));
 }
 
 void TfrmPersonalInfoInsert::ShowPlaceholder()

@@ -2,10 +2,13 @@
 
 #include "attendance/core/AttendanceReport.h"
 #include "leave/core/AbsenceReports.h"
+#include "personnel/core/People.h"
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "reports/engine/core/DatabaseDatasets.h"
 #include "reports/engine/core/ReportBuilders.h"
 #include "schedule/core/Durations.h"
+#include "schedule/core/WorkingShift.h"
+#include "schedule/core/WorkingTime.h"
 
 TCheck ValidationOverallReport(const TOverallReportInput &input)
 {
@@ -66,10 +69,10 @@ std::shared_ptr<rpt::MemoryDataset> OverallReportRows(TDM &dm)
     q.setSql(QStringLiteral("SELECT R.PersonalCode, P.Name, P.LastName, T.Title AS WorkingTimeTitle, "
                             "S.Title AS WorkingShiftTitle, R.totalLeaveHour, R.totalLeaveDay, R.totalMissionHour, "
                             "R.totalMissionDay, R.totalEzafekar, R.totalKasrekar, R.workingTimeID, R.workingShiftID "
-                            "FROM tempRptKol R "
-                            "LEFT JOIN PersonalInfo_tbl P ON P.PersonalCode = R.PersonalCode "
-                            "LEFT JOIN WorkingTime_tbl T ON T.WorkingTimeID = R.workingTimeID "
-                            "LEFT JOIN WorkingShift_tbl S ON S.WorkingShiftID = R.workingShiftID"));
+                            "FROM tempRptKol R")
+             + JoinPerson(QStringLiteral("P"), QStringLiteral("R.PersonalCode"))
+             + JoinWorkPeriod(QStringLiteral("T"), QStringLiteral("R.workingTimeID"))
+             + JoinWorkShift(QStringLiteral("S"), QStringLiteral("R.workingShiftID")));
     q.open();
     return rpt::datasetFromQuery(OverallReportData::Dataset, q);
 }

@@ -6,8 +6,10 @@
 #include "calendar/core/SolarDate.h"
 #include "calendar/ui/SolarCalendarWidget.h"
 #include "calendar/ui/SolarDateEdit.h"
+#include "personnel/core/People.h"
 #include "reports/ui/ReportFrame.h"
 #include "reports/ui/ReportWindowTexts.h"
+#include "schedule/ui/PeriodShiftChooser.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,7 +52,7 @@ TEmployeePicker::TEmployeePicker(TDM &dm, QWidget *parent)
 
 void TEmployeePicker::reload()
 {
-    FillPersonComboBox(m_lookup, cmbPersonalName);
+    FillPersonComboBox(cmbPersonalName, ListPeople(m_dm));
     cmbPersonalName->setCurrentIndex(-1);
     edtPersonalCode->clear();
 }
@@ -81,14 +83,8 @@ void TEmployeePicker::FillData()
     }
     const int key = personalCode();
     QString code;
-    if (key >= 0) {
-        auto q = m_dm.borrowQry1();
-        q->setSql(QStringLiteral("Select PersonalCode From PersonalInfo_tbl Where PersonalCode = ?"));
-        q->addBindValue(key);
-        q->open();
-        if (!q->isEmpty())
-            code = q->asString(QStringLiteral("PersonalCode"));
-    }
+    if (key >= 0 && PersonExists(m_dm, key))
+        code = QString::number(key);
     edtPersonalCode->setText(code);
     emit employeeChanged(key);
 }
@@ -132,10 +128,7 @@ TPeriodShiftFilter::TPeriodShiftFilter(TDM &dm, QWidget *parent) : QWidget(paren
 
 void TPeriodShiftFilter::reload()
 {
-    FillDualComboBox(m_lookup, cmbWorkingTime, QStringLiteral("WorkingTime_tbl"), QStringLiteral("Title"),
-                     QStringLiteral("WorkingTimeID"));
-    FillDualComboBox(m_lookup, cmbWorkingShift, QStringLiteral("WorkingShift_tbl"), QStringLiteral("Title"),
-                     QStringLiteral("WorkingShiftID"));
+    FillPeriodShiftCombos(m_lookup.dm(), cmbWorkingTime, cmbWorkingShift);
     cmbWorkingTime->setCurrentIndex(-1);
     cmbWorkingShift->setCurrentIndex(-1);
 }

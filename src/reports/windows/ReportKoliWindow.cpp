@@ -8,6 +8,7 @@
 #include "common/Errors.h"
 #include "reports/ui/ReportFilters.h"
 #include "reports/ui/ReportGridModel.h"
+#include "schedule/ui/PeriodShiftChooser.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -76,10 +77,7 @@ void TfrmReportKoli::showEvent(QShowEvent *event)
         return;
     ClearOverallReport(frame()->dm());
     m_model->setRows(OverallReportRows(frame()->dm()));
-    FillDualComboBox(m_lookup, cmbWorkingTime, QStringLiteral("WorkingTime_tbl"), QStringLiteral("Title"),
-                     QStringLiteral("WorkingTimeID"));
-    FillDualComboBox(m_lookup, cmbWorkingShift, QStringLiteral("WorkingShift_tbl"), QStringLiteral("Title"),
-                     QStringLiteral("WorkingShiftID"));
+    FillPeriodShiftCombos(m_lookup.dm(), cmbWorkingTime, cmbWorkingShift);
     picker->reload();
     const QString today = Date_CurrentDate(dbSolar);
     edtDateFrom->setText(today);

@@ -161,3 +161,26 @@ THolyDayCopyResult Reapet(TDM &dm, int sourceWorkingTimeId, int sourceWorkingShi
     result.copied = int(source.size());
     return result;
 }
+
+QVector<THolidayMark> HolidaysBetween(TDM &dm, int fromDay, int toDay)
+{
+    QVector<THolidayMark> marks;
+    dm.forEachRow(QStringLiteral("SELECT WorkingTimeID, WorkingShiftID, intDateHoliday FROM AHoliDay "
+                                 "WHERE intDateHoliday BETWEEN ? AND ?"),
+                  {fromDay, toDay}, [&](const TRow &row) {
+                      marks.push_back({int(row.asInteger(QStringLiteral("WorkingTimeID"))),
+                                       int(row.asInteger(QStringLiteral("WorkingShiftID"))),
+                                       int(row.asInteger(QStringLiteral("intDateHoliday")))});
+                  });
+    return marks;
+}
+
+QSet<int> HolidaysOf(TDM &dm, int workingTimeId, int workingShiftId, int fromDay, int toDay)
+{
+    QSet<int> days;
+    dm.forEachRow(QStringLiteral("SELECT intDateHoliday FROM AHoliDay WHERE WorkingTimeID = ? AND "
+                                 "WorkingShiftID = ? AND intDateHoliday >= ? AND intDateHoliday <= ?"),
+                  {workingTimeId, workingShiftId, fromDay, toDay},
+                  [&](const TRow &row) { days.insert(int(row.asInteger(QStringLiteral("intDateHoliday")))); });
+    return days;
+}

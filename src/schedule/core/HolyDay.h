@@ -6,6 +6,7 @@
 #include "app/core/FormModes.h"
 #include "app/core/InputRules.h"
 
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -61,3 +62,14 @@ struct THolyDayCopyResult {
 };
 THolyDayCopyResult Reapet(TDM &dm, int sourceWorkingTimeId, int sourceWorkingShiftId, int targetWorkingTimeId,
                           int targetWorkingShiftId);
+
+// One holiday of one period and shift, as the evaluation and the import read them.
+struct THolidayMark {
+    int WorkingTimeID = 0;
+    int WorkingShiftID = 0;
+    int intDate = 0; // YYYYMMDD
+};
+// Every holiday from `fromDay` to `toDay` (YYYYMMDD, both included), of every period and shift.
+QVector<THolidayMark> HolidaysBetween(TDM &dm, int fromDay, int toDay);
+// The days (YYYYMMDD) of the period and shift's holidays from `fromDay` to `toDay`.
+QSet<int> HolidaysOf(TDM &dm, int workingTimeId, int workingShiftId, int fromDay, int toDay);

@@ -104,6 +104,19 @@ std::optional<TShiftTimes> ShiftTimesOf(TDM &dm, int workingTimeId, int workingS
                        q->asString(QStringLiteral("ExitTimeSpecific"))};
 }
 
+void OpenWorkingShiftList(TQuery &query)
+{
+    query.setSql(QStringLiteral("SELECT s.*, t.Title AS WorkingTimeTitle FROM WorkingShift_tbl s "
+                                "LEFT JOIN WorkingTime_tbl t ON t.WorkingTimeID = s.WorkingTimeID "
+                                "ORDER BY s.WorkingShiftID"));
+    query.open();
+}
+
+void DeleteWorkingShift(TDM &dm, int workingShiftId)
+{
+    dm.exec(QStringLiteral("DELETE FROM WorkingShift_tbl WHERE WorkingShiftID = ?"), {workingShiftId});
+}
+
 bool WorkingShiftExists(TDM &dm, int workingShiftId)
 {
     return dm.scalar(QStringLiteral("SELECT COUNT(*) FROM WorkingShift_tbl WHERE WorkingShiftID = ?"),
@@ -153,4 +166,67 @@ QString UnusualIntervalQuestion(const QString &from, const QString &to, const TS
     if (a > b && !shift.crossesMidnight)
         return ScheduleText::QuestionPastMidnight.arg(TimeOfDayText(a), TimeOfDayText(b), GetHour(length));
     return LongLengthQuestion(length, limitMinutes, limitName);
+}
+
+namespace {
+
+const QString kShiftColumns = QStringLiteral(
+    "SELECT WorkingShiftID, WorkingTimeID, Title, EntryTime, ExitTime, EntryTimeSpecific, ExitTimeSpecific, "
+    "TimeDiff, TimeDiffSpecific FROM WorkingShift_tbl");
+
+TWorkShift shiftOfRow(TQuery &q)
+{
+    auto text = [&](const char *column) { return q.asString(QLatin1String(column)); };
+    return {int(q.asInteger(QStringLiteral("WorkingShiftID"))),
+            int(q.asInteger(QStringLiteral("WorkingTimeID"))),
+            text("Title"),
+            text("EntryTime"),
+            text("ExitTime"),
+            text("EntryTimeSpecific"),
+            text("ExitTimeSpecific"),
+            text("TimeDiff"),
+            text("TimeDiffSpecific")};
+}
+
+std::optional<TWorkShift> firstShift(TQuery &q)
+{
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return shiftOfRow(q);
+}
+
+} // namespace
+
+QVector<TWorkShift> ListWorkShifts(TDM &dm)
+{
+    QVector<TWorkShift> shifts;
+    TQuery q(dm);
+    q.setSql(kShiftColumns + QStringLiteral(" ORDER BY WorkingShiftID"));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        shifts.push_back(shiftOfRow(q));
+    return shifts;
+}
+
+std::optional<TWorkShift> WorkShiftOf(TDM &dm, int workingShiftId)
+{
+    TQuery q(dm);
+    q.setSql(kShiftColumns + QStringLiteral(" WHERE WorkingShiftID = ?"));
+    q.addBindValue(workingShiftId);
+    return firstShift(q);
+}
+
+std::optional<TWorkShift> WorkShiftOf(TDM &dm, int workingTimeId, int workingShiftId)
+{
+    TQuery q(dm);
+    q.setSql(kShiftColumns + QStringLiteral(" WHERE WorkingShiftID = ? AND WorkingTimeID = ?"));
+    q.addBindValue(workingShiftId);
+    q.addBindValue(workingTimeId);
+    return firstShift(q);
+}
+
+QString JoinWorkShift(const QString &alias, const QString &shiftColumn)
+{
+    return QStringLiteral(" LEFT JOIN WorkingShift_tbl %1 ON %1.WorkingShiftID = %2").arg(alias, shiftColumn);
 }

@@ -6,6 +6,7 @@
 #include "app/core/InputRules.h"
 
 #include <QString>
+#include <QVector>
 #include <optional>
 
 struct TWorkingShiftMaper {
@@ -53,6 +54,11 @@ int InsertWorkingShift(TDM &dm, const TWorkingShiftMaper &maper);
 // Rewrites title, description, the four times and the two lengths of `workingShiftId`. The
 // shift keeps its period: rows recorded under the shift name it with that period.
 void EditWorkingShift(TDM &dm, int workingShiftId, const TWorkingShiftMaper &maper);
+// The shifts' list window's query: each shift with the title of its period (WorkingTimeTitle),
+// so shifts of one name in several periods can be told apart; in ID order.
+void OpenWorkingShiftList(TQuery &query);
+// Deletes the shift; attendance, leave, mission and holiday rows of the shift stay.
+void DeleteWorkingShift(TDM &dm, int workingShiftId);
 // Whether a shift has the ID `workingShiftId`.
 bool WorkingShiftExists(TDM &dm, int workingShiftId);
 
@@ -84,3 +90,26 @@ QString UnusualIntervalQuestion(const QString &from, const QString &to, const TS
                                 qint64 limitMinutes, const QString &limitName);
 // The question for a length alone (a day's total presence).
 QString LongLengthQuestion(qint64 minutes, qint64 limitMinutes, const QString &limitName);
+
+// One shift as the other subsystems see it: its times and lengths as stored ("HH:MM").
+struct TWorkShift {
+    int WorkingShiftID = 0;
+    int WorkingTimeID = 0;
+    QString Title;
+    QString EntryTime;
+    QString ExitTime;
+    QString EntryTimeSpecific;
+    QString ExitTimeSpecific;
+    QString TimeDiff;
+    QString TimeDiffSpecific;
+};
+// Every shift, in ID order (the order of the choosers).
+QVector<TWorkShift> ListWorkShifts(TDM &dm);
+// The shift `workingShiftId`, or nothing.
+std::optional<TWorkShift> WorkShiftOf(TDM &dm, int workingShiftId);
+// The shift `workingShiftId` when it belongs to the period `workingTimeId`, or nothing.
+std::optional<TWorkShift> WorkShiftOf(TDM &dm, int workingTimeId, int workingShiftId);
+
+// SQL text for the lists of other subsystems that show a shift's title beside their rows:
+// " LEFT JOIN <shifts> <alias> ON <alias>.WorkingShiftID = <shiftColumn>".
+QString JoinWorkShift(const QString &alias, const QString &shiftColumn);

@@ -58,9 +58,59 @@ void EditWorkingTime(TDM &dm, int workingTimeId, const TWorkingTimeMaper &maper)
                  [&](TQuery &q) { setColumns(q, maper); });
 }
 
+void OpenWorkingTimeList(TQuery &query)
+{
+    query.setSql(QStringLiteral("SELECT * FROM WorkingTime_tbl ORDER BY WorkingTimeID"));
+    query.open();
+}
+
+void DeleteWorkingTime(TDM &dm, int workingTimeId)
+{
+    dm.exec(QStringLiteral("DELETE FROM WorkingTime_tbl WHERE WorkingTimeID = ?"), {workingTimeId});
+}
+
 bool WorkingTimeExists(TDM &dm, int workingTimeId)
 {
     return dm.scalar(QStringLiteral("SELECT COUNT(*) FROM WorkingTime_tbl WHERE WorkingTimeID = ?"), {workingTimeId})
                .toInt()
         > 0;
+}
+
+namespace {
+
+TWorkPeriod periodOfRow(TQuery &q)
+{
+    return {int(q.asInteger(QStringLiteral("WorkingTimeID"))), q.asString(QStringLiteral("Title")),
+            q.asString(QStringLiteral("StartDate")), q.asString(QStringLiteral("EndDate"))};
+}
+
+const QString kPeriodColumns = QStringLiteral("SELECT WorkingTimeID, Title, StartDate, EndDate FROM WorkingTime_tbl");
+
+} // namespace
+
+QVector<TWorkPeriod> ListWorkPeriods(TDM &dm)
+{
+    QVector<TWorkPeriod> periods;
+    TQuery q(dm);
+    q.setSql(kPeriodColumns + QStringLiteral(" ORDER BY WorkingTimeID"));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        periods.push_back(periodOfRow(q));
+    return periods;
+}
+
+std::optional<TWorkPeriod> WorkPeriodOf(TDM &dm, int workingTimeId)
+{
+    TQuery q(dm);
+    q.setSql(kPeriodColumns + QStringLiteral(" WHERE WorkingTimeID = ?"));
+    q.addBindValue(workingTimeId);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return periodOfRow(q);
+}
+
+QString JoinWorkPeriod(const QString &alias, const QString &periodColumn)
+{
+    return QStringLiteral(" LEFT JOIN WorkingTime_tbl %1 ON %1.WorkingTimeID = %2").arg(alias, periodColumn);
 }

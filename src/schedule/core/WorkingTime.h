@@ -6,6 +6,8 @@
 #include "app/core/InputRules.h"
 
 #include <QString>
+#include <QVector>
+#include <optional>
 
 struct TWorkingTimeMaper {
     QString Title;
@@ -38,5 +40,26 @@ TCheck ValidationWorkingTime(const QString &title);
 int InsertWorkingTime(TDM &dm, const TWorkingTimeMaper &maper);
 // Rewrites the six values of the row `workingTimeId`.
 void EditWorkingTime(TDM &dm, int workingTimeId, const TWorkingTimeMaper &maper);
+// The periods' list window's query: every column, in ID order.
+void OpenWorkingTimeList(TQuery &query);
+// Deletes the period; its shifts, holidays and records stay (nothing cascades).
+void DeleteWorkingTime(TDM &dm, int workingTimeId);
 // Whether a period has the ID `workingTimeId`.
 bool WorkingTimeExists(TDM &dm, int workingTimeId);
+
+// One period as the other subsystems see it.
+struct TWorkPeriod {
+    int WorkingTimeID = 0;
+    QString Title;
+    QString StartDate; // "YYYY/MM/DD" as stored
+    QString EndDate;
+};
+// Every period, in ID order (the order of the choosers).
+QVector<TWorkPeriod> ListWorkPeriods(TDM &dm);
+// The period `workingTimeId`, or nothing.
+std::optional<TWorkPeriod> WorkPeriodOf(TDM &dm, int workingTimeId);
+
+// SQL text for the lists of other subsystems that show a period's title beside their rows:
+// " LEFT JOIN <periods> <alias> ON <alias>.WorkingTimeID = <periodColumn>", so <alias>.Title
+// is the title (NULL when the row names no period).
+QString JoinWorkPeriod(const QString &alias, const QString &periodColumn);

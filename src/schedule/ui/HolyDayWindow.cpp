@@ -11,6 +11,7 @@
 #include "schedule/core/WorkingShift.h"
 #include "schedule/core/HolyDayPrint.h"
 #include "reports/engine/ui/PreviewPort.h"
+#include "schedule/ui/PeriodShiftChooser.h"
 #include "users/ui/AccessControl.h"
 
 #include <QComboBox>
@@ -68,7 +69,6 @@ TfrmHolyDay::TfrmHolyDay(TDM &dm, QWidget *parent)
     : TfrmBase(parent)
     , qryHolyDay(dm)
     , m_dm(dm)
-    , m_qryList(dm)
 {
     setObjectName(QStringLiteral("frmHolyDay"));
     setWindowTitle(HolyDayTitle);
@@ -184,10 +184,7 @@ int TfrmHolyDay::workingShiftKey() const { return ComboKeyOrZero(cmbWorkingShift
 
 void TfrmHolyDay::fillLists(QComboBox *period, QComboBox *shift)
 {
-    FillDualComboBox(m_qryList, period, QStringLiteral("WorkingTime_tbl"), QStringLiteral("Title"),
-                     QStringLiteral("WorkingTimeID"));
-    FillDualComboBox(m_qryList, shift, QStringLiteral("WorkingShift_tbl"), QStringLiteral("Title"),
-                     QStringLiteral("WorkingShiftID"));
+    FillPeriodShiftCombos(m_dm, period, shift);
 }
 
 void TfrmHolyDay::clearTimeLines()

@@ -81,6 +81,5 @@ private:
     int workingShiftKey() const;
 
     TDM &m_dm;
-    TQuery m_qryList;          // scratch for the combo lists
     TLoadedRecord *m_record = nullptr; // the holiday loaded into the boxes
 };

@@ -6,6 +6,7 @@
 #include "common/TextFold.h"
 #include "schedule/core/ScheduleTexts.h"
 #include "schedule/core/WorkingShift.h"
+#include "schedule/ui/PeriodShiftChooser.h"
 #include "users/ui/AccessControl.h"
 
 #include <QComboBox>
@@ -41,7 +42,7 @@ QString TimeBoxText(const QLineEdit *box)
 }
 
 TfrmWorkingShift::TfrmWorkingShift(TDM &dm, QWidget *parent)
-    : TfrmBase(parent)
+    : TfrmListWindow(AccessFormId, parent)
     , qryWorkingShift(dm)
 {
     setObjectName(QStringLiteral("frmWorkingShift"));
@@ -61,35 +62,13 @@ TfrmWorkingShift::TfrmWorkingShift(TDM &dm, QWidget *parent)
         {QStringLiteral("Description"), ColDescription},
     });
     dbgWorkingShift->bind(qryWorkingShift);
+    attachList(qryWorkingShift, dbgWorkingShift, QStringLiteral("WorkingShiftID"));
     ContentLayout->addWidget(dbgWorkingShift, 1);
     connect(dbgWorkingShift, &TDataGrid::activated, this, [this] { btnEdit->click(); });
 
     frmWorkingShiftInsert = new TfrmWorkingShiftInsert(dm, qryWorkingShift, this);
     connect(frmWorkingShiftInsert, &TfrmWorkingShiftInsert::written, this, &TfrmWorkingShift::OpenList);
 
-    RegisterGovernedWindow(AccessFormId, this);
-}
-
-void TfrmWorkingShift::OpenList(int workingShiftId)
-{
-    // Each shift with the title of its period, so shifts of the same name in several periods
-    // can be told apart.
-    qryWorkingShift.setSql(QStringLiteral("SELECT s.*, t.Title AS WorkingTimeTitle FROM WorkingShift_tbl s "
-                                          "LEFT JOIN WorkingTime_tbl t ON t.WorkingTimeID = s.WorkingTimeID "
-                                          "ORDER BY s.WorkingShiftID"));
-    qryWorkingShift.open();
-    dbgWorkingShift->refresh();
-    if (workingShiftId > 0)
-        dbgWorkingShift->locate(QStringLiteral("WorkingShiftID"), workingShiftId);
-}
-
-void TfrmWorkingShift::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous()) {
-        ApplyUserAccess(this, AccessFormId);
-        OpenList();
-    }
-    TfrmBase::showEvent(event);
 }
 
 // Back from the entry window: this window is the active one again (its shortcuts act on it
@@ -121,15 +100,14 @@ void TfrmWorkingShift::onEdit()
     backFromEntry();
 }
 
-void TfrmWorkingShift::onDelete()
+void TfrmWorkingShift::openQuery(TQuery &list)
 {
-    if (dbgWorkingShift->isEmpty())
-        return;
-    // Attendance, leave, mission and holiday rows of the shift stay.
-    deleteCurrentRow(qryWorkingShift, QStringLiteral("WorkingShift_tbl"),
-                     QStringLiteral("WorkingShiftID"));
-    dbgWorkingShift->refresh();
-    dbgWorkingShift->view()->setFocus();
+    OpenWorkingShiftList(list);
+}
+
+void TfrmWorkingShift::deleteRecord(qint64 id)
+{
+    DeleteWorkingShift(qryWorkingShift.dm(), int(id));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -179,8 +157,7 @@ TfrmWorkingShiftInsert::TfrmWorkingShiftInsert(TDM &dm, TQuery &listQuery, QWidg
 void TfrmWorkingShiftInsert::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
-        FillDualComboBox(qryWorkingTime, cmbWorkingTime, QStringLiteral("WorkingTime_tbl"), QStringLiteral("Title"),
-                         QStringLiteral("WorkingTimeID"));
+        FillWorkPeriodCombo(qryWorkingTime.dm(), cmbWorkingTime);
         Load();
         edtTitle->setFocus(Qt::OtherFocusReason);
     }

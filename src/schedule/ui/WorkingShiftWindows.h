@@ -4,6 +4,7 @@
 #include "schedule/ui/ScheduleUi.h"
 #include "app/ui/UGeneral.h"
 #include "app/ui/WindowHelpers.h"
+#include "users/ui/ListWindow.h"
 
 class QComboBox;
 class QLineEdit;
@@ -17,7 +18,7 @@ QLineEdit *NewTimeBox(const QString &objectName, QWidget *parent);
 // The box's five characters, blanks as spaces.
 QString TimeBoxText(const QLineEdit *box);
 
-class TfrmWorkingShift : public TfrmBase {
+class TfrmWorkingShift : public TfrmListWindow {
     Q_OBJECT
 public:
     static constexpr int AccessFormId = 3;
@@ -29,14 +30,11 @@ public:
     TfrmWorkingShiftInsert *frmWorkingShiftInsert = nullptr;
     TShowWindow showEntry = ModalShow();
 
-    // Re-runs the list over all shifts, standing on `workingShiftId` when it is listed.
-    void OpenList(int workingShiftId = 0);
-
 protected:
-    void showEvent(QShowEvent *event) override;
     void onInsert() override;
     void onEdit() override;
-    void onDelete() override;
+    void openQuery(TQuery &list) override;
+    void deleteRecord(qint64 id) override;
 
 private:
     void backFromEntry();

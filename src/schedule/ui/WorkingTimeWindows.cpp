@@ -16,7 +16,7 @@
 using namespace ScheduleText;
 
 TfrmWorkingTime::TfrmWorkingTime(TDM &dm, QWidget *parent)
-    : TfrmBase(parent)
+    : TfrmListWindow(AccessFormId, parent)
     , qryWorkingTime(dm)
 {
     setObjectName(QStringLiteral("frmWorkingTime"));
@@ -32,31 +32,13 @@ TfrmWorkingTime::TfrmWorkingTime(TDM &dm, QWidget *parent)
         {QStringLiteral("Description"), ColDescription},
     });
     dbgWorkingTime->bind(qryWorkingTime);
+    attachList(qryWorkingTime, dbgWorkingTime, QStringLiteral("WorkingTimeID"));
     ContentLayout->addWidget(dbgWorkingTime, 1);
     connect(dbgWorkingTime, &TDataGrid::activated, this, [this] { btnEdit->click(); });
 
     frmWorkingTimeInsert = new TfrmWorkingTimeInsert(dm, this);
     connect(frmWorkingTimeInsert, &TfrmWorkingTimeInsert::written, this, &TfrmWorkingTime::OpenList);
 
-    RegisterGovernedWindow(AccessFormId, this);
-}
-
-void TfrmWorkingTime::OpenList(int workingTimeId)
-{
-    qryWorkingTime.setSql(QStringLiteral("SELECT * FROM WorkingTime_tbl ORDER BY WorkingTimeID"));
-    qryWorkingTime.open();
-    dbgWorkingTime->refresh();
-    if (workingTimeId > 0)
-        dbgWorkingTime->locate(QStringLiteral("WorkingTimeID"), workingTimeId);
-}
-
-void TfrmWorkingTime::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous()) {
-        ApplyUserAccess(this, AccessFormId);
-        OpenList();
-    }
-    TfrmBase::showEvent(event);
 }
 
 // Back from the entry window: this window is the active one again (its shortcuts act on it
@@ -96,15 +78,14 @@ void TfrmWorkingTime::onEdit()
     backFromEntry();
 }
 
-void TfrmWorkingTime::onDelete()
+void TfrmWorkingTime::openQuery(TQuery &list)
 {
-    if (dbgWorkingTime->isEmpty())
-        return;
-    // The period's shifts, holidays and records stay: nothing cascades.
-    deleteCurrentRow(qryWorkingTime, QStringLiteral("WorkingTime_tbl"),
-                     QStringLiteral("WorkingTimeID"));
-    dbgWorkingTime->refresh();
-    dbgWorkingTime->view()->setFocus();
+    OpenWorkingTimeList(list);
+}
+
+void TfrmWorkingTime::deleteRecord(qint64 id)
+{
+    DeleteWorkingTime(qryWorkingTime.dm(), int(id));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -4,13 +4,14 @@
 #include "schedule/ui/ScheduleUi.h"
 #include "app/ui/UGeneral.h"
 #include "app/ui/WindowHelpers.h"
+#include "users/ui/ListWindow.h"
 
 class QLineEdit;
 class SolarDateEdit;
 class TDataGrid;
 class TfrmWorkingTimeInsert;
 
-class TfrmWorkingTime : public TfrmBase {
+class TfrmWorkingTime : public TfrmListWindow {
     Q_OBJECT
 public:
     static constexpr int AccessFormId = 2;
@@ -23,14 +24,11 @@ public:
     // How the entry window is shown (modal in the program).
     TShowWindow showEntry = ModalShow();
 
-    // Re-runs the list over all periods, standing on `workingTimeId` when it is listed.
-    void OpenList(int workingTimeId = 0);
-
 protected:
-    void showEvent(QShowEvent *event) override;
     void onInsert() override;
     void onEdit() override;
-    void onDelete() override;
+    void openQuery(TQuery &list) override;
+    void deleteRecord(qint64 id) override;
 
 private:
     void backFromEntry();

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void allowedLeaveHoursRule_data();
     void allowedLeaveHoursRule();
     void amountsBeyond32BitsAreKeptExactly();
+    void eachLineHasOneRule_data();
+    void eachLineHasOneRule();
     void amountTooLargeIsRefusedAndNothingStored();
     void durationBeyondBoundIsRefusedNamingItsLine();
     void moneyParserReadsPersianDigits_data();
@@ -205,6 +207,67 @@ void TestPayrollCore::amountsBeyond32BitsAreKeptExactly()
     QCOMPARE(q.asInteger(QStringLiteral("PositivePrice")), qint64(2552000000));
     QCOMPARE(q.asInteger(QStringLiteral("TotalPrice")), qint64(2552000000));
     QCOMPARE(q.asString(QStringLiteral("Ezafekar")), QStringLiteral("180:00"));
+}
+
+// The window recomputes one line through LineAmount, the core all of them: both give the
+// line's arithmetic, and an amount too large names the line.
+void TestPayrollCore::eachLineHasOneRule_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<qint64>("quantity");
+    QTest::addColumn<qint64>("rate");
+    QTest::addColumn<qint64>("amount");
+    QTest::newRow("base pay: days × pay") << int(TAmountLine::BaseSalary) << qint64(26) << qint64(3000000) << qint64(78000000);
+    QTest::newRow("seniority") << int(TAmountLine::BaseYears) << qint64(26) << qint64(70000) << qint64(1820000);
+    QTest::newRow("insurance: base × % ÷ 100") << int(TAmountLine::Insurance) << qint64(1234567) << qint64(7) << qint64(86419);
+    QTest::newRow("bonus × factor") << int(TAmountLine::Reward) << qint64(500000) << qint64(3) << qint64(1500000);
+    QTest::newRow("mission days") << int(TAmountLine::MissionDay) << qint64(2) << qint64(1500000) << qint64(3000000);
+    QTest::newRow("absence days") << int(TAmountLine::Absence) << qint64(3) << qint64(2400000) << qint64(7200000);
+    QTest::newRow("mission minutes ÷ 60") << int(TAmountLine::MissionHour) << qint64(90) << qint64(200000) << qint64(300000);
+    QTest::newRow("overtime, truncated") << int(TAmountLine::Overtime) << qint64(61) << qint64(100) << qint64(101);
+    QTest::newRow("holiday overtime") << int(TAmountLine::HolidayOvertime) << qint64(120) << qint64(600000) << qint64(1200000);
+    QTest::newRow("deficit") << int(TAmountLine::Deficit) << qint64(45) << qint64(400000) << qint64(300000);
+}
+
+void TestPayrollCore::eachLineHasOneRule()
+{
+    QFETCH(int, line);
+    QFETCH(qint64, quantity);
+    QFETCH(qint64, rate);
+    QFETCH(qint64, amount);
+    const auto l = TAmountLine(line);
+    QCOMPARE(LineAmount(l, quantity, rate), amount);
+
+    // The whole record gives the same through the same rule.
+    TFasicalMaper m;
+    const QString minutes = PayslipMath::DurationText(quantity);
+    switch (l) {
+    case TAmountLine::BaseSalary: m.TotalDay = quantity; m.BaseSallery = rate; break;
+    case TAmountLine::BaseYears: m.TotalDay = quantity; m.BaseYears = rate; break;
+    case TAmountLine::Insurance: m.BimeSallery = quantity; m.PercentBimeSallery = rate; break;
+    case TAmountLine::Reward: m.Reward = quantity; m.RatioReward = rate; break;
+    case TAmountLine::MissionDay: m.MissionDay = quantity; m.RatioMissionDay = rate; break;
+    case TAmountLine::Absence: m.GhayBat = quantity; m.RatioGhayBat = rate; break;
+    case TAmountLine::MissionHour: m.MissionHour = minutes; m.RatioMissionHour = rate; break;
+    case TAmountLine::Overtime: m.Ezafekar = minutes; m.RatioEzafekar = rate; break;
+    case TAmountLine::HolidayOvertime: m.EzafekarHoliday = minutes; m.RatioEzafekarHoliday = rate; break;
+    case TAmountLine::Deficit: m.KasreKar = minutes; m.RatioKasreKar = rate; break;
+    }
+    ApplyAmountRules(m);
+    const qint64 amounts[] = {m.TotalBaseSalary, m.TotalBaseYears, m.TotalBimeSallery, m.TotalReward,
+                              m.PriceMissionDay, m.PriceGhayBat, m.PriceMissionHour, m.PriceEzafekar,
+                              m.PriceEzafekarHoliday, m.PriceKasreKar};
+    QCOMPARE(amounts[line], amount);
+    // The seniority line shares the days of the base pay line.
+    if (l == TAmountLine::BaseSalary)
+        QCOMPARE(m.TotalBaseYears, qint64(0));
+
+    try {
+        LineAmount(l, AmountLineByMinutes(l) ? qint64(599999) : MaxAmount, MaxAmount);
+        QFAIL("no error for an amount too large");
+    } catch (const EAmountTooLarge &e) {
+        QCOMPARE(e.line(), AmountLineName(l));
+    }
 }
 
 void TestPayrollCore::amountTooLargeIsRefusedAndNothingStored()
