@@ -254,8 +254,9 @@ private Q_SLOTS:
         QTest::newRow("enter") << "enter" << "" << false << "رضا" << 4;
         QTest::newRow("keypad enter") << "keypad" << "" << false << "سارا" << 5;
         QTest::newRow("double click, searched") << "double" << "علی" << false << "علي" << 2;
-        QTest::newRow("enter, sorted by name") << "enter" << "" << true << "علی" << 1;
-        QTest::newRow("double click, sorted and searched") << "double" << "رضا" << true << "رضا" << 4;
+        // Sorted or searched, the query holds the rows in the order shown.
+        QTest::newRow("enter, sorted by name") << "enter" << "" << true << "علی" << 2;
+        QTest::newRow("double click, sorted and searched") << "double" << "رضا" << true << "رضا" << 2;
     }
 
     void activation()
