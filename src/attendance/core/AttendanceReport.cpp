@@ -2,7 +2,6 @@
 
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "reports/engine/core/DatabaseDatasets.h"
-#include "reports/engine/core/PrintRegistry.h"
 #include "reports/engine/core/ReportBuilders.h"
 #include "schedule/core/Durations.h"
 
@@ -146,29 +145,3 @@ QString AttendanceShiftText(TDM &dm, int workingShiftId)
                   });
     return text;
 }
-
-namespace AttendanceReportPrint {
-
-void RegisterPrints()
-{
-    QVector<rpt::PrintParameter> parameters = rpt::MonthParameters(QStringLiteral("the attendance listed"));
-    parameters << rpt::PersonParameter() << rpt::PeriodShiftParameters();
-    rpt::RegisterPrint({QStringLiteral("rpt") + AttendanceReportData::ReportName,
-                        QStringLiteral("گزارش حضور و غیاب کارمندان"), &AttendanceReportTemplate, parameters,
-                        [](TDM &dm, const rpt::PrintArguments &a) {
-                            TAttendanceReportFilter f;
-                            const TSolarRange days = a.range(rpt::ThisMonth());
-                            f.byDate = true;
-                            f.fromInt = days.from.number();
-                            f.toInt = days.to.number();
-                            f.personalCode = a.person();
-                            f.byPerson = f.personalCode > 0;
-                            const rpt::PrintArguments::PeriodShift ps = a.periodShift();
-                            f.byPeriodShift = ps.given;
-                            f.workingTimeId = ps.period;
-                            f.workingShiftId = ps.shift;
-                            return rpt::PrintData{{rpt::RequireRows(AttendanceReport(dm, f))}, {}, {}};
-                        }});
-}
-
-} // namespace AttendanceReportPrint
