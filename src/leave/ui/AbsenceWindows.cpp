@@ -801,7 +801,7 @@ LeavePrints::TPrintValues TfrmAbsenceInsert::PrintValues() const
     v[Key::Days] = lblSumDay->text();
     v[Key::Kind] = cmbKind->currentText();
     v[Key::Description] = edtDescription->text();
-    return OnlyValuesOf(v, rdbDay->isChecked() ? atDaily : atHourly);
+    return v;
 }
 
 void TfrmAbsenceInsert::PrintRequest(int layout)
