@@ -9,6 +9,7 @@
 #include "common/Errors.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QMap>
 #include <QSet>
 
@@ -692,19 +693,28 @@ public:
     QString gridSearchCondition(const QVector<QPair<QString, TColumnKind>> &columns,
                                 const QStringList &words) const override
     {
-        QStringList parts;
-        for (const auto &[column, kind] : columns) {
-            parts << foldSql(shownSql(column, kind));
-            // Money and numbers also as plain digits.
-            if (kind == TColumnKind::Money || kind == TColumnKind::Number)
-                parts << QStringLiteral("CASE WHEN (%1)::numeric = trunc((%1)::numeric) THEN trunc((%1)::numeric)::text "
-                                        "ELSE to_char(round((%1)::numeric, 2), 'FM999999999999999990.00') END")
-                             .arg(column);
-        }
-        const QString text = QStringLiteral("concat_ws(chr(31), %1)").arg(parts.join(QStringLiteral(", ")));
+        // Each word in one of the columns; the columns of numbers (typed so on the server) are
+        // looked at only for a word that could stand in a number's text.
+        static const QRegularExpression numberText(QStringLiteral("^[0-9,.+/e\u2713-]+$"));
         QStringList conditions;
-        for (const QString &word : words)
-            conditions << QStringLiteral("strpos(%1, %2) > 0").arg(text, textLiteral(word));
+        for (const QString &word : words) {
+            const bool numeric = numberText.match(word).hasMatch();
+            const QString literal = textLiteral(word);
+            QStringList any;
+            for (const auto &[column, kind] : columns) {
+                const bool number = kind == TColumnKind::Money || kind == TColumnKind::Number || kind == TColumnKind::YesNo;
+                if (number && !numeric)
+                    continue;
+                any << QStringLiteral("strpos(%1, %2) > 0").arg(foldSql(shownSql(column, kind)), literal);
+                // Money and numbers also as plain digits.
+                if (kind == TColumnKind::Money || kind == TColumnKind::Number)
+                    any << QStringLiteral("strpos(CASE WHEN (%1)::numeric = trunc((%1)::numeric) "
+                                          "THEN trunc((%1)::numeric)::text "
+                                          "ELSE to_char(round((%1)::numeric, 2), 'FM999999999999999990.00') END, %2) > 0")
+                               .arg(column, literal);
+            }
+            conditions << (any.isEmpty() ? QStringLiteral("false") : QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+        }
         return conditions.isEmpty() ? QStringLiteral("true") : conditions.join(QStringLiteral(" AND "));
     }
 
