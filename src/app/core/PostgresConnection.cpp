@@ -7,6 +7,7 @@
 #include "app/core/Connection.h"
 #include "app/core/EngineConnections.h"
 #include "common/Errors.h"
+#include "common/TextFold.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -272,6 +273,34 @@ QString shownSql(const QString &column, TColumnKind kind)
         return QStringLiteral("CASE WHEN %1 THEN '%2' ELSE '' END").arg(truthSql(asText), QStringLiteral("\u2713"));
     }
     return asText;
+}
+
+// A pattern (for ~*) that finds in a text what finding the folded `word` in the folded text
+// finds: each letter of the word also in the forms that fold to it, and the marks the folding
+// drops allowed between the letters.
+QString foldedPattern(const QString &word)
+{
+    static const QString dropped = QStringLiteral("[\u0640\u064B-\u065F\u0670\u200C]*");
+    static const QString special = QStringLiteral("\\^$.|?*+()[]{}");
+    QString pattern;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const QChar c = word.at(i);
+        if (i > 0)
+            pattern += dropped;
+        const int digit = DigitValue(c);
+        if (digit >= 0)
+            pattern += QStringLiteral("[%1%2%3]").arg(QChar(u'0' + digit), QChar(char16_t(0x06F0 + digit)),
+                                                      QChar(char16_t(0x0660 + digit)));
+        else if (c.unicode() == 0x06CC)
+            pattern += QStringLiteral("[\u06CC\u064A\u0649]");
+        else if (c.unicode() == 0x06A9)
+            pattern += QStringLiteral("[\u06A9\u0643]");
+        else if (special.contains(c))
+            pattern += QLatin1Char('\\') + c;
+        else
+            pattern += c;
+    }
+    return pattern;
 }
 
 QString textLiteral(const QString &text)
@@ -705,7 +734,12 @@ public:
                 const bool number = kind == TColumnKind::Money || kind == TColumnKind::Number || kind == TColumnKind::YesNo;
                 if (number && !numeric)
                     continue;
-                any << QStringLiteral("strpos(%1, %2) > 0").arg(foldSql(shownSql(column, kind)), literal);
+                // Text as stored: a pattern of the word's folded forms, so the server folds
+                // nothing row by row.
+                if (kind == TColumnKind::Text)
+                    any << QStringLiteral("(%1)::text ~* %2").arg(column, textLiteral(foldedPattern(word)));
+                else
+                    any << QStringLiteral("strpos(%1, %2) > 0").arg(foldSql(shownSql(column, kind)), literal);
                 // Money and numbers also as plain digits.
                 if (kind == TColumnKind::Money || kind == TColumnKind::Number)
                     any << QStringLiteral("strpos(CASE WHEN (%1)::numeric = trunc((%1)::numeric) "
