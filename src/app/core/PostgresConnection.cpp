@@ -7,8 +7,10 @@
 #include "app/core/Connection.h"
 #include "app/core/EngineConnections.h"
 #include "common/Errors.h"
+#include "common/TextFold.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QMap>
 #include <QSet>
 
@@ -271,6 +273,34 @@ QString shownSql(const QString &column, TColumnKind kind)
         return QStringLiteral("CASE WHEN %1 THEN '%2' ELSE '' END").arg(truthSql(asText), QStringLiteral("\u2713"));
     }
     return asText;
+}
+
+// A pattern (for ~*) that finds in a text what finding the folded `word` in the folded text
+// finds: each letter of the word also in the forms that fold to it, and the marks the folding
+// drops allowed between the letters.
+QString foldedPattern(const QString &word)
+{
+    static const QString dropped = QStringLiteral("[\u0640\u064B-\u065F\u0670\u200C]*");
+    static const QString special = QStringLiteral("\\^$.|?*+()[]{}");
+    QString pattern;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const QChar c = word.at(i);
+        if (i > 0)
+            pattern += dropped;
+        const int digit = DigitValue(c);
+        if (digit >= 0)
+            pattern += QStringLiteral("[%1%2%3]").arg(QChar(u'0' + digit), QChar(char16_t(0x06F0 + digit)),
+                                                      QChar(char16_t(0x0660 + digit)));
+        else if (c.unicode() == 0x06CC)
+            pattern += QStringLiteral("[\u06CC\u064A\u0649]");
+        else if (c.unicode() == 0x06A9)
+            pattern += QStringLiteral("[\u06A9\u0643]");
+        else if (special.contains(c))
+            pattern += QLatin1Char('\\') + c;
+        else
+            pattern += c;
+    }
+    return pattern;
 }
 
 QString textLiteral(const QString &text)
@@ -692,19 +722,33 @@ public:
     QString gridSearchCondition(const QVector<QPair<QString, TColumnKind>> &columns,
                                 const QStringList &words) const override
     {
-        QStringList parts;
-        for (const auto &[column, kind] : columns) {
-            parts << foldSql(shownSql(column, kind));
-            // Money and numbers also as plain digits.
-            if (kind == TColumnKind::Money || kind == TColumnKind::Number)
-                parts << QStringLiteral("CASE WHEN (%1)::numeric = trunc((%1)::numeric) THEN trunc((%1)::numeric)::text "
-                                        "ELSE to_char(round((%1)::numeric, 2), 'FM999999999999999990.00') END")
-                             .arg(column);
-        }
-        const QString text = QStringLiteral("concat_ws(chr(31), %1)").arg(parts.join(QStringLiteral(", ")));
+        // Each word in one of the columns; the columns of numbers (typed so on the server) are
+        // looked at only for a word that could stand in a number's text.
+        static const QRegularExpression numberText(QStringLiteral("^[0-9,.+/e\u2713-]+$"));
         QStringList conditions;
-        for (const QString &word : words)
-            conditions << QStringLiteral("strpos(%1, %2) > 0").arg(text, textLiteral(word));
+        for (const QString &word : words) {
+            const bool numeric = numberText.match(word).hasMatch();
+            const QString literal = textLiteral(word);
+            QStringList any;
+            for (const auto &[column, kind] : columns) {
+                const bool number = kind == TColumnKind::Money || kind == TColumnKind::Number || kind == TColumnKind::YesNo;
+                if (number && !numeric)
+                    continue;
+                // Text as stored: a pattern of the word's folded forms, so the server folds
+                // nothing row by row.
+                if (kind == TColumnKind::Text)
+                    any << QStringLiteral("(%1)::text ~* %2").arg(column, textLiteral(foldedPattern(word)));
+                else
+                    any << QStringLiteral("strpos(%1, %2) > 0").arg(foldSql(shownSql(column, kind)), literal);
+                // Money and numbers also as plain digits.
+                if (kind == TColumnKind::Money || kind == TColumnKind::Number)
+                    any << QStringLiteral("strpos(CASE WHEN (%1)::numeric = trunc((%1)::numeric) "
+                                          "THEN trunc((%1)::numeric)::text "
+                                          "ELSE to_char(round((%1)::numeric, 2), 'FM999999999999999990.00') END, %2) > 0")
+                               .arg(column, literal);
+            }
+            conditions << (any.isEmpty() ? QStringLiteral("false") : QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+        }
         return conditions.isEmpty() ? QStringLiteral("true") : conditions.join(QStringLiteral(" AND "));
     }
 

@@ -374,6 +374,8 @@ TQueryFilterModel::TQueryFilterModel(TQueryModel *source, QObject *parent)
     });
     setSourceModel(source);
     setDynamicSortFilter(true);
+    // A query shaped for another proxy before shows its rows unsearched and unsorted again.
+    applyShape();
 }
 
 void TQueryFilterModel::sourceChanged()

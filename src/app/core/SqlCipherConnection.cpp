@@ -126,8 +126,16 @@ void appendFoldedUtf8(std::string &out, const unsigned char *s, int n)
 void appendDigits(std::string &out, sqlite3_int64 n)
 {
     char digits[24];
-    const int length = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(n));
-    out.append(digits, size_t(length));
+    char *end = digits + sizeof digits;
+    char *at = end;
+    unsigned long long u = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    do {
+        *--at = char('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (n < 0)
+        *--at = '-';
+    out.append(at, size_t(end - at));
 }
 
 // The searchable text of one cell as AppendGridSearchText makes it, in UTF-8.
@@ -139,6 +147,10 @@ void appendCellText(std::string &out, sqlite3_value *v, TColumnKind kind)
     const bool eightDigits = type == SQLITE_TEXT && bytes == 8
         && std::all_of(text, text + 8, [](unsigned char c) { return c >= '0' && c <= '9'; }) && text[0] != '0';
     if (type == SQLITE_NULL) {
+        out.push_back(char(GridTextSeparator.unicode()));
+    } else if (type == SQLITE_TEXT && kind == TColumnKind::YesNo && bytes == 1 && (text[0] == '0' || text[0] == '1')) {
+        if (text[0] == '1')
+            out += "\u2713";
         out.push_back(char(GridTextSeparator.unicode()));
     } else if (type == SQLITE_TEXT && (kind == TColumnKind::Text || (kind == TColumnKind::Date && !eightDigits))) {
         appendFoldedUtf8(out, text, bytes);
@@ -174,14 +186,20 @@ void appendCellText(std::string &out, sqlite3_value *v, TColumnKind kind)
     }
 }
 
+// The words of a search, and whether any of them could stand in the text of a number (digits,
+// separators, a sign, an exponent, the tick of yes).
+struct SearchWords {
+    std::vector<std::string> words;
+    bool numeric = false;
+};
+
 // rostival_grid_match(words, kind1, value1, kind2, value2, ...): 1 when every word (folded,
 // separated by GridTextSeparator) stands in the searchable text of one of the values.
 void gridMatch(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
-    using Words = std::vector<std::string>;
-    auto *words = static_cast<Words *>(sqlite3_get_auxdata(context, 0));
-    if (!words) {
-        words = new Words;
+    auto *search = static_cast<SearchWords *>(sqlite3_get_auxdata(context, 0));
+    if (!search) {
+        search = new SearchWords;
         const std::string_view all(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
                                    size_t(sqlite3_value_bytes(argv[0])));
         size_t from = 0;
@@ -190,21 +208,35 @@ void gridMatch(sqlite3_context *context, int argc, sqlite3_value **argv)
             if (to == std::string_view::npos)
                 to = all.size();
             if (to > from)
-                words->emplace_back(all.substr(from, to - from));
+                search->words.emplace_back(all.substr(from, to - from));
             from = to + 1;
         }
-        sqlite3_set_auxdata(context, 0, words, [](void *p) { delete static_cast<Words *>(p); });
-        words = static_cast<Words *>(sqlite3_get_auxdata(context, 0));
-        if (!words) {
+        static const std::string_view tick = "\u2713";
+        for (const std::string &word : search->words) {
+            const bool number = std::all_of(word.begin(), word.end(), [](char c) {
+                return (c >= '0' && c <= '9') || c == ',' || c == '.' || c == '-' || c == '+' || c == '/' || c == 'e'
+                    || tick.find(c) != std::string_view::npos;
+            });
+            search->numeric = search->numeric || number;
+        }
+        sqlite3_set_auxdata(context, 0, search, [](void *p) { delete static_cast<SearchWords *>(p); });
+        search = static_cast<SearchWords *>(sqlite3_get_auxdata(context, 0));
+        if (!search) {
             sqlite3_result_error_nomem(context);
             return;
         }
     }
     thread_local std::string haystack;
     haystack.clear();
-    for (int i = 1; i + 1 < argc; i += 2)
-        appendCellText(haystack, argv[i + 1], TColumnKind(sqlite3_value_int(argv[i])));
-    for (const std::string &word : *words) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        sqlite3_value *value = argv[i + 1];
+        // A number shows as digits and separators only: no word of letters is found in it.
+        const int type = sqlite3_value_type(value);
+        if (!search->numeric && (type == SQLITE_INTEGER || type == SQLITE_FLOAT || type == SQLITE_NULL))
+            continue;
+        appendCellText(haystack, value, TColumnKind(sqlite3_value_int(argv[i])));
+    }
+    for (const std::string &word : search->words) {
         if (haystack.find(word) == std::string::npos) {
             sqlite3_result_int(context, 0);
             return;
@@ -708,6 +740,9 @@ std::unique_ptr<DbConnection> OpenSqlCipher(const DatabaseSettings &settings, bo
                             "PRAGMA cell_size_check = ON",
                             // scratch tables of a session stay in memory, never in a plain file
                             "PRAGMA temp_store = MEMORY",
+                            // decrypted pages kept between the reads of a long list (its
+                            // search and sort read every row again), up to 32 MiB
+                            "PRAGMA cache_size = -32768",
                             "PRAGMA foreign_keys = OFF"}) {
         rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {

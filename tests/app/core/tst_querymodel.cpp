@@ -746,6 +746,29 @@ private Q_SLOTS:
             QVERIFY(!memory.rows.isEmpty());
     }
 
+    // A proxy made over a query another proxy searched and sorted starts from all its rows
+    // in its own order (a grid bound again).
+    void aNewProxyStartsFromAllRows()
+    {
+        TQuery q(m_shared->dm());
+        q.setPaged(true);
+        q.setSql("SELECT * FROM ShapeRows ORDER BY ID");
+        q.open();
+        TQueryModel model(q);
+        model.setColumns(shapeColumns());
+        {
+            TQueryFilterModel first(&model);
+            first.setSearchText(QStringLiteral("رضا"));
+            first.sort(2, Qt::DescendingOrder);
+            QCOMPARE(first.rowCount(), 3);
+            QVERIFY(q.isShaped());
+        }
+        TQueryFilterModel second(&model);
+        QVERIFY(!q.isShaped());
+        QCOMPARE(second.rowCount(), 18);
+        QCOMPARE(second.index(0, 1).data().toString(), QStringLiteral("101"));
+    }
+
     // The key the lists sort text by orders texts as the Persian collation of the toolkit does
     // (digits as numbers, case ignored), after the search folding.
     void sortKeyIsThePersianCollation()
