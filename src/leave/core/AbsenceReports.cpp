@@ -2,6 +2,7 @@
 
 #include "calendar/core/SolarDate.h"
 #include "leave/core/LeaveRecords.h"
+#include "personnel/core/People.h"
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "reports/engine/core/DatabaseDatasets.h"
 #include "reports/engine/core/PrintRegistry.h"
@@ -358,7 +359,7 @@ rpt::PrintData historyData(TDM &dm, const TAbsenceKindInfo &info, const rpt::Pri
         if (name.isEmpty() && rows->rowCount() > 0)
             name = rows->value(0, AbsenceListField::FullName).toString();
     if (name.isEmpty())
-        name = EmployeeCard(dm, f.PersonalCode).LastName;
+        name = PersonCardOf(dm, f.PersonalCode).LastName;
     return rpt::PrintData{{h.hourly, h.daily},
                           {{QStringLiteral("MemoDay"), QString::number(h.days)},
                            {QStringLiteral("MemoHour"), h.hoursText()},
