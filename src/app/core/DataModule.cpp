@@ -123,7 +123,7 @@ QString variantAsString(const QVariant &v)
     return v.toString();
 }
 
-qint64 variantAsInteger(const QVariant &v)
+qint64 variantAsInteger(const QVariant &v, const QString &field = {})
 {
     if (isNullValue(v))
         return 0;
@@ -138,7 +138,9 @@ qint64 variantAsInteger(const QVariant &v)
         bool ok = false;
         const qint64 n = v.toString().trimmed().toLongLong(&ok);
         if (!ok)
-            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()),
+                                QStringLiteral("مقدار «%1» در پایگاه داده (ستون %2) عدد صحیح نیست")
+                                    .arg(v.toString(), field));
         return n;
     }
     }
@@ -501,7 +503,7 @@ bool TQuery::isNull(const QString &field) const
 }
 
 QString TQuery::asString(const QString &field) const { return variantAsString(value(field)); }
-qint64 TQuery::asInteger(const QString &field) const { return variantAsInteger(value(field)); }
+qint64 TQuery::asInteger(const QString &field) const { return variantAsInteger(value(field), field); }
 double TQuery::asFloat(const QString &field) const { return variantAsFloat(value(field)); }
 bool TQuery::asBoolean(const QString &field) const { return variantAsBoolean(value(field)); }
 QByteArray TQuery::asBytes(const QString &field) const { return variantAsBytes(value(field)); }
@@ -763,7 +765,7 @@ QVariant TRow::value(const QString &field) const
 
 bool TRow::isNull(const QString &field) const { return isNullValue(value(field)); }
 QString TRow::asString(const QString &field) const { return variantAsString(value(field)); }
-qint64 TRow::asInteger(const QString &field) const { return variantAsInteger(value(field)); }
+qint64 TRow::asInteger(const QString &field) const { return variantAsInteger(value(field), field); }
 double TRow::asFloat(const QString &field) const { return variantAsFloat(value(field)); }
 bool TRow::asBoolean(const QString &field) const { return variantAsBoolean(value(field)); }
 QByteArray TRow::asBytes(const QString &field) const { return variantAsBytes(value(field)); }
