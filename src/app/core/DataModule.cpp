@@ -839,6 +839,8 @@ TDM::~TDM()
 
 QString TDM::describe() const { return m_settings.describe(); }
 
+bool TDM::openedWithPreviousKey() const { return m_connection && m_connection->openedWithPreviousKey(); }
+
 bool TDM::DataModuleCreate()
 {
     closeConnection();
