@@ -1,11 +1,12 @@
 #pragma once
 // Import of the punches an attendance terminal exports, in four steps:
 //
-//   TPunchFile file = ReadPunchFile(path);              // lines split into fields
+//   TPunchFile file = ReadPunchFile(path);              // how lines split, the first lines
 //   TImportOptions options;                             // columns and date calendar guessed,
 //   options.columns = GuessPunchColumns(file);          // the user may change them
 //   options.dates = GuessDateSystem(file, options.columns);
-//   TImportPlan plan = PlanImport(dm, file, options);   // per person and day: what will be written
+//   TImportPlan plan = PlanImport(dm, file, options);   // reads the file again, line by line:
+//                                                       // per person and day, what will be written
 //   TImportSummary done = WriteImport(dm, plan);        // one transaction
 //
 // Two kinds of file: the device log (".dat": one punch a line, fields separated by tabs or
