@@ -169,13 +169,15 @@ private slots:
         for (QTableWidget *t : {f.w->dbgLines, f.w->dbgCodes, f.w->dbgPreview, f.w->dbgProblems}) {
             QVERIFY2(t->rowCount() > 0, qPrintable(t->objectName()));
             const int last = t->columnCount() - 1;
+            // (QTableView hides the view's public size hint of a column.)
+            const QAbstractItemView *view = t;
             for (int c = 0; c < last; ++c)
-                QVERIFY2(t->columnWidth(c) >= t->sizeHintForColumn(c),
+                QVERIFY2(t->columnWidth(c) >= view->sizeHintForColumn(c),
                          qPrintable(QStringLiteral("%1 column %2: %3 < %4")
                                         .arg(t->objectName())
                                         .arg(c)
                                         .arg(t->columnWidth(c))
-                                        .arg(t->sizeHintForColumn(c))));
+                                        .arg(view->sizeHintForColumn(c))));
             for (int r = 0; r < t->rowCount(); ++r)
                 if (const QTableWidgetItem *item = t->item(r, last); item && t != f.w->dbgLines)
                     QCOMPARE(item->toolTip(), item->text());
