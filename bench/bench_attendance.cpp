@@ -187,6 +187,29 @@ void BM_ListSearchKeystroke(benchmark::State &state, bool server)
     state.counters["shown"] = proxy.rowCount();
 }
 
+// A click on the title of the last name of a list just opened.
+void BM_ListSort(benchmark::State &state, bool server)
+{
+    TQuery q(*listFixture(server).dm);
+    q.setPaged(true); // as the grid reads it
+    SetAttendanceListSql(q, {});
+    q.open();
+    TQueryModel model(q);
+    model.setColumns(listColumns());
+    TQueryFilterModel proxy(&model);
+    const int column = model.columnOf("LastName");
+    for (auto _ : state) {
+        state.PauseTiming();
+        proxy.sort(-1);
+        ResetDataset(q);
+        model.refresh();
+        benchmark::DoNotOptimize(proxy.rowCount());
+        state.ResumeTiming();
+        proxy.sort(column, Qt::AscendingOrder);
+        benchmark::DoNotOptimize(proxy.index(0, column).data());
+    }
+}
+
 // -- the import ---------------------------------------------------------------------------
 
 QString deviceLog(const QString &dir)
@@ -383,6 +406,8 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("BM_ListSearchKeystroke") + on).c_str(), BM_ListSearchKeystroke, server)
             ->Arg(0)->Arg(1)->ArgNames({"further"})->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_ListSort") + on).c_str(), BM_ListSort, server)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("BM_ImportWrite") + on).c_str(), BM_ImportWrite, server)
             ->Unit(benchmark::kMillisecond)->Iterations(2);
         benchmark::RegisterBenchmark((std::string("BM_BulkInsertImportedRows") + on).c_str(),
@@ -397,6 +422,7 @@ int main(int argc, char **argv)
         goals.cpuAtMost("BM_ListOpen" + on, 100);
         goals.cpuAtMost("BM_ListSearchKeystroke" + on + "/further:0", 50);
         goals.cpuAtMost("BM_ListSearchKeystroke" + on + "/further:1", 25);
+        goals.cpuAtMost("BM_ListSort" + on, 100);
         // Reading, planning and writing a log: within twice the bare writing of its rows.
         goals.withinTimesOf("BM_ImportWrite" + on + "/iterations:2", "BM_BulkInsertImportedRows" + on + "/iterations:2", 2);
     });

@@ -1,7 +1,9 @@
 // The list grid's models over 100 000 rows: opening the list as a grid does (a paged query:
 // the first page and the count), building the models, reading a screenful, the search box's
 // filter (first keystroke, further keystrokes, a filter that keeps rows scattered
-// everywhere), sorting by a column, and exporting the rows.
+// everywhere), sorting by a column, and exporting the rows. Opening, searching and sorting
+// run on the encrypted file and, when the run names a test server, on PostgreSQL (whose CPU
+// time is the server's, not this program's: read the wall time beside it).
 #include "app/core/DataModule.h"
 #include "app/core/QueryTableModel.h"
 #include "app/core/TableExport.h"
@@ -182,14 +184,15 @@ void BM_ReadScreenful(benchmark::State &state)
 }
 BENCHMARK(BM_ReadScreenful)->Unit(benchmark::kMicrosecond);
 
-// The first keystroke after the list was opened: reads the rows not read yet and builds the
-// folded text of all rows.
-void BM_SearchFirstKeystroke(benchmark::State &state)
+// The first keystroke after the list was opened: the search of all rows (by the database
+// over the grid's paged query) and the first page of what it finds.
+void BM_SearchFirstKeystroke(benchmark::State &state, bool server)
 {
-    Models m(*fixture().query);
+    TQuery &q = *fixture(server).query;
+    Models m(q);
     for (auto _ : state) {
         state.PauseTiming();
-        ResetDataset(*fixture().query);
+        ResetDataset(q);
         m.model.refresh();
         m.proxy.setSearchText(QString());
         benchmark::DoNotOptimize(m.proxy.rowCount());
@@ -199,12 +202,11 @@ void BM_SearchFirstKeystroke(benchmark::State &state)
     }
     state.counters["shown"] = m.proxy.rowCount();
 }
-BENCHMARK(BM_SearchFirstKeystroke)->Unit(benchmark::kMillisecond);
 
-// Further keystrokes: the folded text is there, only the match and the proxy's rows.
-void BM_SearchNextKeystroke(benchmark::State &state)
+// Further keystrokes, each a longer text.
+void BM_SearchNextKeystroke(benchmark::State &state, bool server)
 {
-    Models m(*fixture().query);
+    Models m(*fixture(server).query);
     m.proxy.setSearchText("ع");
     m.proxy.rowCount();
     const QStringList typed = {"عل", "علی", "علی ر", "علی رض", "علی رضا", "علی رضای"};
@@ -216,13 +218,12 @@ void BM_SearchNextKeystroke(benchmark::State &state)
         benchmark::DoNotOptimize(shown);
     }
 }
-BENCHMARK(BM_SearchNextKeystroke)->Unit(benchmark::kMillisecond);
 
 // A search that keeps rows scattered over the whole list (digits match most rows), then
-// back to all rows: the worst case for the proxy's bookkeeping.
-void BM_SearchScattered(benchmark::State &state)
+// back to all rows.
+void BM_SearchScattered(benchmark::State &state, bool server)
 {
-    Models m(*fixture().query);
+    Models m(*fixture(server).query);
     m.proxy.setSearchText("7");
     m.proxy.rowCount();
     int shown = 0;
@@ -234,26 +235,25 @@ void BM_SearchScattered(benchmark::State &state)
     }
     state.counters["shown"] = shown;
 }
-BENCHMARK(BM_SearchScattered)->Unit(benchmark::kMillisecond);
 
-// A click on a title: the rows not read yet, keys of the column (Persian collation for
-// text) and the sort.
-void BM_SortByColumn(benchmark::State &state)
+// A click on a title of a list just opened: the rows in the column's order (Persian collation
+// for text) and the first of them.
+void BM_SortByColumn(benchmark::State &state, bool server, bool text)
 {
-    Models m(*fixture().query);
-    const int column = m.model.columnOf(state.range(0) ? "LastName" : "BaseSalary");
+    TQuery &q = *fixture(server).query;
+    Models m(q);
+    const int column = m.model.columnOf(text ? "LastName" : "BaseSalary");
     for (auto _ : state) {
         state.PauseTiming();
-        ResetDataset(*fixture().query); // as just opened: the first page read
-        m.model.refresh();              // forget the keys
         m.proxy.sort(-1);
+        ResetDataset(q); // as just opened: the first page read
+        m.model.refresh();
         m.proxy.rowCount();
         state.ResumeTiming();
         m.proxy.sort(column, Qt::AscendingOrder);
         benchmark::DoNotOptimize(m.proxy.index(0, column).data());
     }
 }
-BENCHMARK(BM_SortByColumn)->Arg(0)->Arg(1)->ArgNames({"text"})->Unit(benchmark::kMillisecond);
 
 // The export of a list just opened: a forward walk over the query, every row written.
 void BM_Export(benchmark::State &state)
@@ -284,10 +284,17 @@ int main(int argc, char **argv)
         if (server && !TestBackend::usesServer())
             continue;
         const std::string on = server ? "/postgresql" : "/file";
-        benchmark::RegisterBenchmark(("BM_OpenQuery" + on).c_str(), BM_OpenQuery, server)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BM_OpenList" + on).c_str(), BM_OpenList, server)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BM_ResetAndRefresh" + on).c_str(), BM_ResetAndRefresh, server)
-            ->Unit(benchmark::kMillisecond);
+        auto add = [&](const std::string &name, auto &&...args) {
+            return benchmark::RegisterBenchmark((name + on).c_str(), args...)->Unit(benchmark::kMillisecond);
+        };
+        add("BM_OpenQuery", BM_OpenQuery, server);
+        add("BM_OpenList", BM_OpenList, server);
+        add("BM_ResetAndRefresh", BM_ResetAndRefresh, server);
+        add("BM_SearchFirstKeystroke", BM_SearchFirstKeystroke, server);
+        add("BM_SearchNextKeystroke", BM_SearchNextKeystroke, server);
+        add("BM_SearchScattered", BM_SearchScattered, server);
+        add("BM_SortByColumn/text:0", BM_SortByColumn, server, false);
+        add("BM_SortByColumn/text:1", BM_SortByColumn, server, true);
     }
     BenchGoals goals;
     for (bool server : {false, true}) {
@@ -297,9 +304,10 @@ int main(int argc, char **argv)
         // A list opens, and comes back after a save, with its first screenful.
         goals.cpuAtMost("BM_OpenList" + on, 100);
         goals.cpuAtMost("BM_ResetAndRefresh" + on, 100);
+        // The search box answers as the user types; a click on a title sorts at once.
+        goals.cpuAtMost("BM_SearchFirstKeystroke" + on, 50);
+        goals.cpuAtMost("BM_SearchNextKeystroke" + on, 25);
+        goals.cpuAtMost("BM_SortByColumn/text:1" + on, 100);
     }
-    goals.cpuAtMost("BM_SearchFirstKeystroke", 50);
-    goals.cpuAtMost("BM_SearchNextKeystroke", 25);
-    goals.cpuAtMost("BM_SortByColumn/text:1", 100);
     return goals.run(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include "payroll/core/PayslipEngine.h"
 #include "payroll/core/PayslipPrints.h"
 #include "reports/engine/core/PageModel.h"
+#include "reports/engine/core/PrintRegistry.h"
 
 #include <QFile>
 #include <QHash>
@@ -260,16 +261,13 @@ int print(TDM &dm, const AppHome &home, const QStringList &args)
         }
     }
     // The user's designed template when there is one, else the built-in one.
-    rpt::ReportTemplate t = PayslipPrints::Template(kind);
-    const QString userFile = home.reportDir() + QStringLiteral("/rpt") + PayslipPrints::ReportName(kind);
-    if (QFile::exists(userFile)) {
-        rpt::ReportTemplate designed;
-        QString error;
-        if (!rpt::loadTemplateFile(userFile, &designed, &error)) {
-            err() << userFile << ": " << error << "\n";
-            return 1;
-        }
-        t = designed;
+    rpt::ReportTemplate t;
+    QString why;
+    const QString name = QStringLiteral("rpt") + PayslipPrints::ReportName(kind);
+    if (!rpt::UserOrBuiltinTemplate(name, home.reportDir(), [kind] { return PayslipPrints::Template(kind); }, &t,
+                                    nullptr, &why)) {
+        err() << rpt::UserTemplateFile(home.reportDir(), name) << ": " << why << "\n";
+        return 1;
     }
     const rpt::Report report = PayslipPrints::MakeReport(dm, kind, t, q, recNo);
     QString error;

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -254,8 +255,9 @@ private Q_SLOTS:
         QTest::newRow("enter") << "enter" << "" << false << "رضا" << 4;
         QTest::newRow("keypad enter") << "keypad" << "" << false << "سارا" << 5;
         QTest::newRow("double click, searched") << "double" << "علی" << false << "علي" << 2;
-        QTest::newRow("enter, sorted by name") << "enter" << "" << true << "علی" << 1;
-        QTest::newRow("double click, sorted and searched") << "double" << "رضا" << true << "رضا" << 4;
+        // Sorted or searched, the query holds the rows in the order shown.
+        QTest::newRow("enter, sorted by name") << "enter" << "" << true << "علی" << 2;
+        QTest::newRow("double click, sorted and searched") << "double" << "رضا" << true << "رضا" << 2;
     }
 
     void activation()
@@ -515,6 +517,46 @@ private Q_SLOTS:
         QVERIFY(!frm.grid->locate(QStringLiteral("Code"), 999));
         QCOMPARE(frm.grid->currentRecNo(), 5);
         QCOMPARE(frm.query.recNo(), 5);
+    }
+
+    // A long list goes to its last row, and scrolls to its end, reading the page there alone;
+    // sorted and searched, the count says how many rows the search found of how many.
+    void aLongListReadsWhatItShows()
+    {
+        TestHome t;
+        makeTable(t.dm());
+        const QStringList suffixes = {"الف", "ب", "پ", "ت", "ث", "ج", "چ", "ح", "خ", "د"};
+        t.dm().transaction([&] {
+            for (int code = 106; code < 1606; ++code)
+                t.dm().exec("INSERT INTO GridPeople (Code, Name, LastName, Salary) VALUES (?, ?, ?, ?)",
+                            {code, code % 2 ? QStringLiteral("نیما") : QStringLiteral("ژاله"),
+                             QStringLiteral("کاظمی ") + suffixes.at(code % 10), code * 1000});
+        });
+        PeopleList frm(t.dm());
+        showActive(&frm);
+        QCOMPARE(frm.grid->view()->model()->rowCount(), 1505);
+
+        frm.grid->goLast();
+        QCOMPARE(frm.grid->currentRecNo(), 1505);
+        QCOMPARE(frm.query.asInteger("Code"), 1605);
+        frm.grid->view()->verticalScrollBar()->setValue(frm.grid->view()->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        QVERIFY2(frm.query.fetchedCount() <= 400, qPrintable(QString::number(frm.query.fetchedCount())));
+
+        // Sorted by code, descending: the first row is the last code, the current row stays.
+        const int code = frm.grid->model()->columnOf(QStringLiteral("Code"));
+        frm.grid->view()->sortByColumn(code, Qt::DescendingOrder);
+        QCOMPARE(frm.grid->view()->model()->index(0, code).data().toString(), QStringLiteral("1605"));
+        QCOMPARE(frm.query.asInteger("Code"), 1605);
+        QCOMPARE(frm.grid->currentRecNo(), 1);
+
+        frm.grid->setSearchText(QStringLiteral("كاظمي چ")); // Arabic yeh and kaf, folded
+        QCOMPARE(frm.grid->view()->model()->rowCount(), 150);
+        QCOMPARE(frm.grid->findChild<QLabel *>(QStringLiteral("dbgPeopleCount"))->text(),
+                 QStringLiteral("150 از 1505 ردیف"));
+        QCOMPARE(frm.grid->view()->model()->index(0, code).data().toString(), QStringLiteral("1596"));
+        frm.grid->goLast();
+        QCOMPARE(frm.query.asInteger("Code"), 106);
     }
 
     // The shared delete re-runs the list and only hands the focus to the grid: the grid takes

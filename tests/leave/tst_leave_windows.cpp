@@ -484,6 +484,8 @@ private slots:
         QVERIFY(page1.contains("علی رضایی")); // named by first and last name, without the code
         QVERIFY(page1.contains("04:00"));
         QVERIFY(page1.contains("مالی")); // the employee's unit
+        // An hourly leave counts no day: no day count is printed for it.
+        QCOMPARE(f.preview.reports.at(0).field(QStringLiteral("MemoDays")), QString());
         QCOMPARE(f.preview.shown.at(2).pages.at(0).heightMm, 297.0);
         QCOMPARE(f.count(), 0); // printing writes nothing
 

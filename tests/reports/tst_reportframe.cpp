@@ -448,11 +448,11 @@ void TestReportFrame::designedTemplateForTheRun()
     button(other.get(), "btnOk")->click();
     QCOMPARE(preview.reports.last().reportTemplate(), designed);
 
-    // After a restart the built-in template is back until the designer is opened, which then
-    // starts from the saved file.
+    // After a restart the saved file in Report/ prints, as the command line prints it, and
+    // the designer starts from it.
     DesignedTemplates::clear();
     button(w.get(), "sImage2")->click();
-    QCOMPARE(preview.reports.last().reportTemplate(), builtin);
+    QCOMPARE(preview.reports.last().reportTemplate(), designed);
     designer = frame->design();
     QCOMPARE(designer->reportTemplate(), designed);
     designer->close();
@@ -509,7 +509,10 @@ void TestReportFrame::damagedUserFileIsNotPrinted()
     designer->close();
     QTRY_VERIFY(!frame->designer());
     QVERIFY(dialogs.questions.isEmpty());   // nothing was changed
+    // Printing names the damaged file again and prints the built-in template.
     button(w.get(), "btnOk")->click();
+    QCOMPARE(messages.shown.size(), 2);
+    QVERIFY(messages.lastText().contains(QDir::toNativeSeparators(frame->userTemplatePath())));
     QCOMPARE(preview.count(), 1);
     QCOMPARE(preview.reports.first().reportTemplate(), builtin);
     // The damaged file is left for the user to mend.

@@ -1,7 +1,8 @@
 // The report windows of leave and missions, the overall, financial, personnel and attendance
 // reports as a user drives them: captions, searches with their messages, grids and totals, the
 // refusal of an empty print, the prints with their named fields, the personnel report's six
-// layouts, and the person search handing its choice back to the box.
+// layouts, the person search handing its choice back to the box, and the user's template in
+// the home's Report/ folder printed and designed in place of the built-in one.
 #include "attendance/ui/AttendanceReportWindow.h"
 #include "calendar/ui/SolarDateEdit.h"
 #include "finance/FinanceFixture.h"
@@ -9,6 +10,7 @@
 #include "leave/LeaveTestSupport.h"
 #include "leave/ui/AbsenceReportWindows.h"
 #include "personnel/ui/ReportPersonalWindow.h"
+#include "reports/engine/core/PrintRegistry.h"
 #include "reports/engine/ui/DesignerWindow.h"
 #include "reports/engine/ui/PreviewPort.h"
 #include "reports/engine/ui/ReportDialogs.h"
@@ -21,6 +23,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -360,6 +363,50 @@ private Q_SLOTS:
         w.printLayout(TPersonnelPrint::List1);
         QVERIFY(pageHolds(preview.shown.last(), QStringLiteral("((لیست کارمندان))")));
         DesignedTemplates::clear();
+    }
+
+    // A template of the user's in the home's Report/ folder is what the window prints and
+    // what its design menu opens, found as `rostival-cli print` finds it.
+    void userTemplateOfTheHome()
+    {
+        TestHome home;
+        TDM &dm = home.dm();
+        World world(dm);
+        addAttendance(dm, 1001, world.period, world.shift, QStringLiteral("1403/01/05"));
+        rpt::RecordingPreview preview;
+        rpt::RecordingReportDialogs dialogs;
+        TfrmAttendanceReport w(dm);
+        showActive(&w);
+        w.btnOk->click();
+        QVERIFY(pageHolds(preview.shown.last(), QStringLiteral("((گزارش حضور و غیاب کارمندان))")));
+
+        rpt::ReportTemplate mine = AttendanceReportTemplate();
+        const QString ownTitle = QStringLiteral("((تردد کارکنان شعبه))");
+        for (rpt::Band &b : mine.bands)
+            for (rpt::ReportObject &o : b.objects)
+                if (o.name == u"MemoTitle")
+                    o.text = ownTitle;
+        const QString file = rpt::UserTemplateFile(home.dir() + QStringLiteral("/Report"),
+                                                   QStringLiteral("rpt") + AttendanceReportData::ReportName);
+        QCOMPARE(UserTemplatePath(AttendanceReportData::ReportName), file);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QVERIFY(rpt::saveTemplateFile(file, mine));
+
+        w.btnOk->click();
+        QCOMPARE(preview.count(), 2);
+        QCOMPARE(preview.reports.last().reportTemplate(), mine);
+        QVERIFY(pageHolds(preview.shown.last(), ownTitle));
+        QVERIFY(!pageHolds(preview.shown.last(), QStringLiteral("((گزارش حضور و غیاب کارمندان))")));
+
+        w.frame()->designAction()->trigger();
+        rpt::TfrmReportDesigner *designer = w.frame()->designer();
+        QVERIFY(designer);
+        QCOMPARE(designer->userFile(), file);
+        QCOMPARE(designer->reportTemplate(), mine);
+        designer->close();
+        QTRY_VERIFY(!w.frame()->designer());
+        DesignedTemplates::clear();
+        QVERIFY(QFile::remove(file));
     }
 
     // The person search hands its choice back to the employee box; an employee without

@@ -3,6 +3,7 @@
 // two classes; each engine (the encrypted file, the office server) is one implementation.
 // Nothing outside the data module includes this header.
 #include "app/core/DatabaseSettings.h"
+#include "app/core/GridText.h"
 #include "app/core/Schema.h"
 #include "common/Errors.h"
 
@@ -73,6 +74,20 @@ public:
     virtual QString createSessionTableSql(const TableDef &table) const = 0;
     // "a IS b" where null equals null.
     virtual QString nullSafeEqual(const QString &left, const QString &right) const = 0;
+
+    // A list searched and sorted by the engine (TQuery's grid shape), over the columns of its
+    // rows named `column` (quoted already). The condition that every one of `words` (folded)
+    // stands in one of `columns` as the list shows it; the expression a list orders `column` by
+    // (empty values null), as the grid's models do in memory.
+    virtual QString gridSearchCondition(const QVector<QPair<QString, TColumnKind>> &columns,
+                                        const QStringList &words) const = 0;
+    virtual QString gridSortKey(const QString &column, TColumnKind kind) const = 0;
+    // `sql` (a SELECT whose rows may be read apart) with the rows where `condition` holds
+    // (every row when empty), ordered by `orderKey` when one is given: empty values first
+    // (last when `descending`), ties in the order `sql` gives. Both name the columns of the
+    // rows as "rostival_grid.<column>".
+    virtual QString gridShapedSql(const QString &sql, const QString &condition, const QString &orderKey,
+                                  bool descending) const = 0;
 
     // The schema version the database carries (0 for none).
     virtual int schemaVersion() = 0;

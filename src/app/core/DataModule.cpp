@@ -41,15 +41,26 @@ QString normaliseSql(const QString &sql)
 
 // Rows a paged query reads on open: a few screenfuls.
 const int kFirstPage = 200;
+// Rows read around a row far past those held (a jump to the end), and how many such rows are
+// kept before the oldest are let go.
+const int kFarPage = 200;
+const int kFarRowsKept = 20000;
 
-// "SELECT COUNT(*) FROM (<sql>)" for a SELECT whose pages may be read apart, its own
-// trailing ORDER BY left out (it changes no count); empty for statements that limit their
-// own rows or are no plain SELECT, which are read whole.
-QString countSqlOf(const QString &sql)
+// A SELECT whose pages may be read apart, without trailing semicolons.
+QString pageableText(const QString &sql)
 {
     QString text = sql.trimmed();
     while (text.endsWith(QLatin1Char(';')))
         text.chop(1);
+    return text;
+}
+
+// The text a paged SELECT is counted by ("SELECT COUNT(*) FROM (<body>)"): the SELECT without
+// its own trailing ORDER BY (it changes no count); empty for statements that limit their own
+// rows or are no plain SELECT, which are read whole.
+QString countBodyOf(const QString &sql)
+{
+    QString text = pageableText(sql);
     static const QRegularExpression select(QStringLiteral(R"(^\(*\s*SELECT\b)"), QRegularExpression::CaseInsensitiveOption);
     if (!select.match(text).hasMatch())
         return {};
@@ -90,8 +101,16 @@ QString countSqlOf(const QString &sql)
         if (!order.contains(QLatin1Char('?')) && !order.contains(QLatin1Char(':')))
             text.truncate(orderAt);
     }
-    return QStringLiteral("SELECT COUNT(*) FROM (%1) counted_rows").arg(text);
+    return text;
 }
+
+QString countSqlOf(const QString &body)
+{
+    return QStringLiteral("SELECT COUNT(*) FROM (%1) counted_rows").arg(body);
+}
+
+// Helper columns a shaped query adds after the query's own.
+bool isShapeColumn(const QString &name) { return name.startsWith(QLatin1String("rostival_grid"), Qt::CaseInsensitive); }
 
 // The table of a "SELECT * FROM T [WHERE ...] [ORDER BY ...]" query, which may be edited.
 QString editableTableOf(const QString &sql)
@@ -253,6 +272,7 @@ void TQuery::close()
     m_fields.clear();
     m_fieldIndex.clear();
     m_rows.clear();
+    m_far.clear();
     m_total = 0;
     m_complete = true;
     m_pos = 0;
@@ -272,38 +292,48 @@ void TQuery::open()
     close();
     const QString sql = normaliseSql(m_sql);
     const QString table = editableTableOf(sql);
-    m_openedSql = sql;
+    const QString body = m_paged ? countBodyOf(sql) : QString();
 
-    const QString countSql = m_paged ? countSqlOf(sql) : QString();
-    try {
-        if (countSql.isEmpty()) {
-            m_total = std::numeric_limits<int>::max();
-            readRows(0, std::numeric_limits<int>::max(), true);
-            m_total = int(m_rows.size());
-            m_complete = true;
-        } else {
-            // The first page, and the count of the rest only when there is a rest.
-            m_total = kFirstPage + 1;
-            m_complete = false;
-            if (!readRows(0, kFirstPage, true)) {
-                m_total = int(m_rows.size());
-                m_complete = true;
-            } else {
-                auto count = m_dm.prepare(countSql, m_named, m_positional);
-                m_total = count->step() ? int(count->value(0).toLongLong()) : 0;
-                if (m_total <= m_rows.size()) {
-                    m_total = int(m_rows.size());
-                    m_complete = true;
-                }
-            }
+    m_shaped = false;
+    m_countSql = body.isEmpty() ? QString() : countSqlOf(body);
+    m_unsearched = -1;
+    if (!body.isEmpty() && !m_shape.isEmpty()) {
+        const DbConnection &c = m_dm.connection();
+        auto column = [&c](const QString &field) { return QStringLiteral("rostival_grid.") + c.quoteName(field); };
+        QString condition;
+        if (!m_shape.words.isEmpty()) {
+            QVector<QPair<QString, TColumnKind>> searched;
+            for (const auto &[field, kind] : m_shape.searched)
+                searched.push_back({column(field), kind});
+            condition = c.gridSearchCondition(searched, m_shape.words);
         }
-    } catch (const EDatabaseError &e) {
-        m_fields.clear();
-        m_fieldIndex.clear();
-        m_rows.clear();
-        m_total = 0;
-        m_complete = true;
-        m_dm.rethrow(e);
+        const QString key = m_shape.sortField.isEmpty() ? QString() : c.gridSortKey(column(m_shape.sortField), m_shape.sortKind);
+        m_openedSql = c.gridShapedSql(pageableText(sql), condition, key, m_shape.descending);
+        try {
+            readFirstRows(condition.isEmpty() ? countSqlOf(body)
+                                              : QStringLiteral("SELECT COUNT(*) FROM (%1) rostival_grid WHERE %2")
+                                                    .arg(body, condition));
+            m_shaped = true;
+        } catch (const EDatabaseError &) {
+            // The text cannot take the shape (a column it lacks, two of one name): its rows
+            // as it gives them.
+            m_fields.clear();
+            m_fieldIndex.clear();
+            m_rows.clear();
+        }
+    }
+    if (!m_shaped) {
+        m_openedSql = sql;
+        try {
+            readFirstRows(body.isEmpty() ? QString() : countSqlOf(body));
+        } catch (const EDatabaseError &e) {
+            m_fields.clear();
+            m_fieldIndex.clear();
+            m_rows.clear();
+            m_total = 0;
+            m_complete = true;
+            m_dm.rethrow(e);
+        }
     }
 
     if (!table.isEmpty()) {
@@ -328,11 +358,53 @@ void TQuery::open()
     m_eof = m_total == 0;
 }
 
+int TQuery::unsearchedCount() const
+{
+    if (!m_shaped || m_shape.words.isEmpty() || m_countSql.isEmpty())
+        return m_total;
+    if (m_unsearched < 0) {
+        try {
+            auto count = m_dm.prepare(m_countSql, m_named, m_positional);
+            m_unsearched = count->step() ? int(count->value(0).toLongLong()) : 0;
+        } catch (const EDatabaseError &e) {
+            m_dm.rethrow(e);
+        }
+    }
+    return m_unsearched;
+}
+
+void TQuery::readFirstRows(const QString &countSql)
+{
+    if (countSql.isEmpty()) {
+        m_total = std::numeric_limits<int>::max();
+        readRows(0, std::numeric_limits<int>::max(), true);
+        m_total = int(m_rows.size());
+        m_complete = true;
+        return;
+    }
+    // The first page, and the count of the rest only when there is a rest.
+    m_total = kFirstPage + 1;
+    m_complete = false;
+    if (!readRows(0, kFirstPage, true)) {
+        m_total = int(m_rows.size());
+        m_complete = true;
+        return;
+    }
+    auto count = m_dm.prepare(countSql, m_named, m_positional);
+    m_total = count->step() ? int(count->value(0).toLongLong()) : 0;
+    if (m_total <= m_rows.size()) {
+        m_total = int(m_rows.size());
+        m_complete = true;
+    }
+}
+
 void TQuery::describe(const DbStatement &stmt)
 {
     const int columns = stmt.columnCount();
     for (int c = 0; c < columns; ++c) {
         const QString name = stmt.columnName(c);
+        if (isShapeColumn(name))
+            continue; // added by the shape, after the query's own
         // A join may return two columns of one name: the second is reached as name_1.
         QString unique = name;
         for (int n = 1; m_fieldIndex.contains(unique.toLower()); ++n)
@@ -344,7 +416,12 @@ void TQuery::describe(const DbStatement &stmt)
 
 bool TQuery::readRows(int skip, int until, bool describeFields)
 {
-    auto stmt = m_dm.prepare(m_openedSql, m_named, m_positional, m_paged);
+    // A first page asks for one row more than it keeps, which tells whether more follow and
+    // lets the engine stop there (a sorted list keeps only the first rows of its sort).
+    const bool page = until < std::numeric_limits<int>::max();
+    const QString sql = page ? QStringLiteral("%1 LIMIT %2").arg(pageableText(m_openedSql)).arg(skip + until + 1)
+                             : m_openedSql;
+    auto stmt = m_dm.prepare(sql, m_named, m_positional, m_paged && !page);
     bool more = stmt->step();
     if (describeFields)
         describe(*stmt);
@@ -361,6 +438,24 @@ bool TQuery::readRows(int skip, int until, bool describeFields)
     return more;
 }
 
+bool TQuery::readRange(int from, int count, const std::function<void(int, QVector<QVariant> &&)> &keep) const
+{
+    // One more than asked tells whether more follow.
+    const QString sql = QStringLiteral("%1 LIMIT %2 OFFSET %3").arg(pageableText(m_openedSql)).arg(count + 1).arg(from);
+    auto stmt = m_dm.prepare(sql, m_named, m_positional, count > kFarPage);
+    const int columns = int(m_fields.size());
+    for (int read = 0; stmt->step(); ++read) {
+        if (read == count)
+            return true;
+        QVector<QVariant> row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.push_back(stmt->value(c));
+        keep(from + read, std::move(row));
+    }
+    return false;
+}
+
 void TQuery::fetchUpTo(int rows) const
 {
     if (m_complete || rows <= m_rows.size())
@@ -370,7 +465,7 @@ void TQuery::fetchUpTo(int rows) const
     bool more = false;
     try {
         // Reading further rows changes no observable state but what is cached.
-        more = const_cast<TQuery *>(this)->readRows(held, until, false);
+        more = readRange(held, until - held, [this](int, QVector<QVariant> &&row) { m_rows.push_back(std::move(row)); });
     } catch (const EDatabaseError &e) {
         m_dm.rethrow(e);
     }
@@ -381,6 +476,58 @@ void TQuery::fetchUpTo(int rows) const
     } else if (m_rows.size() >= m_total) {
         m_complete = true;
     }
+    // Rows read ahead are among the first rows now.
+    if (m_complete)
+        m_far.clear();
+    for (auto it = m_far.begin(); it != m_far.end();)
+        it = it.key() < m_rows.size() ? m_far.erase(it) : std::next(it);
+}
+
+void TQuery::readFarPage(int index) const
+{
+    const int from = qMax(int(m_rows.size()), index - index % kFarPage);
+    const int count = qMin(kFarPage, m_total - from);
+    if (m_far.size() + count > kFarRowsKept)
+        m_far.clear();
+    int read = 0;
+    try {
+        readRange(from, count, [&](int at, QVector<QVariant> &&row) {
+            m_far.insert(at, std::move(row));
+            ++read;
+        });
+    } catch (const EDatabaseError &e) {
+        m_dm.rethrow(e);
+    }
+    if (read < count) {
+        // Fewer rows than counted: some were deleted meanwhile. A walk from the first rows
+        // settles the count.
+        m_far.clear();
+        fetchUpTo(m_total);
+    }
+}
+
+const QVector<QVariant> &TQuery::rowAt(int index) const
+{
+    static const QVector<QVariant> none;
+    if (index < 0 || index >= m_total)
+        return none;
+    if (index < m_rows.size())
+        return m_rows.at(index);
+    if (m_complete)
+        return none;
+    // Close to the rows held: they grow to it. Far past them: the page around it alone.
+    if (index < 2 * m_rows.size() + kFarPage) {
+        fetchUpTo(index + 1);
+        return index < m_rows.size() ? m_rows.at(index) : none;
+    }
+    auto found = m_far.constFind(index);
+    if (found == m_far.cend()) {
+        readFarPage(index);
+        if (index < m_rows.size())
+            return m_rows.at(index);
+        found = m_far.constFind(index);
+    }
+    return found == m_far.cend() ? none : found.value();
 }
 
 int TQuery::execSql()
@@ -416,8 +563,7 @@ void TQuery::first()
 void TQuery::next()
 {
     requireOpen("Next");
-    fetchUpTo(m_pos + 2);
-    if (m_pos + 1 < m_rows.size()) {
+    if (!rowAt(m_pos + 1).isEmpty()) {
         ++m_pos;
         m_bof = false;
     } else {
@@ -439,10 +585,11 @@ void TQuery::prior()
 void TQuery::last()
 {
     requireOpen("Last");
-    fetchAll();
-    m_pos = m_rows.isEmpty() ? 0 : int(m_rows.size()) - 1;
+    if (m_total > 0)
+        rowAt(m_total - 1); // the last page alone
+    m_pos = qMax(0, m_total - 1);
     m_eof = true;
-    m_bof = m_rows.isEmpty();
+    m_bof = m_total == 0;
 }
 
 bool TQuery::moveTo(int recNo)
@@ -450,8 +597,7 @@ bool TQuery::moveTo(int recNo)
     requireOpen("RecNo");
     if (recNo < 1 || recNo > m_total)
         return false;
-    fetchUpTo(recNo);
-    if (recNo > m_rows.size())
+    if (rowAt(recNo - 1).isEmpty())
         return false;
     m_pos = recNo - 1;
     m_eof = m_bof = false;
@@ -479,9 +625,8 @@ QVariant TQuery::value(int column) const
         throw EDatabaseError(QStringLiteral("Column %1 out of range").arg(column));
     if (m_state == State::Insert || m_state == State::Edit)
         return m_buffer.at(column);
-    if (m_rows.isEmpty())
-        return QVariant();
-    return m_rows.at(m_pos).at(column);
+    const QVector<QVariant> &row = rowAt(m_pos);
+    return column < row.size() ? row.at(column) : QVariant();
 }
 
 QVariant TQuery::value(const QString &field) const { return value(checkedField(field)); }
@@ -490,10 +635,8 @@ QVariant TQuery::valueAt(int recNo, int column) const
 {
     if (recNo < 1 || recNo > m_total || column < 0 || column >= m_fields.size())
         return QVariant();
-    fetchUpTo(recNo);
-    if (recNo > m_rows.size())
-        return QVariant();
-    return m_rows.at(recNo - 1).at(column);
+    const QVector<QVariant> &row = rowAt(recNo - 1);
+    return column < row.size() ? row.at(column) : QVariant();
 }
 
 bool TQuery::isNull(const QString &field) const

@@ -3,6 +3,7 @@
 // server), the shared scratch query Qry1, the static result sets every window reads
 // through, the forward-only walk and the bulk insert for volume work, and transactions.
 #include "app/core/DatabaseSettings.h"
+#include "app/core/GridText.h"
 #include "common/Errors.h"
 
 #include <QObject>
@@ -51,6 +52,21 @@ Q_SIGNALS:
     void changed();
 };
 
+// How a list wants the rows of its query: only those in which every word of its search
+// stands in one of the searched columns as the list shows them (folded as the search box
+// folds), ordered by one column as the list orders it, ties in the query's own order. The
+// database does it, so a searched or sorted list still reads only the rows it shows.
+struct TGridShape {
+    QVector<QPair<QString, TColumnKind>> searched; // fields of the query and how they show
+    QStringList words;                             // folded words; none: every row
+    QString sortField;                             // empty: the query's own order
+    TColumnKind sortKind = TColumnKind::Text;
+    bool descending = false;
+
+    bool isEmpty() const { return words.isEmpty() && sortField.isEmpty(); }
+    bool operator==(const TGridShape &other) const = default;
+};
+
 // A static, client-side result set (the row count is known as soon as it is open) with
 // first/next/move-to-row navigation, typed column access by name, and append / edit /
 // delete of rows when it selects all columns of one table ("SELECT * FROM T ..."); rows are
@@ -58,9 +74,10 @@ Q_SIGNALS:
 //
 // A paged query (setPaged, what a list grid makes of the query it shows) reads only its
 // first rows on open and counts the rest with COUNT(*); the following rows are read when
-// something moves to or reads them, in growing pages, each a fresh forward walk that skips
-// the rows already held (no statement stays open between pages, so the file is never kept
-// locked). Appending, editing or deleting reads the rest first. A paged query sees rows as
+// something moves to or reads them, in growing pages, each a fresh statement that has the
+// engine skip the rows already held (no statement stays open between pages, so the file is
+// never kept locked). A row far past those held (the last one) is read with the page around
+// it alone. Appending, editing or deleting reads the rest first. A paged query sees rows as
 // they stand when each page is read: re-open it after changing what it selects.
 class TQuery {
 public:
@@ -85,9 +102,19 @@ public:
     void setPaged(bool paged) { m_paged = paged; }
     bool isPaged() const { return m_paged; }
     // Rows read from the database so far (all of them unless paged).
-    int fetchedCount() const { return int(m_rows.size()); }
+    int fetchedCount() const { return int(m_rows.size() + m_far.size()); }
     // Reads every row not read yet, in one walk (for passes over all rows).
     void fetchAll() const { fetchUpTo(m_total); }
+    // The list's search and order, applied by open() to a paged query whose text can be read
+    // in pages (see TGridShape); kept across setSql. The count is of the rows searched.
+    void setShape(const TGridShape &shape) { m_shape = shape; }
+    const TGridShape &shape() const { return m_shape; }
+    // Whether the rows held were searched and ordered by the shape: false when the query
+    // was opened without one, is read whole, or its text could not take it (a column it
+    // lacks), when the rows are as the text gives them.
+    bool isShaped() const { return m_shaped; }
+    // Rows of the query without the shape's search (its count when there is none).
+    int unsearchedCount() const;
 
     // Runs the SELECT and keeps all its rows; positions on the first row.
     void open();
@@ -159,9 +186,18 @@ private:
     void removeCurrentRow();
     // Reads rows until `rows` are held (or all are); a page at least as large as those held.
     void fetchUpTo(int rows) const;
+    // Rows [from, from + count) of the opened text, each passed to `keep` with its index;
+    // true when more follow.
+    bool readRange(int from, int count, const std::function<void(int, QVector<QVariant> &&)> &keep) const;
+    // The page around row `index`, far past the rows held.
+    void readFarPage(int index) const;
+    // Row `index` (0-based), read when it is not held yet; empty when there is none.
+    const QVector<QVariant> &rowAt(int index) const;
     // One walk of the opened text: skips `skip` rows, keeps rows until `until` are held;
     // true when more rows follow.
     bool readRows(int skip, int until, bool describeFields);
+    // Reads the first rows of the opened text (all of them without `countSql`) and the count.
+    void readFirstRows(const QString &countSql);
     void describe(const DbStatement &stmt);
 
     TDM &m_dm;
@@ -175,9 +211,14 @@ private:
     QStringList m_fields;                 // visible columns
     QHash<QString, int> m_fieldIndex;     // lower-case name -> column
     mutable QVector<QVector<QVariant>> m_rows; // visible values, the first rows when paged
+    mutable QHash<int, QVector<QVariant>> m_far; // rows read far past those, by index
     mutable int m_total = 0;              // rows of the result (COUNT(*) when paged)
     mutable bool m_complete = true;       // every row is held
     bool m_paged = false;
+    TGridShape m_shape;
+    bool m_shaped = false;
+    QString m_countSql;                   // counts the rows without the search
+    mutable int m_unsearched = -1;        // that count, once asked
     QString m_openedSql;                  // the text run by open()
     int m_pos = 0;
     bool m_eof = true;

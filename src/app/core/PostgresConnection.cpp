@@ -7,8 +7,10 @@
 #include "app/core/Connection.h"
 #include "app/core/EngineConnections.h"
 #include "common/Errors.h"
+#include "common/TextFold.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QMap>
 #include <QSet>
 
@@ -215,6 +217,97 @@ QVariant decode(const PGresult *result, int row, int column)
     default:
         return QVariant(QString::fromUtf8(text, length));
     }
+}
+
+// -- a list searched and sorted by the server: the grid's display, folding and order in SQL ----
+
+// SearchFold in SQL: case, yeh and kaf, digits, line breaks; tatweel, vowel marks and
+// zero-width non-joiners dropped.
+QString foldSql(const QString &text)
+{
+    static const QString fromTo = [] {
+        QString from = QString::fromUtf8("يىك۰۱۲۳۴۵۶۷۸۹٠١٢٣٤٥٦٧٨٩") + QStringLiteral("\t\n\r");
+        QString to = QString::fromUtf8("ییک") + QStringLiteral("0123456789") + QStringLiteral("0123456789")
+            + QStringLiteral("   ");
+        from += QChar(0x0640);
+        for (char16_t c = 0x064B; c <= 0x065F; ++c)
+            from += QChar(c);
+        from += QChar(0x0670);
+        from += QChar(0x200C);
+        return QStringLiteral("'%1', '%2'").arg(from, to);
+    }();
+    return QStringLiteral("translate(lower(%1), %2)").arg(text, fromTo);
+}
+
+const QString kNumberPattern = QStringLiteral("'^[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?$'");
+
+// The value as text, as the grid shows a value of that kind.
+QString truthSql(const QString &asText)
+{
+    return QStringLiteral("CASE WHEN lower(trim(%1)) IN ('true', 'yes') THEN true WHEN trim(%1) ~ %2 "
+                          "THEN trim(%1)::float8 <> 0 ELSE false END").arg(asText, kNumberPattern);
+}
+
+QString decimalSql(const QString &column, bool grouped)
+{
+    const QString pattern = grouped ? QStringLiteral("FM999,999,999,999,999,990.99")
+                                    : QStringLiteral("FM999999999999999990.99");
+    return QStringLiteral("rtrim(to_char(round((%1)::numeric, 2), '%2'), '.')").arg(column, pattern);
+}
+
+QString shownSql(const QString &column, TColumnKind kind)
+{
+    const QString asText = QStringLiteral("(%1)::text").arg(column);
+    switch (kind) {
+    case TColumnKind::Text:
+    case TColumnKind::Integer:
+        return asText;
+    case TColumnKind::Number:
+        return decimalSql(column, false);
+    case TColumnKind::Money:
+        return decimalSql(column, true);
+    case TColumnKind::Date:
+        return QStringLiteral("CASE WHEN %1 ~ '^[1-9][0-9]{7}$' THEN substr(%1, 1, 4) || '/' || substr(%1, 5, 2) "
+                              "|| '/' || substr(%1, 7, 2) ELSE %1 END").arg(asText);
+    case TColumnKind::YesNo:
+        return QStringLiteral("CASE WHEN %1 THEN '%2' ELSE '' END").arg(truthSql(asText), QStringLiteral("\u2713"));
+    }
+    return asText;
+}
+
+// A pattern (for ~*) that finds in a text what finding the folded `word` in the folded text
+// finds: each letter of the word also in the forms that fold to it, and the marks the folding
+// drops allowed between the letters.
+QString foldedPattern(const QString &word)
+{
+    static const QString dropped = QStringLiteral("[\u0640\u064B-\u065F\u0670\u200C]*");
+    static const QString special = QStringLiteral("\\^$.|?*+()[]{}");
+    QString pattern;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const QChar c = word.at(i);
+        if (i > 0)
+            pattern += dropped;
+        const int digit = DigitValue(c);
+        if (digit >= 0)
+            pattern += QStringLiteral("[%1%2%3]").arg(QChar(u'0' + digit), QChar(char16_t(0x06F0 + digit)),
+                                                      QChar(char16_t(0x0660 + digit)));
+        else if (c.unicode() == 0x06CC)
+            pattern += QStringLiteral("[\u06CC\u064A\u0649]");
+        else if (c.unicode() == 0x06A9)
+            pattern += QStringLiteral("[\u06A9\u0643]");
+        else if (special.contains(c))
+            pattern += QLatin1Char('\\') + c;
+        else
+            pattern += c;
+    }
+    return pattern;
+}
+
+QString textLiteral(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
 }
 
 class PostgresConnection;
@@ -626,6 +719,81 @@ public:
 
     QString quoteName(const QString &name) const override { return serverName(name); }
 
+    QString gridSearchCondition(const QVector<QPair<QString, TColumnKind>> &columns,
+                                const QStringList &words) const override
+    {
+        // Each word in one of the columns; the columns of numbers (typed so on the server) are
+        // looked at only for a word that could stand in a number's text.
+        static const QRegularExpression numberText(QStringLiteral("^[0-9,.+/e\u2713-]+$"));
+        QStringList conditions;
+        for (const QString &word : words) {
+            const bool numeric = numberText.match(word).hasMatch();
+            const QString literal = textLiteral(word);
+            QStringList any;
+            for (const auto &[column, kind] : columns) {
+                const bool number = kind == TColumnKind::Money || kind == TColumnKind::Number || kind == TColumnKind::YesNo;
+                if (number && !numeric)
+                    continue;
+                // Text as stored: a pattern of the word's folded forms, so the server folds
+                // nothing row by row.
+                if (kind == TColumnKind::Text)
+                    any << QStringLiteral("(%1)::text ~* %2").arg(column, textLiteral(foldedPattern(word)));
+                else
+                    any << QStringLiteral("strpos(%1, %2) > 0").arg(foldSql(shownSql(column, kind)), literal);
+                // Money and numbers also as plain digits.
+                if (kind == TColumnKind::Money || kind == TColumnKind::Number)
+                    any << QStringLiteral("strpos(CASE WHEN (%1)::numeric = trunc((%1)::numeric) "
+                                          "THEN trunc((%1)::numeric)::text "
+                                          "ELSE to_char(round((%1)::numeric, 2), 'FM999999999999999990.00') END, %2) > 0")
+                               .arg(column, literal);
+            }
+            conditions << (any.isEmpty() ? QStringLiteral("false") : QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+        }
+        return conditions.isEmpty() ? QStringLiteral("true") : conditions.join(QStringLiteral(" AND "));
+    }
+
+    QString gridSortKey(const QString &column, TColumnKind kind) const override
+    {
+        const QString asText = QStringLiteral("(%1)::text").arg(column);
+        if (kind == TColumnKind::YesNo)
+            return QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(truthSql(asText));
+        if (IsNumericGridKind(kind))
+            return QStringLiteral("CASE WHEN %1 = 'true' THEN 1 WHEN %1 = 'false' THEN 0 WHEN trim(%1) ~ %2 "
+                                  "THEN trim(%1)::float8 END").arg(asText, kNumberPattern);
+        const QString key = foldSql(QStringLiteral("NULLIF(%1, '')").arg(shownSql(column, kind)));
+        return m_gridCollation ? QStringLiteral("(%1) COLLATE rostival_fa").arg(key) : key;
+    }
+
+    QString gridShapedSql(const QString &sql, const QString &condition, const QString &orderKey,
+                          bool descending) const override
+    {
+        const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
+        if (orderKey.isEmpty())
+            return QStringLiteral("SELECT * FROM (%1) rostival_grid%2").arg(sql, where);
+        // A subquery with its own ORDER BY is sorted before it is numbered.
+        return QStringLiteral("SELECT * FROM (SELECT rostival_grid.*, ROW_NUMBER() OVER () AS rostival_grid_rn "
+                              "FROM (%1) rostival_grid%2) rostival_grid ORDER BY %3 %4, rostival_grid_rn")
+            .arg(sql, where, orderKey,
+                 descending ? QStringLiteral("DESC NULLS LAST") : QStringLiteral("ASC NULLS FIRST"));
+    }
+
+    // The Persian order of the lists: the server's ICU collation for Persian, digits as
+    // numbers, letter case ignored, as the program's own collation does on the file.
+    void prepareGridCollation()
+    {
+        PGresult *created = PQexec(m_conn, "CREATE COLLATION IF NOT EXISTS rostival_fa (provider = icu, "
+                                           "locale = 'fa-IR-u-kk-kn-ks-level2', deterministic = false)");
+        m_gridCollation = PQresultStatus(created) == PGRES_COMMAND_OK;
+        PQclear(created);
+        if (!m_gridCollation) {
+            // Made by another user of the database, or no right to make it.
+            PGresult *found = PQexec(m_conn, "SELECT 1 FROM pg_collation WHERE collname = 'rostival_fa' "
+                                             "AND pg_collation_is_visible(oid)");
+            m_gridCollation = PQresultStatus(found) == PGRES_TUPLES_OK && PQntuples(found) > 0;
+            PQclear(found);
+        }
+    }
+
     static QString declaredType(const ColumnDef &c)
     {
         switch (c.type) {
@@ -729,6 +897,7 @@ public:
 private:
     PGconn *m_conn;
     int m_serial = 0;
+    bool m_gridCollation = false;
 };
 
 } // namespace
@@ -769,5 +938,7 @@ std::unique_ptr<DbConnection> OpenPostgres(const DatabaseSettings &settings, boo
         throw EDatabaseError(QStringLiteral("Cannot connect to %1: %2").arg(settings.describe(), reason));
     }
     PQclear(PQexec(conn, "SET client_min_messages = warning"));
-    return std::make_unique<PostgresConnection>(conn);
+    auto connection = std::make_unique<PostgresConnection>(conn);
+    connection->prepareGridCollation();
+    return connection;
 }

@@ -1,6 +1,5 @@
 #include "app/core/QueryTableModel.h"
 
-#include <QCollator>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -42,89 +41,6 @@ private:
 
 bool isNullValue(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
-// The number a value stands for: numeric types, and text that is a number in C notation.
-bool numberOf(const QVariant &v, double *number)
-{
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool:
-        *number = double(v.toLongLong());
-        return true;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        *number = v.toDouble();
-        return std::isfinite(*number);
-    case QMetaType::QString: {
-        bool ok = false;
-        *number = v.toString().trimmed().toDouble(&ok);
-        return ok && std::isfinite(*number);
-    }
-    default:
-        return false;
-    }
-}
-
-bool isIntegral(double d) { return std::abs(d) < 9.0e15 && d == std::floor(d); }
-
-QString groupDigits(qlonglong n)
-{
-    QString digits = QString::number(n < 0 ? -n : n);
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, QLatin1Char(','));
-    return n < 0 ? QLatin1Char('-') + digits : digits;
-}
-
-// At most two decimals, trailing zeros dropped; grouped thousands when `grouped`.
-QString formatDecimal(double d, bool grouped)
-{
-    const double rounded = std::round(d * 100.0) / 100.0;
-    if (std::abs(rounded) >= 9.0e15)
-        return QString::number(rounded, 'f', 0);
-    const qlonglong whole = qlonglong(std::trunc(rounded));
-    QString text = grouped ? groupDigits(whole) : QString::number(whole);
-    const int cents = int(std::llround(std::abs(rounded - double(whole)) * 100.0));
-    if (cents != 0) {
-        if (whole == 0 && rounded < 0)
-            text = QLatin1Char('-') + text;
-        QString fraction = QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
-        if (fraction.endsWith(QLatin1Char('0')))
-            fraction.chop(1);
-        text += QLatin1Char('.') + fraction;
-    }
-    return text;
-}
-
-bool truthOf(const QVariant &v)
-{
-    if (isNullValue(v))
-        return false;
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString().trimmed();
-        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-            || s.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    double d = 0;
-    return numberOf(v, &d) && d != 0.0;
-}
-
-QString plainText(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        return v.toString();
-    case QMetaType::Double:
-        return QString::number(v.toDouble(), 'g', 15);
-    case QMetaType::QByteArray: // pictures and other bytes have no text
-        return QString();
-    default:
-        return v.toString();
-    }
-}
-
 bool sameValue(const QVariant &a, const QVariant &b)
 {
     if (isNullValue(a) || isNullValue(b))
@@ -133,31 +49,11 @@ bool sameValue(const QVariant &a, const QVariant &b)
     const bool bText = b.typeId() == QMetaType::QString;
     if (aText && bText)
         return a.toString() == b.toString();
+    // Numbers compare as numbers, whatever type holds them.
     double x = 0, y = 0;
-    if (numberOf(a, &x) && numberOf(b, &y))
+    if (GridSortNumber(a, TColumnKind::Number, &x) && GridSortNumber(b, TColumnKind::Number, &y))
         return x == y;
-    return plainText(a) == plainText(b);
-}
-
-bool isNumericKind(TColumnKind kind)
-{
-    return kind == TColumnKind::Integer || kind == TColumnKind::Number || kind == TColumnKind::Money
-        || kind == TColumnKind::YesNo;
-}
-
-const QChar kColumnSeparator(0x1F); // never in folded text
-
-// The folded searchable text of one cell, then a separator: money and numbers also as plain
-// digits so "1500000" finds "1,500,000".
-void appendSearchText(QString &out, const QVariant &v, TColumnKind kind)
-{
-    AppendSearchFold(out, FormatGridValue(v, kind));
-    out += kColumnSeparator;
-    double d = 0;
-    if ((kind == TColumnKind::Money || kind == TColumnKind::Number) && numberOf(v, &d)) {
-        out += QString::number(d, 'f', isIntegral(d) ? 0 : 2);
-        out += kColumnSeparator;
-    }
+    return FormatGridValue(a, TColumnKind::Text) == FormatGridValue(b, TColumnKind::Text);
 }
 
 // Rows of an open query walked forward for an export: the rows the export looked at for its
@@ -165,7 +61,8 @@ void appendSearchText(QString &out, const QVariant &v, TColumnKind kind)
 class QueryWalkSource final : public TExportSource {
 public:
     QueryWalkSource(const TQueryFilterModel &proxy, QList<int> columns)
-        : m_proxy(proxy), m_model(*proxy.queryModel()), m_columns(std::move(columns)), m_walk(m_model.query())
+        : m_proxy(proxy), m_model(*proxy.queryModel()), m_columns(std::move(columns)), m_walk(m_model.query()),
+          m_shaped(proxy.isShapedByDatabase())
     {
         const TQuery &q = m_model.query();
         for (int c : m_columns) {
@@ -193,7 +90,7 @@ public:
                 m_ended = true;
                 break;
             }
-            const bool shown = m_proxy.matchesSearch([this](int c) {
+            const bool shown = m_shaped || m_proxy.matchesSearch([this](int c) {
                 const int f = m_allFields.value(c, -1);
                 return f >= 0 ? m_walk.value(f) : QVariant();
             });
@@ -228,6 +125,7 @@ private:
     QList<int> m_allFields; // query field of each model column, for the search
     QStringList m_formats;
     mutable TQueryWalk m_walk;
+    bool m_shaped; // the walk's rows are searched already
     mutable QVector<QVariantList> m_kept;
     mutable QVariantList m_current;
     mutable int m_read = 0;
@@ -237,55 +135,6 @@ private:
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-
-QString FormatGridValue(const QVariant &value, TColumnKind kind)
-{
-    if (isNullValue(value))
-        return QString();
-    double d = 0;
-    switch (kind) {
-    case TColumnKind::Text:
-        return plainText(value);
-    case TColumnKind::Integer:
-        if (value.typeId() != QMetaType::QString && numberOf(value, &d))
-            return QString::number(qlonglong(std::llround(d)));
-        return plainText(value);
-    case TColumnKind::Number:
-        if (value.typeId() != QMetaType::QString && numberOf(value, &d))
-            return formatDecimal(d, false);
-        return plainText(value);
-    case TColumnKind::Money:
-        if (numberOf(value, &d))
-            return formatDecimal(d, true);
-        return plainText(value);
-    case TColumnKind::Date: {
-        // The integer companion of a date column holds YYYYMMDD.
-        const QString text = plainText(value);
-        if (text.size() == 8 && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); })
-            && text.at(0) != QLatin1Char('0'))
-            return text.left(4) + QLatin1Char('/') + text.mid(4, 2) + QLatin1Char('/') + text.mid(6, 2);
-        return text;
-    }
-    case TColumnKind::YesNo:
-        return truthOf(value) ? QStringLiteral("\u2713") : QString();
-    }
-    return plainText(value);
-}
-
-QVariant ExportGridValue(const QVariant &raw, TColumnKind kind)
-{
-    if (isNullValue(raw))
-        return QVariant();
-    if (kind == TColumnKind::YesNo)
-        return truthOf(raw);
-    double d = 0;
-    if (isNumericKind(kind) && numberOf(raw, &d)) {
-        if (isIntegral(d))
-            return qlonglong(d);
-        return d;
-    }
-    return FormatGridValue(raw, kind);
-}
 
 Qt::Alignment DefaultGridAlignment(TColumnKind kind)
 {
@@ -518,11 +367,15 @@ TQueryFilterModel::TQueryFilterModel(TQueryModel *source, QObject *parent)
     connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, &TQueryFilterModel::sourceChanged);
     connect(source, &TQueryModel::columnVisibilityChanged, this, [this] {
         sourceChanged();
-        if (!m_words.isEmpty())
+        if (!m_words.isEmpty()) {
+            applyShape();
             invalidate();
+        }
     });
     setSourceModel(source);
     setDynamicSortFilter(true);
+    // A query shaped for another proxy before shows its rows unsearched and unsorted again.
+    applyShape();
 }
 
 void TQueryFilterModel::sourceChanged()
@@ -540,9 +393,86 @@ void TQueryFilterModel::setSearchText(const QString &text)
         return;
     m_words = words;
     m_matchValid = false;
+    applyShape();
     // A whole new mapping: much quicker than the per-range bookkeeping of an incremental
     // re-filter when the kept rows are scattered over a long list.
     invalidate();
+}
+
+void TQueryFilterModel::sort(int column, Qt::SortOrder order)
+{
+    m_sortColumn = column >= 0 && column < m_source->columnCount() ? column : -1;
+    m_sortOrder = order;
+    applyShape();
+    if (isShapedByDatabase() || m_sortColumn < 0)
+        QSortFilterProxyModel::sort(-1, order); // the rows as the query gives them
+    else
+        QSortFilterProxyModel::sort(m_sortColumn, order);
+}
+
+bool TQueryFilterModel::isShapedByDatabase() const
+{
+    const TQuery &q = m_source->query();
+    return q.isPaged() && q.isOpen() && q.isShaped();
+}
+
+bool TQueryFilterModel::searchedInMemory() const
+{
+    return !m_words.isEmpty() && !isShapedByDatabase();
+}
+
+void TQueryFilterModel::applyShape()
+{
+    TQuery &q = m_source->query();
+    if (!q.isPaged())
+        return;
+    TGridShape shape;
+    if (!m_words.isEmpty()) {
+        shape.words = m_words;
+        for (int c : m_source->visibleColumns()) {
+            const TGridColumn &column = m_source->column(c);
+            if (!q.isOpen() || q.fieldIndex(column.field) >= 0)
+                shape.searched.push_back({column.field, column.kind});
+        }
+    }
+    if (m_sortColumn >= 0) {
+        const TGridColumn &column = m_source->column(m_sortColumn);
+        if (!q.isOpen() || q.fieldIndex(column.field) >= 0) {
+            shape.sortField = column.field;
+            shape.sortKind = column.kind;
+            shape.descending = m_sortOrder == Qt::DescendingOrder;
+        }
+    }
+    if (shape == q.shape())
+        return;
+    q.setShape(shape);
+    // A query being edited keeps its rows; the shape takes effect when it is opened again.
+    if (!q.isOpen() || q.state() != TQuery::State::Browse)
+        return;
+    // The row the query stands on stays current when the new first page holds it.
+    QVariantList current;
+    if (!q.isEmpty())
+        for (int f = 0; f < q.fieldNames().size(); ++f)
+            current << q.value(f);
+    q.open();
+    const int firstPage = qMin(q.recordCount(), 200);
+    for (int recNo = 1; !current.isEmpty() && recNo <= firstPage; ++recNo) {
+        bool same = true;
+        for (int f = 0; same && f < current.size(); ++f)
+            same = q.valueAt(recNo, f) == current.at(f);
+        if (same) {
+            q.moveTo(recNo);
+            break;
+        }
+    }
+    m_source->refresh();
+}
+
+int TQueryFilterModel::unsearchedCount() const
+{
+    if (!isShapedByDatabase() || m_words.isEmpty())
+        return m_source->rowCount();
+    return m_source->query().unsearchedCount();
 }
 
 int TQueryFilterModel::recNoAt(int row) const
@@ -567,7 +497,7 @@ bool TQueryFilterModel::matchesSearch(const std::function<QVariant(int column)> 
     QString text;
     for (int c : m_source->visibleColumns()) {
         if (m_source->query().isOpen() && m_source->query().fieldIndex(m_source->column(c).field) >= 0)
-            appendSearchText(text, valueOf(c), m_source->column(c).kind);
+            AppendGridSearchText(text, valueOf(c), m_source->column(c).kind);
     }
     for (const QString &word : m_words)
         if (!text.contains(word))
@@ -578,7 +508,8 @@ bool TQueryFilterModel::matchesSearch(const std::function<QVariant(int column)> 
 std::unique_ptr<TExportSource> TQueryFilterModel::exportSource() const
 {
     const QList<int> columns = m_source->visibleColumns();
-    if (sortColumn() < 0 && m_source->query().isOpen() && m_source->query().state() == TQuery::State::Browse)
+    const bool walk = sortColumn() < 0 || isShapedByDatabase();
+    if (walk && m_source->query().isOpen() && m_source->query().state() == TQuery::State::Browse)
         return std::make_unique<QueryWalkSource>(*this, columns);
     QStringList formats;
     for (int c : columns)
@@ -590,7 +521,7 @@ std::unique_ptr<TExportSource> TQueryFilterModel::exportSource() const
 
 bool TQueryFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    if (m_words.isEmpty())
+    if (!searchedInMemory())
         return true;
     ensureMatches();
     return sourceRow >= 0 && size_t(sourceRow) < m_match.size() && m_match[size_t(sourceRow)];
@@ -617,7 +548,7 @@ void TQueryFilterModel::ensureMatches() const
             for (int c : columns) {
                 const int f = fieldIndex.at(c);
                 if (f >= 0)
-                    appendSearchText(m_haystack, q.value(f), m_source->column(c).kind);
+                    AppendGridSearchText(m_haystack, q.value(f), m_source->column(c).kind);
             }
             return true;
         });
@@ -655,43 +586,24 @@ void TQueryFilterModel::ensureSortKeys(int column) const
         return;
     const int rows = m_source->rowCount();
     const TColumnKind kind = m_source->column(column).kind;
-    const bool numeric = isNumericKind(kind);
+    const bool numeric = IsNumericGridKind(kind);
     m_numberKeys.clear();
     m_textKeys.clear();
     m_nullKeys.assign(size_t(rows), 1);
-
-    QCollator collator(QLocale(QLocale::Persian, QLocale::Iran));
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     if (numeric)
         m_numberKeys.assign(size_t(rows), 0.0);
     else
-        m_textKeys.reserve(size_t(rows));
+        m_textKeys.assign(size_t(rows), QByteArray());
 
     m_source->query().fetchAll(); // one walk rather than page after page
     m_source->visitRows(0, rows - 1, [&](int row, const TQuery &q, const QVector<int> &fieldIndex) {
         const int f = fieldIndex.at(column);
         const QVariant v = f >= 0 ? q.value(f) : QVariant();
-        if (numeric) {
-            double d = 0;
-            if (kind == TColumnKind::YesNo) {
-                m_numberKeys[size_t(row)] = truthOf(v) ? 1.0 : 0.0;
-                m_nullKeys[size_t(row)] = 0;
-            } else if (!isNullValue(v) && numberOf(v, &d)) {
-                m_numberKeys[size_t(row)] = d;
-                m_nullKeys[size_t(row)] = 0;
-            }
-        } else {
-            const QString text = FormatGridValue(v, kind);
-            m_nullKeys[size_t(row)] = text.isEmpty();
-            m_textKeys.push_back(collator.sortKey(SearchFold(text)));
-        }
+        const bool present = numeric ? GridSortNumber(v, kind, &m_numberKeys[size_t(row)])
+                                     : GridSortKey(v, kind, &m_textKeys[size_t(row)]);
+        m_nullKeys[size_t(row)] = !present;
         return true;
     });
-    if (!numeric) {
-        while (m_textKeys.size() < size_t(rows))
-            m_textKeys.push_back(collator.sortKey(QString()));
-    }
     m_keyColumn = column;
     m_keysValid = true;
 }
@@ -711,5 +623,5 @@ bool TQueryFilterModel::lessThan(const QModelIndex &left, const QModelIndex &rig
         return m_nullKeys[l] && !m_nullKeys[r];
     if (!m_numberKeys.empty())
         return m_numberKeys[l] < m_numberKeys[r];
-    return m_textKeys[l].compare(m_textKeys[r]) < 0;
+    return m_textKeys[l] < m_textKeys[r];
 }

@@ -8,26 +8,16 @@
 // puts the query's cursor back where the window left it, so a window can keep reading "the
 // current row" through its TQuery while the grid paints.
 #include "app/core/DataModule.h"
+#include "app/core/GridText.h"
 #include "app/core/TableExport.h"
 #include "common/TextFold.h"
 
 #include <QAbstractTableModel>
-#include <QCollatorSortKey>
 #include <QSortFilterProxyModel>
 #include <QStringList>
 #include <QVector>
 #include <functional>
 #include <vector>
-
-// How a column shows its values.
-enum class TColumnKind {
-    Text,    // as stored
-    Integer, // a whole number without separators (codes, counts)
-    Number,  // a number with at most two decimals, no separators (hours, rates)
-    Money,   // thousands separators, at most two decimals
-    Date,    // solar date text as stored; the integer form 14020512 shows as 1402/05/12
-    YesNo,   // a tick for true, nothing for false
-};
 
 // One entry of a window's column table.
 struct TGridColumn {
@@ -46,10 +36,6 @@ struct TGridColumn {
 };
 using TGridColumns = QVector<TGridColumn>;
 
-// Text of a stored value as a column of `kind` shows it (and as the search box matches it).
-QString FormatGridValue(const QVariant &value, TColumnKind kind);
-// A stored value as a spreadsheet takes it: a number, a bool or text (invalid when empty).
-QVariant ExportGridValue(const QVariant &value, TColumnKind kind);
 // Default alignment of a column of `kind` (leading edge is the right in a right-to-left grid).
 Qt::Alignment DefaultGridAlignment(TColumnKind kind);
 
@@ -130,6 +116,11 @@ private:
 // The proxy between the model and the grid: keeps the rows whose visible columns contain
 // every word of the search text (after SearchFold), and sorts by a column with numbers as
 // numbers and text in Persian alphabetical order. Column -1 is the query's own order.
+//
+// Over a paged query (a grid's) the database searches and sorts: the proxy gives the query
+// its shape (TGridShape) and re-opens it, so only the rows shown are read and the count is
+// of the rows found; the proxy then passes the rows through as they come. A query whose
+// text cannot take the shape (isShaped() false) is searched and sorted here, in memory.
 class TQueryFilterModel : public QSortFilterProxyModel {
     Q_OBJECT
 public:
@@ -139,6 +130,16 @@ public:
 
     void setSearchText(const QString &text);
     QString searchText() const { return m_text; }
+
+    // Sorts by model column `column` (-1: the query's own order).
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // The column the rows are sorted by, in the database or here; -1 for the query's order.
+    int shownSortColumn() const { return m_sortColumn; }
+    Qt::SortOrder shownSortOrder() const { return m_sortOrder; }
+    // Whether the database searched and sorted the rows (over a paged query).
+    bool isShapedByDatabase() const;
+    // Rows of the list before the search (those shown when the search is empty).
+    int unsearchedCount() const;
 
     // The query row number of proxy row `row` (0 when out of range), and back (-1 when the
     // row is hidden by the search or out of range).
@@ -160,12 +161,17 @@ protected:
 
 private:
     void sourceChanged();
+    // Gives a paged query the search and sort and re-opens it when they changed.
+    void applyShape();
+    bool searchedInMemory() const;
     void ensureMatches() const;
     void ensureSortKeys(int column) const;
 
     TQueryModel *m_source;
     QString m_text;
     QStringList m_words; // folded words of the search text
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 
     // The searchable text of all rows, folded, one segment per row; built on the first
     // search after the rows changed.
@@ -179,6 +185,6 @@ private:
     mutable int m_keyColumn = -1;
     mutable bool m_keysValid = false;
     mutable std::vector<double> m_numberKeys;
-    mutable std::vector<QCollatorSortKey> m_textKeys;
+    mutable std::vector<QByteArray> m_textKeys;
     mutable std::vector<char> m_nullKeys;
 };

@@ -2,8 +2,10 @@
 #include "app/core/Connection.h"
 #include "app/core/EngineConnections.h"
 #include "app/core/FileUse.h"
+#include "app/core/GridText.h"
 #include "app/core/Home.h"
 #include "common/Errors.h"
+#include "common/TextFold.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,14 @@
 #include <QMap>
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -30,6 +40,252 @@ QString quotedName(const QString &name)
     // The extended code tells a unique index's refusal from other constraint failures.
     const int code = db ? sqlite3_extended_errcode(db) : rc;
     throw EDatabaseError(message, code);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The functions a list's search and order call from SQL (see gridSearchCondition and
+// gridSortKey): the grid's own formatting, folding and Persian collation, so the file gives
+// the rows the grid's models would.
+
+QVariant variantOf(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    default:
+        return QVariant();
+    }
+}
+
+void appendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xC0 | (c >> 6)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(char(0xE0 | (c >> 12)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+// Stored UTF-8 text folded as SearchFold folds it, without making a QString of it: the
+// search reads every cell of every row.
+void appendFoldedUtf8(std::string &out, const unsigned char *s, int n)
+{
+    int i = 0;
+    while (i < n) {
+        const unsigned char b = s[i];
+        if (b < 0x80) {
+            out.push_back(b < 0x20 ? ' ' : (b >= 'A' && b <= 'Z') ? char(b + 32) : char(b));
+            ++i;
+            continue;
+        }
+        char32_t c = 0;
+        int length = 0;
+        if ((b & 0xE0) == 0xC0 && i + 1 < n) {
+            c = char32_t((b & 0x1F) << 6 | (s[i + 1] & 0x3F));
+            length = 2;
+        } else if ((b & 0xF0) == 0xE0 && i + 2 < n) {
+            c = char32_t((b & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F));
+            length = 3;
+        } else {
+            // Outside the basic plane (or a broken byte): kept as it is, as the fold keeps it.
+            const int keep = (b & 0xF8) == 0xF0 && i + 3 < n ? 4 : 1;
+            out.append(reinterpret_cast<const char *>(s + i), size_t(keep));
+            i += keep;
+            continue;
+        }
+        i += length;
+        if (const int d = DigitValue(QChar(char16_t(c))); d >= 0) {
+            out.push_back(char('0' + d));
+        } else if (c == 0x064A || c == 0x0649) { // Arabic yeh, alef maksura
+            appendUtf8(out, 0x06CC);
+        } else if (c == 0x0643) { // Arabic kaf
+            appendUtf8(out, 0x06A9);
+        } else if (c == 0x0640 || (c >= 0x064B && c <= 0x065F) || c == 0x0670 || c == 0x200C) {
+            continue; // tatweel, vowel marks, zero-width non-joiner
+        } else if (c >= 0x0600 && c <= 0x06FF) {
+            appendUtf8(out, c); // Arabic letters have no case
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            appendUtf8(out, c);
+        } else {
+            appendUtf8(out, QChar(char16_t(c)).toCaseFolded().unicode());
+        }
+    }
+}
+
+void appendDigits(std::string &out, sqlite3_int64 n)
+{
+    char digits[24];
+    char *end = digits + sizeof digits;
+    char *at = end;
+    unsigned long long u = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    do {
+        *--at = char('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (n < 0)
+        *--at = '-';
+    out.append(at, size_t(end - at));
+}
+
+// The searchable text of one cell as AppendGridSearchText makes it, in UTF-8.
+void appendCellText(std::string &out, sqlite3_value *v, TColumnKind kind)
+{
+    const int type = sqlite3_value_type(v);
+    const auto *text = type == SQLITE_TEXT ? sqlite3_value_text(v) : nullptr;
+    const int bytes = type == SQLITE_TEXT ? sqlite3_value_bytes(v) : 0;
+    const bool eightDigits = type == SQLITE_TEXT && bytes == 8
+        && std::all_of(text, text + 8, [](unsigned char c) { return c >= '0' && c <= '9'; }) && text[0] != '0';
+    if (type == SQLITE_NULL) {
+        out.push_back(char(GridTextSeparator.unicode()));
+    } else if (type == SQLITE_TEXT && kind == TColumnKind::YesNo && bytes == 1 && (text[0] == '0' || text[0] == '1')) {
+        if (text[0] == '1')
+            out += "\u2713";
+        out.push_back(char(GridTextSeparator.unicode()));
+    } else if (type == SQLITE_TEXT && (kind == TColumnKind::Text || (kind == TColumnKind::Date && !eightDigits))) {
+        appendFoldedUtf8(out, text, bytes);
+        out.push_back(char(GridTextSeparator.unicode()));
+    } else if (type == SQLITE_INTEGER && std::abs(sqlite3_value_int64(v)) < 90000000000000LL
+               && kind != TColumnKind::Date && kind != TColumnKind::Number) {
+        // Whole numbers as the grid shows them: digits, money grouped by thousands and also
+        // plain, yes/no as a tick.
+        const sqlite3_int64 n = sqlite3_value_int64(v);
+        if (kind == TColumnKind::YesNo) {
+            if (n != 0)
+                out += "\u2713";
+        } else if (kind == TColumnKind::Money) {
+            std::string digits;
+            appendDigits(digits, n < 0 ? -n : n);
+            if (n < 0)
+                out.push_back('-');
+            for (size_t i = 0; i < digits.size(); ++i) {
+                if (i > 0 && (digits.size() - i) % 3 == 0)
+                    out.push_back(',');
+                out.push_back(digits[i]);
+            }
+            out.push_back(char(GridTextSeparator.unicode()));
+            appendDigits(out, n);
+        } else {
+            appendDigits(out, n);
+        }
+        out.push_back(char(GridTextSeparator.unicode()));
+    } else {
+        QString cell;
+        AppendGridSearchText(cell, variantOf(v), kind);
+        out += cell.toStdString();
+    }
+}
+
+// The words of a search, and whether any of them could stand in the text of a number (digits,
+// separators, a sign, an exponent, the tick of yes).
+struct SearchWords {
+    std::vector<std::string> words;
+    bool numeric = false;
+};
+
+// rostival_grid_match(words, kind1, value1, kind2, value2, ...): 1 when every word (folded,
+// separated by GridTextSeparator) stands in the searchable text of one of the values.
+void gridMatch(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    auto *search = static_cast<SearchWords *>(sqlite3_get_auxdata(context, 0));
+    if (!search) {
+        search = new SearchWords;
+        const std::string_view all(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                   size_t(sqlite3_value_bytes(argv[0])));
+        size_t from = 0;
+        while (from <= all.size()) {
+            size_t to = all.find(char(GridTextSeparator.unicode()), from);
+            if (to == std::string_view::npos)
+                to = all.size();
+            if (to > from)
+                search->words.emplace_back(all.substr(from, to - from));
+            from = to + 1;
+        }
+        static const std::string_view tick = "\u2713";
+        for (const std::string &word : search->words) {
+            const bool number = std::all_of(word.begin(), word.end(), [](char c) {
+                return (c >= '0' && c <= '9') || c == ',' || c == '.' || c == '-' || c == '+' || c == '/' || c == 'e'
+                    || tick.find(c) != std::string_view::npos;
+            });
+            search->numeric = search->numeric || number;
+        }
+        sqlite3_set_auxdata(context, 0, search, [](void *p) { delete static_cast<SearchWords *>(p); });
+        search = static_cast<SearchWords *>(sqlite3_get_auxdata(context, 0));
+        if (!search) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+    }
+    thread_local std::string haystack;
+    haystack.clear();
+    for (int i = 1; i + 1 < argc; i += 2) {
+        sqlite3_value *value = argv[i + 1];
+        // A number shows as digits and separators only: no word of letters is found in it.
+        const int type = sqlite3_value_type(value);
+        if (!search->numeric && (type == SQLITE_INTEGER || type == SQLITE_FLOAT || type == SQLITE_NULL))
+            continue;
+        appendCellText(haystack, value, TColumnKind(sqlite3_value_int(argv[i])));
+    }
+    for (const std::string &word : search->words) {
+        if (haystack.find(word) == std::string::npos) {
+            sqlite3_result_int(context, 0);
+            return;
+        }
+    }
+    sqlite3_result_int(context, 1);
+}
+
+// rostival_grid_key(kind, value): a number for the numeric kinds, the collation key (bytes)
+// of the shown text for the others; null for an empty value.
+void gridKey(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const auto kind = TColumnKind(sqlite3_value_int(argv[0]));
+    const QVariant value = variantOf(argv[1]);
+    if (IsNumericGridKind(kind)) {
+        double number = 0;
+        if (GridSortNumber(value, kind, &number))
+            sqlite3_result_double(context, number);
+        else
+            sqlite3_result_null(context);
+        return;
+    }
+    QByteArray key;
+    if (GridSortKey(value, kind, &key))
+        sqlite3_result_blob64(context, key.constData(), sqlite3_uint64(key.size()), SQLITE_TRANSIENT);
+    else
+        sqlite3_result_null(context);
+}
+
+// rostival_grid_seq(0): 1, 2, 3... in the order the statement reaches its rows.
+void gridSeq(sqlite3_context *context, int, sqlite3_value **)
+{
+    auto *count = static_cast<sqlite3_int64 *>(sqlite3_get_auxdata(context, 0));
+    if (!count) {
+        sqlite3_set_auxdata(context, 0, new sqlite3_int64(0), [](void *p) { delete static_cast<sqlite3_int64 *>(p); });
+        count = static_cast<sqlite3_int64 *>(sqlite3_get_auxdata(context, 0));
+        if (!count) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+    }
+    sqlite3_result_int64(context, ++*count);
+}
+
+QString sqlText(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
 }
 
 class SqlCipherStatement final : public DbStatement {
@@ -286,6 +542,33 @@ public:
         return left + QStringLiteral(" IS ") + right;
     }
 
+    QString gridSearchCondition(const QVector<QPair<QString, TColumnKind>> &columns,
+                                const QStringList &words) const override
+    {
+        QString call = QStringLiteral("rostival_grid_match(") + sqlText(words.join(GridTextSeparator));
+        for (const auto &[column, kind] : columns)
+            call += QStringLiteral(", %1, %2").arg(int(kind)).arg(column);
+        return call + QLatin1Char(')');
+    }
+
+    QString gridSortKey(const QString &column, TColumnKind kind) const override
+    {
+        return QStringLiteral("rostival_grid_key(%1, %2)").arg(int(kind)).arg(column);
+    }
+
+    // The rows are numbered as the text gives them before they are sorted: the text is read
+    // as a subquery of its own (an OFFSET keeps the engine from merging it into the sort).
+    QString gridShapedSql(const QString &sql, const QString &condition, const QString &orderKey,
+                          bool descending) const override
+    {
+        const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
+        if (orderKey.isEmpty())
+            return QStringLiteral("SELECT * FROM (%1) rostival_grid%2").arg(sql, where);
+        return QStringLiteral("SELECT * FROM (SELECT rostival_grid.*, rostival_grid_seq(0) AS rostival_grid_rn "
+                              "FROM (%1 LIMIT -1 OFFSET 0) rostival_grid%2) rostival_grid ORDER BY %3%4, rostival_grid_rn")
+            .arg(sql, where, orderKey, descending ? QStringLiteral(" DESC") : QString());
+    }
+
     int schemaVersion() override
     {
         SqlCipherStatement stmt(m_db, QStringLiteral("PRAGMA user_version"));
@@ -462,6 +745,9 @@ std::unique_ptr<DbConnection> OpenSqlCipher(const DatabaseSettings &settings, bo
                             "PRAGMA cell_size_check = ON",
                             // scratch tables of a session stay in memory, never in a plain file
                             "PRAGMA temp_store = MEMORY",
+                            // decrypted pages kept between the reads of a long list (its
+                            // search and sort read every row again), up to 32 MiB
+                            "PRAGMA cache_size = -32768",
                             "PRAGMA foreign_keys = OFF"}) {
         rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
@@ -469,6 +755,17 @@ std::unique_ptr<DbConnection> OpenSqlCipher(const DatabaseSettings &settings, bo
             sqlite3_close(db);
             throw EDatabaseError(error, rc);
         }
+    }
+    const int deterministic = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    if (sqlite3_create_function_v2(db, "rostival_grid_match", -1, deterministic, nullptr, gridMatch, nullptr, nullptr,
+                                   nullptr) != SQLITE_OK
+        || sqlite3_create_function_v2(db, "rostival_grid_key", 2, deterministic, nullptr, gridKey, nullptr, nullptr,
+                                      nullptr) != SQLITE_OK
+        || sqlite3_create_function_v2(db, "rostival_grid_seq", 1, SQLITE_UTF8, nullptr, gridSeq, nullptr, nullptr,
+                                      nullptr) != SQLITE_OK) {
+        const QString error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        throw EDatabaseError(error);
     }
     auto connection = std::make_unique<SqlCipherConnection>(db, std::move(use));
     if (previousKey)

@@ -216,10 +216,12 @@ TDataGrid::TDataGrid(const QString &gridName, QWidget *parent)
         if (!m_proxy)
             return;
         const int before = currentRecNo();
+        const quint64 generation = m_model->query().generation();
         m_positioning = true;
         m_proxy->setSearchText(text);
         m_positioning = false;
-        if (!showRecNo(before))
+        // Searched by the database, the query was opened again: its row numbers are new.
+        if (m_model->query().generation() != generation || !showRecNo(before))
             ensureCurrentShown();
         onCurrentChanged();
         updateCount();
@@ -280,6 +282,11 @@ void TDataGrid::bind(TQuery &query)
     // Sorting keeps the current row; the other changes of the shown rows may drop it.
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &TDataGrid::ensureCurrentShown);
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &TDataGrid::ensureCurrentShown);
+    // A sort by the database opens the query again.
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
+        ensureCurrentShown();
+        updateCount();
+    });
 
     m_widthsPending = true;
     m_lastRecNo = -1;
@@ -348,7 +355,12 @@ bool TDataGrid::locate(const QString &field, const QVariant &value)
 {
     if (!m_model)
         return false;
-    const int row = m_model->findRow(field, value);
+    int row = m_model->findRow(field, value);
+    if (row < 0 && m_proxy->isShapedByDatabase() && !m_proxy->searchText().trimmed().isEmpty()) {
+        // The database's search left the row out: the whole list again.
+        m_search->clear();
+        row = m_model->findRow(field, value);
+    }
     return row >= 0 && selectRecNo(TQueryModel::recNoOf(row));
 }
 
@@ -534,7 +546,7 @@ void TDataGrid::updateCount()
         m_count->clear();
         return;
     }
-    const int total = m_model->rowCount();
+    const int total = m_proxy->unsearchedCount();
     const int shown = m_proxy->rowCount();
     m_count->setText(m_proxy->searchText().trimmed().isEmpty() ? RowsTotal.arg(total)
                                                                : RowsShownOfTotal.arg(shown).arg(total));

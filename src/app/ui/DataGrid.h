@@ -20,7 +20,10 @@
 // starts a search (emptied whenever the grid's window is closed, so every showing of a window
 // starts unfiltered), Ctrl+F goes to the search box, and the export button beside the search
 // (and the context menu) exports the rows shown (after the search, in the shown order,
-// visible columns only) to Excel or CSV.
+// visible columns only) to Excel or CSV. The grid reads its query in pages, and the database
+// does the search and the sort (TQueryFilterModel), so a list of a hundred thousand rows
+// opens, searches and sorts without reading them all; its row numbers are those of the
+// query, which holds the rows in the order shown.
 // Function keys and Ctrl+Del are left to the window's actions.
 #include "app/core/QueryTableModel.h"
 

@@ -43,3 +43,10 @@ TAttendanceRangeTotals AttendanceTotalsInRange(TDM &dm, qint64 personalCode, int
 // and hours (empty for a key that names no row).
 QString AttendancePeriodText(TDM &dm, int workingTimeId);
 QString AttendanceShiftText(TDM &dm, int workingShiftId);
+
+// Registers rptPersonalAttendance with the report engine's registry: "from", "to" (this month
+// by default), "person", "period" with "shift", each off when not given. An empty result is
+// refused as the window refuses it.
+namespace AttendanceReportPrint {
+void RegisterPrints();
+} // namespace AttendanceReportPrint

@@ -36,3 +36,10 @@ struct TFinancialReport {
 TFinancialReport FinancialReport(TDM &dm, const TFinancialReportFilter &filter);
 rpt::GridColumns FinancialReportColumns();
 rpt::ReportTemplate FinancialReportTemplate();
+
+// Registers rptFinansial with the report engine's registry: "from", "to" (registration dates,
+// this month by default), "fromsheet", "tosheet", "person", "kind" (FinancialType_tbl ID), each
+// off when not given. An empty result is refused as the window refuses it.
+namespace FinancialReportPrint {
+void RegisterPrints();
+} // namespace FinancialReportPrint

@@ -4,6 +4,7 @@
 #include "leave/core/LeaveRecords.h"
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "reports/engine/core/DatabaseDatasets.h"
+#include "reports/engine/core/PrintRegistry.h"
 #include "reports/engine/core/ReportBuilders.h"
 #include "schedule/core/Durations.h"
 
@@ -312,3 +313,94 @@ rpt::ReportTemplate AbsenceReportTemplate(TAbsenceReportPair pair, TAbsenceSubje
     };
     return rpt::buildListTemplate(options, columns);
 }
+
+namespace AbsenceReportPrints {
+
+namespace {
+
+// The person and the period and shift of a print's arguments, as the windows' filters.
+TAbsenceFilter filterOf(const rpt::PrintArguments &a)
+{
+    TAbsenceFilter f;
+    f.PersonalCode = a.person();
+    f.byPerson = f.PersonalCode > 0;
+    const rpt::PrintArguments::PeriodShift ps = a.periodShift();
+    f.byPeriodShift = ps.given;
+    f.WorkingTimeID = ps.period;
+    f.WorkingShiftID = ps.shift;
+    return f;
+}
+
+// The lowest personnel code among the table's records; 0 when there is none.
+int firstPersonWithRecords(TDM &dm, const TAbsenceKindInfo &info)
+{
+    const auto all = AbsenceReportList(dm, info, TAbsenceFilter{});
+    int first = 0;
+    for (int r = 0; r < all->rowCount(); ++r) {
+        const int code = all->value(r, QStringLiteral("PersonalCode")).toInt();
+        if (code > 0 && (first == 0 || code < first))
+            first = code;
+    }
+    return first;
+}
+
+rpt::PrintData historyData(TDM &dm, const TAbsenceKindInfo &info, const rpt::PrintArguments &a)
+{
+    TAbsenceFilter f = filterOf(a);
+    if (!f.byPerson)
+        f.PersonalCode = firstPersonWithRecords(dm, info);
+    if (f.PersonalCode == 0)
+        rpt::RefuseNothingToPrint();
+    const TAbsenceHistory h = AbsenceHistory(dm, info, f);
+    // The name as the employee box shows it: from the records, else from the person.
+    QString name;
+    for (const auto &rows : {h.hourly, h.daily})
+        if (name.isEmpty() && rows->rowCount() > 0)
+            name = rows->value(0, AbsenceListField::FullName).toString();
+    if (name.isEmpty())
+        name = EmployeeCard(dm, f.PersonalCode).LastName;
+    return rpt::PrintData{{h.hourly, h.daily},
+                          {{QStringLiteral("MemoDay"), QString::number(h.days)},
+                           {QStringLiteral("MemoHour"), h.hoursText()},
+                           {QStringLiteral("MemoPersonalCode"), QString::number(f.PersonalCode)},
+                           {QStringLiteral("MemoPersonalName"), name}},
+                          {}};
+}
+
+rpt::PrintData listData(TDM &dm, const TAbsenceKindInfo &info, const rpt::PrintArguments &a)
+{
+    TAbsenceFilter f = filterOf(a);
+    const TSolarRange days = a.range(rpt::ThisMonth());
+    f.byDate = true;
+    f.FromDate = days.from.text();
+    f.ToDate = days.to.text();
+    return rpt::PrintData{{rpt::RequireRows(AbsenceReportList(dm, info, f))}, {}, {}};
+}
+
+} // namespace
+
+void RegisterPrints()
+{
+    for (TAbsenceSubject subject : {TAbsenceSubject::Leave, TAbsenceSubject::Mission}) {
+        const TAbsenceKindInfo *info = &AbsenceKindInfo(subject);
+        const TAbsenceReportWords &w = AbsenceReportWords(subject);
+        const QString records = subject == TAbsenceSubject::Leave ? QStringLiteral("the leave records")
+                                                                  : QStringLiteral("the mission records");
+        rpt::RegisterPrint({QStringLiteral("rpt") + AbsenceReportName(TAbsenceReportPair::History, subject),
+                            w.historyCaption,
+                            [subject] { return AbsenceReportTemplate(TAbsenceReportPair::History, subject); },
+                            QVector<rpt::PrintParameter>{rpt::PersonParameter(
+                                QStringLiteral("the lowest personnel code with a record"))}
+                                + rpt::PeriodShiftParameters(),
+                            [info](TDM &dm, const rpt::PrintArguments &a) { return historyData(dm, *info, a); }});
+        for (TAbsenceReportPair pair : {TAbsenceReportPair::Overall, TAbsenceReportPair::Short})
+            rpt::RegisterPrint({QStringLiteral("rpt") + AbsenceReportName(pair, subject),
+                                pair == TAbsenceReportPair::Overall ? w.overallCaption : w.shortCaption,
+                                [pair, subject] { return AbsenceReportTemplate(pair, subject); },
+                                QVector<rpt::PrintParameter>{rpt::PersonParameter()} + rpt::PeriodShiftParameters()
+                                    + rpt::MonthParameters(records),
+                                [info](TDM &dm, const rpt::PrintArguments &a) { return listData(dm, *info, a); }});
+    }
+}
+
+} // namespace AbsenceReportPrints

@@ -65,3 +65,12 @@ TAbsenceRangeTotals AbsenceTotalsInRange(TDM &dm, const TAbsenceKindInfo &info, 
 // MemoPersonalCode, MemoHour, MemoDay filled by the window; lists: the header shows the first
 // record's code, period and shift.
 rpt::ReportTemplate AbsenceReportTemplate(TAbsenceReportPair pair, TAbsenceSubject subject);
+
+// Registers the six prints with the report engine's registry, each with its window's search:
+// the histories ("person": by default the lowest personnel code that has a record; "period"
+// with "shift"), the overall and short lists ("person": everyone; "period" with "shift";
+// "from", "to": the records sharing a day with this month). The lists refuse an empty result
+// as their windows do.
+namespace AbsenceReportPrints {
+void RegisterPrints();
+} // namespace AbsenceReportPrints

@@ -559,22 +559,27 @@ TPrintValues RecordPrintValues(TDM &dm, const TAbsenceKindInfo &info, qint64 id)
                 v[Key::ReplacementUnit] = card2.Unit;
             }
         }
-        const bool daily = q.asInteger(info.typeColumn) == atDaily;
-        if (!daily) {
-            v[Key::FromHour] = q.asString(QStringLiteral("FromHour"));
-            v[Key::ToHour] = q.asString(QStringLiteral("ToHour"));
-            v[Key::HourlyDate] = q.asString(info.dateColumn);
-            v[Key::Hours] = q.asString(QStringLiteral("THour"));
-        }
+        v[Key::FromHour] = q.asString(QStringLiteral("FromHour"));
+        v[Key::ToHour] = q.asString(QStringLiteral("ToHour"));
+        v[Key::HourlyDate] = q.asString(info.dateColumn);
+        v[Key::Hours] = q.asString(QStringLiteral("THour"));
         v[Key::FromDate] = q.asString(QStringLiteral("FromDate"));
         v[Key::ToDate] = q.asString(QStringLiteral("ToDate"));
-        if (daily || info.hasReplacement)
-            v[Key::Days] = q.asString(QStringLiteral("TDay"));
+        v[Key::Days] = q.asString(QStringLiteral("TDay"));
         v[Key::Kind] = q.asString(AbsenceListField::KindTitle);
         v[Key::Description] = q.asString(QStringLiteral("Description"));
-        break;
+        return OnlyValuesOf(v, TAbsenceType(q.asInteger(info.typeColumn)));
     }
     return v;
+}
+
+TPrintValues OnlyValuesOf(TPrintValues values, TAbsenceType type)
+{
+    const QStringList hourly = {Key::FromHour, Key::ToHour, Key::HourlyDate, Key::Hours};
+    const QStringList daily = {Key::FromDate, Key::ToDate, Key::Days};
+    for (const QString &key : type == atDaily ? hourly : daily)
+        values.remove(key);
+    return values;
 }
 
 namespace {

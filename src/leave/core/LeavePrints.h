@@ -58,6 +58,10 @@ rpt::ReportTemplate ListTemplate(const TAbsenceKindInfo &info);
 // of <Key>; keys without a value print empty.
 void FillValues(rpt::Report &report, const TPrintValues &values);
 
+// The values of one type of record only: an hourly record counts no day, so it prints no
+// days and no daily dates; a daily record prints no hours and no hourly date.
+TPrintValues OnlyValuesOf(TPrintValues values, TAbsenceType type);
+
 // The list print: the rows of `list` (an open AbsenceList query) with the settings dataset
 // and today's date in MemoDate.
 rpt::Report ListReport(TDM &dm, const TAbsenceKindInfo &info, TQuery &list);

@@ -801,7 +801,7 @@ LeavePrints::TPrintValues TfrmAbsenceInsert::PrintValues() const
     v[Key::Days] = lblSumDay->text();
     v[Key::Kind] = cmbKind->currentText();
     v[Key::Description] = edtDescription->text();
-    return v;
+    return OnlyValuesOf(v, rdbDay->isChecked() ? atDaily : atHourly);
 }
 
 void TfrmAbsenceInsert::PrintRequest(int layout)

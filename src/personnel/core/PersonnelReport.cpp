@@ -4,9 +4,11 @@
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "reports/engine/core/DatabaseDatasets.h"
 #include "reports/engine/core/FrameTexts.h"
+#include "reports/engine/core/PrintRegistry.h"
 #include "reports/engine/core/ReportBuilders.h"
 
 #include <QStringList>
+#include <limits>
 
 namespace {
 
@@ -208,6 +210,8 @@ rpt::ReportTemplate labourContractTemplate()
     };
     t.bands.insert(1, letterBand(page, paragraphs,
                                  {QStringLiteral("امضاء و  مهر کارفرما  :"), QStringLiteral("امضاء و اثر انگشت كارگر:")}));
+    // Its twenty-one clauses and the signatures on one page.
+    t.defaultFont.sizePt = 9;
     return t;
 }
 
@@ -413,3 +417,112 @@ rpt::ReportTemplate PersonnelReportTemplate(TPersonnelPrint print)
     }
     return {};
 }
+
+namespace PersonnelReportPrints {
+
+namespace {
+
+struct TextFilter {
+    const char *name;
+    const char *meaning;
+    bool TPersonnelReportFilter::*active;
+    QString TPersonnelReportFilter::*value;
+};
+const TextFilter kTextFilters[] = {
+    {"name", "first or last name, whole", &TPersonnelReportFilter::byName, &TPersonnelReportFilter::name},
+    {"nationalcode", "national code", &TPersonnelReportFilter::byNationalCode, &TPersonnelReportFilter::nationalCode},
+    {"mobile", "mobile number", &TPersonnelReportFilter::byMobile, &TPersonnelReportFilter::mobile},
+    {"employment", "employment type, as listed", &TPersonnelReportFilter::byEmploymentType,
+     &TPersonnelReportFilter::employmentType},
+    {"post", "post", &TPersonnelReportFilter::byPost, &TPersonnelReportFilter::post},
+    {"unit", "organisational unit, as listed", &TPersonnelReportFilter::byUnit, &TPersonnelReportFilter::unit},
+};
+
+struct DateFilter {
+    const char *prefix;
+    const char *meaning;
+    TPersonnelDateRange TPersonnelReportFilter::*range;
+};
+const DateFilter kDateFilters[] = {
+    {"hired", "the hiring date", &TPersonnelReportFilter::hired},
+    {"contractend", "the contract's end", &TPersonnelReportFilter::contractEnd},
+    {"healthcard", "the health card's validity", &TPersonnelReportFilter::healthCard},
+    {"norecord", "the no-criminal-record letter's validity", &TPersonnelReportFilter::noWrong},
+    {"noaddiction", "the no-addiction letter's validity", &TPersonnelReportFilter::noAddiction},
+};
+
+QVector<rpt::PrintParameter> filterParameters()
+{
+    const QString any = QStringLiteral("any");
+    QVector<rpt::PrintParameter> out;
+    for (const TextFilter &t : kTextFilters)
+        out << rpt::PrintParameter{QString::fromLatin1(t.name), QString::fromLatin1(t.meaning), any};
+    out << rpt::PrintParameter{QStringLiteral("fromcode"), QStringLiteral("first personnel code"), any}
+        << rpt::PrintParameter{QStringLiteral("tocode"), QStringLiteral("last personnel code"), any};
+    for (const DateFilter &d : kDateFilters)
+        out << rpt::PrintParameter{QString::fromLatin1(d.prefix) + QStringLiteral("from"),
+                                   QStringLiteral("first day of ") + QString::fromLatin1(d.meaning), any}
+            << rpt::PrintParameter{QString::fromLatin1(d.prefix) + QStringLiteral("to"),
+                                   QStringLiteral("last day of ") + QString::fromLatin1(d.meaning), any};
+    return out;
+}
+
+TPersonnelReportFilter filterOf(const rpt::PrintArguments &a)
+{
+    TPersonnelReportFilter f;
+    for (const TextFilter &t : kTextFilters) {
+        f.*t.active = a.has(QString::fromLatin1(t.name));
+        f.*t.value = a.text(QString::fromLatin1(t.name));
+    }
+    f.byCode = a.has(QStringLiteral("fromcode")) || a.has(QStringLiteral("tocode"));
+    f.fromCode = a.text(QStringLiteral("fromcode"), QStringLiteral("1"));
+    f.toCode = a.text(QStringLiteral("tocode"), QString::number(std::numeric_limits<int>::max()));
+    const TSolarRange always{*TSolarDay::fromNumber(TSolarDay::FirstYear * 10000 + 101),
+                             *TSolarDay::fromNumber(TSolarDay::LastYear * 10000 + 1229)};
+    for (const DateFilter &d : kDateFilters) {
+        const QString from = QString::fromLatin1(d.prefix) + QStringLiteral("from");
+        const QString to = QString::fromLatin1(d.prefix) + QStringLiteral("to");
+        if (!a.has(from) && !a.has(to))
+            continue;
+        const TSolarRange r = a.range(always, from, to);
+        f.*d.range = {true, r.from.number(), r.to.number()};
+    }
+    return f;
+}
+
+rpt::PrintData layoutData(TDM &dm, TPersonnelPrint print, const rpt::PrintArguments &a)
+{
+    const TPersonnelReport r = PersonnelReport(dm, filterOf(a));
+    if (!r.check.passed())
+        throw rpt::PrintRefusal{rpt::PrintRefusal::BadValue, r.check.message};
+    rpt::RequireRows(r.rows);
+    if (print != TPersonnelPrint::Card)
+        return rpt::PrintData{{r.rows}, {}, {}};
+    // The card of one employee of the result: the one asked for, else the first.
+    int row = 0;
+    if (const int person = a.person()) {
+        row = -1;
+        for (int i = 0; i < r.rows->rowCount() && row < 0; ++i)
+            if (r.rows->value(i, QStringLiteral("PersonalCode")).toInt() == person)
+                row = i;
+        if (row < 0)
+            rpt::RefuseNothingToPrint();
+    }
+    return rpt::PrintData{{PersonnelRow(*r.rows, row)}, {}, {}};
+}
+
+} // namespace
+
+void RegisterPrints()
+{
+    for (TPersonnelPrint print : PersonnelPrints()) {
+        QVector<rpt::PrintParameter> parameters = filterParameters();
+        if (print == TPersonnelPrint::Card)
+            parameters << rpt::PersonParameter(QStringLiteral("the first employee found"));
+        rpt::RegisterPrint({QStringLiteral("rpt") + PersonnelPrintName(print), PersonnelPrintMenuText(print),
+                            [print] { return PersonnelReportTemplate(print); }, parameters,
+                            [print](TDM &dm, const rpt::PrintArguments &a) { return layoutData(dm, print, a); }});
+    }
+}
+
+} // namespace PersonnelReportPrints

@@ -50,3 +50,14 @@ TPersonnelReport PersonnelReport(TDM &dm, const TPersonnelReportFilter &filter);
 std::shared_ptr<rpt::MemoryDataset> PersonnelRow(const rpt::MemoryDataset &rows, int row);
 rpt::GridColumns PersonnelReportColumns();
 rpt::ReportTemplate PersonnelReportTemplate(TPersonnelPrint print);
+
+// Registers the six layouts with the report engine's registry (rpt<PersonnelPrintName>), with
+// the window's filters as parameters, none ticked by default (everyone): "name", "nationalcode",
+// "mobile", "employment", "post", "unit", "fromcode", "tocode", and the date ranges "hiredfrom"/
+// "hiredto", "contractendfrom"/"contractendto", "healthcardfrom"/"healthcardto",
+// "norecordfrom"/"norecordto", "noaddictionfrom"/"noaddictionto" (one end alone leaves the other
+// open). The single card takes "person" (the first employee of the result by default). An empty
+// result is refused as the window refuses it.
+namespace PersonnelReportPrints {
+void RegisterPrints();
+} // namespace PersonnelReportPrints

@@ -50,3 +50,10 @@ std::shared_ptr<rpt::MemoryDataset> OverallReportRows(TDM &dm);
 rpt::GridColumns OverallReportColumns();
 // Built-in template rptKoli.
 rpt::ReportTemplate OverallReportTemplate();
+
+// Registers rptKoli with the report engine's registry: "person" (everyone by default: one row
+// an employee), "period" with "shift" (by default each employee's own), "from", "to" (this
+// month). Each row is the window's search for that employee, through tempRptKol.
+namespace OverallReportPrint {
+void RegisterPrints();
+} // namespace OverallReportPrint

@@ -6,6 +6,7 @@
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "reports/engine/core/DatabaseDatasets.h"
 #include "reports/engine/core/FrameTexts.h"
+#include "reports/engine/core/PrintRegistry.h"
 #include "reports/engine/ui/DesignerWindow.h"
 #include "reports/engine/ui/PreviewPort.h"
 #include "reports/ui/ReportWindowTexts.h"
@@ -70,7 +71,7 @@ QString ReportFolder()
 
 QString UserTemplatePath(const QString &reportName)
 {
-    return QDir(ReportFolder()).filePath(QStringLiteral("rpt") + reportName);
+    return rpt::UserTemplateFile(ReportFolder(), QStringLiteral("rpt") + reportName);
 }
 
 namespace DesignedTemplates {
@@ -128,7 +129,7 @@ rpt::ReportTemplate TReportFrame::builtinTemplate() const
     return t;
 }
 
-rpt::ReportTemplate TReportFrame::currentTemplate() const
+rpt::ReportTemplate TReportFrame::currentTemplate(QString *damaged) const
 {
     if (DesignedTemplates::contains(m_setup.reportName)) {
         rpt::ReportTemplate t = DesignedTemplates::get(m_setup.reportName);
@@ -137,7 +138,14 @@ rpt::ReportTemplate TReportFrame::currentTemplate() const
             t.title = builtinTemplate().title;
         return t;
     }
-    return builtinTemplate();
+    // The user's file in Report/ when there is one, found as the command line finds it.
+    rpt::ReportTemplate t;
+    QString why;
+    if (!rpt::UserOrBuiltinTemplate(QStringLiteral("rpt") + m_setup.reportName, ReportFolder(),
+                                    [this] { return builtinTemplate(); }, &t, nullptr, &why)
+        && damaged)
+        *damaged = why;
+    return t;
 }
 
 rpt::Report TReportFrame::buildReport(const rpt::ReportTemplate &t)
@@ -156,7 +164,13 @@ void TReportFrame::print()
 {
     if (!m_hooks.canPrint())
         return;
-    rpt::ShowReport(buildReport(currentTemplate()), m_window);
+    // A damaged user file is named and the built-in template printed instead.
+    QString damaged;
+    const rpt::ReportTemplate t = currentTemplate(&damaged);
+    if (!damaged.isEmpty())
+        ShowMessage(ReportTexts::damagedTemplateMessage(QDir::toNativeSeparators(userTemplatePath()), damaged),
+                    mtWarning);
+    rpt::ShowReport(buildReport(t), m_window);
 }
 
 void TReportFrame::setControls(QAbstractButton *search, QAbstractButton *design, QAbstractButton *printButton,

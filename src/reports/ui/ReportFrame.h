@@ -89,8 +89,11 @@ public:
 
     // The template built into the window (empty when there is none).
     rpt::ReportTemplate builtinTemplate() const;
-    // The template the window prints with: the one designed in this run, else the built-in.
-    rpt::ReportTemplate currentTemplate() const;
+    // The template the window prints with: the one designed in this run, else the user's file
+    // Report/rpt<reportName> when there is one (as `rostival-cli print` finds it), else the
+    // built-in. A user file that cannot be read gives the built-in, with the reader's reason
+    // in `damaged`.
+    rpt::ReportTemplate currentTemplate(QString *damaged = nullptr) const;
     bool isDesigned() const { return DesignedTemplates::contains(m_setup.reportName); }
 
     // The report of `t` with the window's datasets, frxDBSetting, MemoDate (today) and the

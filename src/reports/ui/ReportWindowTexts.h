@@ -1,6 +1,8 @@
 #pragma once
 // Fixed texts of the report windows' common frame (generated from the program texts; do
 // not retype).
+#include "reports/engine/core/FrameTexts.h"
+
 #include <QString>
 
 namespace ReportTexts {
@@ -22,7 +24,7 @@ inline const QString kDateFromCaption = QStringLiteral("تاریخ شروع از
 // label before the second date
 inline const QString kDateToCaption = QStringLiteral("تاریخ پایان ");
 // refusal of an empty print
-inline const QString kMsgNothingToPrint = QStringLiteral("اطلاعاتی برای چاپ وجود ندارد");
+inline const QString kMsgNothingToPrint = rpt::kNothingToPrint;
 // a search that needs an employee
 inline const QString kMsgChooseEmployee = QStringLiteral("لطفا نام کارمند را انتخاب نمایید");
 

@@ -6,6 +6,7 @@
 #include "support/TestHome.h"
 
 #include <QAbstractItemModelTester>
+#include <QCollator>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -87,6 +88,54 @@ void fillManyRows(TDM &dm, int rows)
     });
 }
 
+// Rows that tell the database's search and sort from the models' in memory: Persian letters
+// out of code-point order, the same name with Arabic and with Persian yeh and kaf, three kinds
+// of digits, letter case, ties, empty and null values.
+void makeShapeTable(TDM &dm)
+{
+    dm.exec("CREATE TABLE ShapeRows (" + TestBackend::autoNumberColumn("ID") + ", Code INTEGER, Name VARCHAR(255), "
+            "Salary DOUBLE PRECISION, BirthDate VARCHAR(255), intBirthDate INTEGER, Active BOOLEAN, Bonus BIGINT)");
+    const QVariant null;
+    const QVariantList rows[] = {
+        {101, "لاله", 300, "1360/01/05", 13600105, 1, 1500000},
+        {102, "پروین", null, "1365/11/20", 13651120, 0, -2500},
+        {103, "بهرام", 2000000, null, null, null, 0},
+        {104, "گلی", 45, "1358/12/29", 13581229, 1, null},
+        {105, "تینا", 1000, "1360/01/05", 13600105, 0, 999},
+        {106, "Zahra", 300.5, "1371/07/01", 13710701, 1, 1234567},
+        {107, "aziz", -10, "1371/07/01", 13710701, 0, -1000000},
+        {108, "علي كريمي", 1234567, "1362/02/02", 13620202, 1, 2500},
+        {109, "علی کریمی", 1234567, "1362/02/02", 13620202, 1, 7},
+        {110, "رضا ۱۲", 300, "1359/03/03", 13590303, 0, null},
+        {111, "رضا 9", null, "1359/03/03", 13590303, null, 12},
+        {112, "رضا ٣", 0, "1368/10/10", 13681010, 1, 300},
+        {113, "ALI", 15.25, "1370/02/01", 13700201, 0, 15},
+        {114, "ali", 15.25, "1370/02/01", 13700201, 1, 15},
+        {115, null, 7, "1366/06/06", 13660606, 0, null},
+        {116, "", 8, "", null, 1, -7},
+        {117, "مریم ۱۲۳", 900.5, "1364/04/04", 13640404, 0, 123},
+        {118, "كاظم", 1500000, "1367/05/05", 13670505, 1, 1500000},
+    };
+    for (const QVariantList &r : rows)
+        dm.exec("INSERT INTO ShapeRows (Code, Name, Salary, BirthDate, intBirthDate, Active, Bonus) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?)", r);
+}
+
+TGridColumns shapeColumns()
+{
+    return {
+        TGridColumn::hidden(QStringLiteral("ID")),
+        {QStringLiteral("Code"), QStringLiteral("کد"), TColumnKind::Integer},
+        {QStringLiteral("Name"), QStringLiteral("نام"), TColumnKind::Text},
+        {QStringLiteral("Salary"), QStringLiteral("حقوق"), TColumnKind::Money},
+        {QStringLiteral("Salary"), QStringLiteral("نرخ"), TColumnKind::Number},
+        {QStringLiteral("BirthDate"), QStringLiteral("تاریخ تولد"), TColumnKind::Date},
+        {QStringLiteral("intBirthDate"), QStringLiteral("تاریخ"), TColumnKind::Date},
+        {QStringLiteral("Active"), QStringLiteral("فعال"), TColumnKind::YesNo},
+        {QStringLiteral("Bonus"), QStringLiteral("پاداش"), TColumnKind::Money},
+    };
+}
+
 QStringList shownColumn(const TQueryFilterModel &proxy, int column)
 {
     QStringList out;
@@ -109,6 +158,7 @@ private Q_SLOTS:
     {
         m_shared = std::make_unique<TestHome>();
         makeTable(m_shared->dm());
+        makeShapeTable(m_shared->dm());
     }
 
     void cleanupTestCase() { m_shared.reset(); }
@@ -512,6 +562,22 @@ private Q_SLOTS:
         // The last row, read first, then the walk from the first row: both as the whole query.
         const int code = model.columnOf(QStringLiteral("Code"));
         QCOMPARE(model.rawValue(1199, code), whole->valueAt(1200, whole->fieldIndex(QStringLiteral("Code"))));
+        if (!sql.contains(QLatin1String("LIMIT"))) {
+            // Only the first page and the one around the last row were read; any row is
+            // reached in any order.
+            QVERIFY2(paged->fetchedCount() <= 400, qPrintable(QString::number(paged->fetchedCount())));
+            const int id = whole->fieldIndex(QStringLiteral("ID"));
+            for (int recNo : {600, 1, 1199, 777, 201, 950, 1200, 401})
+                QCOMPARE(paged->valueAt(recNo, id), whole->valueAt(recNo, id));
+            paged->close();
+            paged->open();
+            paged->last();
+            QCOMPARE(paged->recNo(), 1200);
+            QCOMPARE(paged->asInteger(QStringLiteral("ID")), whole->valueAt(1200, id).toLongLong());
+            QVERIFY(paged->fetchedCount() <= 400);
+            paged->prior();
+            QCOMPARE(paged->asInteger(QStringLiteral("ID")), whole->valueAt(1199, id).toLongLong());
+        }
         paged->close();
         paged->open();
         QVERIFY(paged->fetchedCount() < 1200 || sql.contains(QLatin1String("LIMIT")));
@@ -581,6 +647,7 @@ private Q_SLOTS:
         QTest::newRow("search, arabic yeh folded") << "پروين" << QString();
         QTest::newRow("search and sort") << "گلی 1" << "Name";
         QTest::newRow("money digits") << "37000" << "Code";
+        QTest::newRow("salary, descending") << QString() << "-Salary";
     }
 
     void pagedSortAndSearchMatchTheWholeQuery()
@@ -602,16 +669,128 @@ private Q_SLOTS:
             QAbstractItemModelTester tester(&proxy);
             proxy.setSearchText(search);
             if (!sortField.isEmpty())
-                proxy.sort(model.columnOf(sortField), Qt::AscendingOrder);
+                proxy.sort(model.columnOf(QString(sortField).remove(QLatin1Char('-'))),
+                           sortField.startsWith(QLatin1Char('-')) ? Qt::DescendingOrder : Qt::AscendingOrder);
+            // Read from the last row up, as a view scrolled to the end reads them.
             QStringList rows;
-            for (int r = 0; r < proxy.rowCount(); ++r)
-                rows << proxy.index(r, model.columnOf(QStringLiteral("Code"))).data().toString()
-                            + QLatin1Char(' ') + proxy.index(r, model.columnOf(QStringLiteral("Name"))).data().toString();
+            for (int r = proxy.rowCount() - 1; r >= 0; --r)
+                rows.prepend(proxy.index(r, model.columnOf(QStringLiteral("Code"))).data().toString()
+                             + QLatin1Char(' ') + proxy.index(r, model.columnOf(QStringLiteral("Name"))).data().toString());
             return rows;
         };
         const QStringList reference = shown(false);
         QVERIFY(!reference.isEmpty());
         QCOMPARE(shown(true), reference);
+    }
+
+    // The database's search and sort (a paged query, as a grid reads it) give the rows, in
+    // the order, that the models give in memory over the whole query, for every kind of column.
+    void databaseSortAndSearchMatchMemory_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("sortColumn");
+        QTest::addColumn<bool>("descending");
+        const QStringList searches = {"علی", "علي كريمي", "کاظم", "۱۲", "٣", "1,234", "1234567", "900.50", "1360/01",
+                                      "ALI", "رضا 9", "\u2713", "-2,500", "1,500,000 ۷", "zzz"};
+        for (const QString &search : searches)
+            QTest::newRow(qPrintable("search " + search)) << search << -1 << false;
+        const QStringList columns = {"", "code", "name", "money", "number", "date text", "date integer", "yes/no",
+                                     "whole money"};
+        for (int c = 1; c < columns.size(); ++c)
+            for (bool descending : {false, true})
+                QTest::newRow(qPrintable("sort " + columns.at(c) + (descending ? " descending" : "")))
+                    << QString() << c << descending;
+        QTest::newRow("search and sort by name") << "رضا" << 2 << false;
+        QTest::newRow("search and sort by money, descending") << "1" << 3 << true;
+        QTest::newRow("search and sort by yes/no") << "ی" << 7 << false;
+    }
+
+    void databaseSortAndSearchMatchMemory()
+    {
+        QFETCH(QString, search);
+        QFETCH(int, sortColumn);
+        QFETCH(bool, descending);
+        auto shown = [&](bool paged) {
+            TQuery q(m_shared->dm());
+            q.setPaged(paged);
+            q.setSql("SELECT * FROM ShapeRows ORDER BY ID");
+            q.open();
+            TQueryModel model(q);
+            model.setColumns(shapeColumns());
+            TQueryFilterModel proxy(&model);
+            QAbstractItemModelTester tester(&proxy);
+            proxy.setSearchText(search);
+            if (sortColumn >= 0)
+                proxy.sort(sortColumn, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+            struct Shown {
+                QStringList rows, exported;
+                bool byDatabase;
+            } out{{}, {}, proxy.isShapedByDatabase()};
+            for (int r = 0; r < proxy.rowCount(); ++r)
+                out.rows << proxy.index(r, 1).data().toString();
+            // An export walks the same rows.
+            const QStringList lines = QString::fromUtf8(CsvBytes(*proxy.exportSource()).mid(3))
+                                          .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            for (const QString &line : lines.mid(1))
+                out.exported << line.section(QLatin1Char(','), 0, 0);
+            return out;
+        };
+        const auto memory = shown(false);
+        const auto database = shown(true);
+        QVERIFY(!memory.byDatabase);
+        QVERIFY(database.byDatabase);
+        QCOMPARE(database.rows, memory.rows);
+        QCOMPARE(database.exported, memory.rows);
+        QCOMPARE(memory.exported, memory.rows);
+        if (search != QStringLiteral("zzz"))
+            QVERIFY(!memory.rows.isEmpty());
+    }
+
+    // A proxy made over a query another proxy searched and sorted starts from all its rows
+    // in its own order (a grid bound again).
+    void aNewProxyStartsFromAllRows()
+    {
+        TQuery q(m_shared->dm());
+        q.setPaged(true);
+        q.setSql("SELECT * FROM ShapeRows ORDER BY ID");
+        q.open();
+        TQueryModel model(q);
+        model.setColumns(shapeColumns());
+        {
+            TQueryFilterModel first(&model);
+            first.setSearchText(QStringLiteral("رضا"));
+            first.sort(2, Qt::DescendingOrder);
+            QCOMPARE(first.rowCount(), 3);
+            QVERIFY(q.isShaped());
+        }
+        TQueryFilterModel second(&model);
+        QVERIFY(!q.isShaped());
+        QCOMPARE(second.rowCount(), 18);
+        QCOMPARE(second.index(0, 1).data().toString(), QStringLiteral("101"));
+    }
+
+    // The key the lists sort text by orders texts as the Persian collation of the toolkit does
+    // (digits as numbers, case ignored), after the search folding.
+    void sortKeyIsThePersianCollation()
+    {
+        const QStringList texts = {"لاله", "پروین", "بهرام", "گلی", "تینا", "ژاله", "چنگیز", "Zahra", "aziz", "ALI",
+                                   "ali", "علي كريمي", "علی کریمی", "رضا ۱۲", "رضا 9", "رضا ٣", "آرش", "اکبر",
+                                   "1400/01/02", "1399/12/29", "a10", "a9", "مریم ۱۲۳"};
+        QCollator collator(QLocale(QLocale::Persian, QLocale::Iran));
+        collator.setNumericMode(true);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        for (const QString &a : texts) {
+            for (const QString &b : texts) {
+                QByteArray ka, kb;
+                QVERIFY(GridSortKey(a, TColumnKind::Text, &ka) && GridSortKey(b, TColumnKind::Text, &kb));
+                const int expected = collator.compare(SearchFold(a), SearchFold(b));
+                const int got = ka < kb ? -1 : (kb < ka ? 1 : 0);
+                QVERIFY2((expected < 0 ? -1 : expected > 0 ? 1 : 0) == got, qPrintable(a + " / " + b));
+            }
+        }
+        QByteArray none;
+        QVERIFY(!GridSortKey(QVariant(), TColumnKind::Text, &none));
+        QVERIFY(!GridSortKey(QString(), TColumnKind::Text, &none));
     }
 
     // An export of a paged list holds every row shown, read forward without loading the list.

@@ -225,6 +225,49 @@ private slots:
         QVERIFY(r.items.contains(daily ? "3" : "04:00"));
     }
 
+    // A stored record prints the values of its own type: an hourly leave counts no day, so
+    // its request shows no day count and no daily dates; a daily one shows no hours.
+    void requestOfAStoredRecord_data()
+    {
+        QTest::addColumn<bool>("daily");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("hourly leave") << false << QStringList{Key::HourlyDate, Key::FromHour, Key::ToHour, Key::Hours}
+                                      << QStringList{Key::Days, Key::FromDate, Key::ToDate};
+        QTest::newRow("daily leave") << true << QStringList{Key::FromDate, Key::ToDate, Key::Days}
+                                     << QStringList{Key::Hours, Key::HourlyDate, Key::FromHour, Key::ToHour};
+    }
+
+    void requestOfAStoredRecord()
+    {
+        QFETCH(bool, daily);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, absent);
+        TestHome home;
+        World w(home.dm());
+        const TAbsenceSave saved = AddLeave(home.dm(), daily ? w.daily("1403/02/01", "1403/02/03")
+                                                             : w.hourly("1403/02/10", "10:00", "12:00"));
+        QVERIFY2(saved.check.passed(), qPrintable(saved.check.message));
+        const TPrintValues v = RecordPrintValues(home.dm(), LeaveKindInfo(), saved.id);
+        QCOMPARE(v.value(Key::EmployeeName), QStringLiteral("علی رضایی"));
+        for (const QString &key : shown)
+            QVERIFY2(!v.value(key).isEmpty(), qPrintable(key));
+        for (const QString &key : absent)
+            QVERIFY2(v.value(key).isEmpty(), qPrintable(key));
+        QCOMPARE(v.value(daily ? Key::Days : Key::Hours), daily ? QStringLiteral("3") : QStringLiteral("02:00"));
+
+        // Every layout of the request leaves the other type's places empty.
+        for (int layout = 1; layout <= 3; ++layout) {
+            rpt::Report report(RequestTemplate(layout));
+            FillValues(report, v);
+            for (const rpt::Band &b : report.reportTemplate().bands)
+                for (const rpt::ReportObject &o : b.objects)
+                    for (const QString &key : absent)
+                        if (o.name == QStringLiteral("Memo") + key || o.name.startsWith(QStringLiteral("Memo") + key + u'_'))
+                            QVERIFY2(report.field(o.name).isEmpty(), qPrintable(o.name));
+        }
+    }
+
     void lists()
     {
         TestHome home;

@@ -1,6 +1,9 @@
 // rostival-cli print: every registered print renders from a demonstration home to a PDF
 // whose fixed texts can be read back; print --list, report list and init name every one; a
-// user's template in Report/ is used; unknown reports, parameters and values are refused.
+// user's template in Report/ is used; the report windows' prints run their windows' searches;
+// unknown reports, parameters and values are refused, and empty results where the windows
+// refuse them.
+#include "leave/core/AbsenceReports.h"
 #include "prints/core/AllPrints.h"
 #include "reports/engine/core/BuiltinTemplates.h"
 #include "reports/engine/core/PrintRegistry.h"
@@ -91,6 +94,14 @@ private Q_SLOTS:
                                 QStringLiteral("1"), QStringLiteral("--shift"), QStringLiteral("1"),
                                 QStringLiteral("--from"), from, QStringLiteral("--to"), to});
         QVERIFY2(run.code == 0 && run.out.contains(QLatin1String("FiscalID")), qPrintable(run.out + run.err));
+        // Nor financial records: one this month, so the financial report has its row.
+        const CliRun type = cli({QStringLiteral("finance"), QStringLiteral("type"), QStringLiteral("add"),
+                                 QStringLiteral("--title"), QStringLiteral("پاداش"), QStringLiteral("--price"),
+                                 QStringLiteral("250000")});
+        QVERIFY2(type.code == 0, qPrintable(type.err));
+        const CliRun sheet = cli({QStringLiteral("finance"), QStringLiteral("add"), QStringLiteral("--person"),
+                                  QStringLiteral("1001"), QStringLiteral("--type"), type.out.trimmed()});
+        QVERIFY2(sheet.code == 0, qPrintable(sheet.err));
     }
 
     void everyPrintRenders_data()
@@ -203,6 +214,31 @@ private Q_SLOTS:
             QVERIFY2(allText.contains(QLatin1String(other)) && !oneText.contains(QLatin1String(other)), other);
     }
 
+    // The report windows' prints run the window's own search: the leave history's totals are
+    // the ones its window shows, and the overall report has a row for every employee.
+    void reportWindowsPrintTheirSearch()
+    {
+        TDM &dm = m_testHome->dm();
+        TAbsenceFilter one;
+        one.byPerson = true;
+        one.PersonalCode = 1001;
+        const TAbsenceHistory history = AbsenceHistory(dm, LeaveKindInfo(), one);
+        const QString pdf = m_dir.filePath(QStringLiteral("history.pdf"));
+        const CliRun r = cli({QStringLiteral("print"), QStringLiteral("rptLeave"), QStringLiteral("--param"),
+                              QStringLiteral("person=1001"), QStringLiteral("--pdf"), pdf});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(history.hoursText()), qPrintable(history.hoursText()));
+        QVERIFY(text.contains(QLatin1String("1001")));
+
+        const QString koli = m_dir.filePath(QStringLiteral("koli.pdf"));
+        const CliRun all = cli({QStringLiteral("print"), QStringLiteral("rptKoli"), QStringLiteral("--pdf"), koli});
+        QVERIFY2(all.code == 0, qPrintable(all.err));
+        const QString koliText = pdfText(koli);
+        for (const char *code : {"1001", "1002", "1003"})
+            QVERIFY2(koliText.contains(QLatin1String(code)), code);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -226,6 +262,23 @@ private Q_SLOTS:
             << 2 << "is after the last day";
         QTest::newRow("no such record") << QStringList{"print", "rptLeaveRequest1", "--param", "id=999999", "--pdf", "x.pdf"}
                                         << 1 << "999999";
+        const QString nothing = QStringLiteral("اطلاعاتی برای چاپ وجود ندارد");
+        QTest::newRow("empty overall list") << QStringList{"print", "rptLeaveKol", "--param", "person=999999", "--pdf", "x.pdf"}
+                                            << 1 << nothing;
+        QTest::newRow("empty personnel list")
+            << QStringList{"print", "rptPersonalInfo1", "--param", "fromcode=1002", "--param", "tocode=1001", "--pdf", "x.pdf"}
+            << 1 << nothing;
+        QTest::newRow("empty attendance report")
+            << QStringList{"print", "rptPersonalAttendance", "--param", "from=1390/01/01", "--param", "to=1390/01/31", "--pdf", "x.pdf"}
+            << 1 << nothing;
+        QTest::newRow("code range not a number")
+            << QStringList{"print", "rptPersonalList", "--param", "fromcode=abc", "--pdf", "x.pdf"} << 2
+            << QStringLiteral("کد کارمند از");
+        QTest::newRow("sheet not a number")
+            << QStringList{"print", "rptFinansial", "--param", "fromsheet=x", "--pdf", "x.pdf"} << 2
+            << QStringLiteral("شماره برگه از");
+        QTest::newRow("period without shift") << QStringList{"print", "rptKoli", "--param", "period=1", "--pdf", "x.pdf"}
+                                              << 2 << "period and shift go together";
         QTest::newRow("no pdf") << QStringList{"print", "rptWarning"} << 2 << "--pdf";
         QTest::newRow("no report") << QStringList{"print", "--pdf", "x.pdf"} << 2 << "print needs a report";
     }

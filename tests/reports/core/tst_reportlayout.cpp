@@ -132,6 +132,7 @@ private Q_SLOTS:
     void groupFooterKeepsItsLastRow_data();
     void groupFooterKeepsItsLastRow();
     void splitRowRepeatsItsNumber();
+    void objectAtTheCutShowsOnce();
 };
 
 void TestReportLayout::wageListFitsItsColumns()
@@ -567,6 +568,34 @@ void TestReportLayout::splitRowRepeatsItsNumber()
         }
         QVERIFY2(numbers.contains(QStringLiteral("2")), qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(numbers.join(','))));
         QVERIFY(amounts.contains(QStringLiteral("25000")));
+    }
+}
+
+void TestReportLayout::objectAtTheCutShowsOnce()
+{
+    // A band taller than a page (a letter with its signature near the page's foot): the
+    // signature shows once, on whichever page its line falls, whatever its distance from the
+    // cut; it is no cell of a row to repeat in every part.
+    for (double d = 0; d <= 8; d += 0.25) {
+        ReportTemplate t = smallPage();
+        Band data;
+        data.kind = BandKind::MasterData;
+        data.dataset = QStringLiteral("ds");
+        data.heightMm = 108;
+        data.objects << cell(QStringLiteral("Sign"), QRectF(0, 70 - d, 80, 8), QStringLiteral("امضاء"))
+                     << cell(QStringLiteral("Tail"), QRectF(0, 100, 80, 8), QStringLiteral("پایان"));
+        t.bands << data;
+        auto ds = std::make_shared<MemoryDataset>(QStringLiteral("ds"), QStringList{QStringLiteral("v")});
+        ds->appendRow({1});
+        Report report(t);
+        report.addDataset(ds);
+        const PreparedReport r = report.prepare();
+        int shown = 0;
+        for (const Page &page : r.pages)
+            for (const PageItem &item : page.items)
+                if (item.name == QLatin1String("Sign") && !item.lines.isEmpty())
+                    ++shown;
+        QVERIFY2(shown == 1, qPrintable(QStringLiteral("%1 mm above the cut: shown %2 times").arg(d).arg(shown)));
     }
 }
 

@@ -36,6 +36,8 @@ inline const QString kPageNumberCaption = QString::fromUtf16(u"شماره صفح
 inline const QString kRowNumberCaption = QString::fromUtf16(u"ردیف");
 inline const QString kTitleOpen = QString::fromUtf16(u"((");
 inline const QString kTitleClose = QString::fromUtf16(u"))");
+// A print refused for an empty result.
+inline const QString kNothingToPrint = QString::fromUtf16(u"اطلاعاتی برای چاپ وجود ندارد");
 
 } // namespace rpt
 

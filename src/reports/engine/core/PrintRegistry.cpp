@@ -2,10 +2,13 @@
 
 #include "calendar/core/SolarDate.h"
 #include "reports/engine/core/DatabaseDatasets.h"
+#include "reports/engine/core/FrameTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+
+#include <limits>
 
 namespace rpt {
 
@@ -75,6 +78,43 @@ TSolarRange PrintArguments::range(const TSolarRange &fallback, const QString &fr
     return r;
 }
 
+int PrintArguments::person() const
+{
+    return int(number(QStringLiteral("person"), 0, 1, std::numeric_limits<int>::max()));
+}
+
+PrintArguments::PeriodShift PrintArguments::periodShift() const
+{
+    const bool period = has(QStringLiteral("period")), shift = has(QStringLiteral("shift"));
+    if (period != shift)
+        refuse(QStringLiteral("period and shift go together: give both or neither"));
+    PeriodShift p;
+    p.given = period;
+    p.period = int(number(QStringLiteral("period"), 0, 1, std::numeric_limits<int>::max()));
+    p.shift = int(number(QStringLiteral("shift"), 0, 1, std::numeric_limits<int>::max()));
+    return p;
+}
+
+PrintParameter PersonParameter(const QString &byDefault)
+{
+    return {QStringLiteral("person"), QStringLiteral("personnel code of one employee"), byDefault};
+}
+
+QVector<PrintParameter> PeriodShiftParameters()
+{
+    return {{QStringLiteral("period"), QStringLiteral("WorkingTimeID of one work period (with shift)"),
+             QStringLiteral("every period")},
+            {QStringLiteral("shift"), QStringLiteral("WorkingShiftID of one shift (with period)"),
+             QStringLiteral("every shift")}};
+}
+
+QVector<PrintParameter> MonthParameters(const QString &what)
+{
+    return {{QStringLiteral("from"), QStringLiteral("first day of ") + what,
+             QStringLiteral("the first day of this month")},
+            {QStringLiteral("to"), QStringLiteral("last day of ") + what, QStringLiteral("the last day of this month")}};
+}
+
 TSolarDay Today()
 {
     return *TSolarDay::fromText(Date_CurrentDate(dbSolar));
@@ -128,24 +168,54 @@ void ClearRegisteredPrints()
     registry().clear();
 }
 
-bool PrintTemplate(const PrintEntry &entry, const QString &reportDir, ReportTemplate *t, bool *fromUserFile,
-                   QString *error)
+QString UserTemplateFile(const QString &reportDir, const QString &name)
 {
-    const QString userFile = QDir(reportDir).filePath(entry.name);
+    return QDir(reportDir).filePath(name);
+}
+
+bool UserOrBuiltinTemplate(const QString &name, const QString &reportDir,
+                           const std::function<ReportTemplate()> &builtin, ReportTemplate *t, bool *fromUserFile,
+                           QString *reason)
+{
+    const QString userFile = UserTemplateFile(reportDir, name);
     const bool user = !reportDir.isEmpty() && QFileInfo(userFile).isFile();
     if (fromUserFile)
         *fromUserFile = user;
-    if (!user) {
-        *t = entry.builtin();
-        return true;
+    if (user) {
+        ReportTemplate read;
+        QString why;
+        if (loadTemplateFile(userFile, &read, &why)) {
+            *t = read;
+            return true;
+        }
+        if (reason)
+            *reason = why;
     }
+    *t = builtin ? builtin() : ReportTemplate();
+    return !user;
+}
+
+bool PrintTemplate(const PrintEntry &entry, const QString &reportDir, ReportTemplate *t, bool *fromUserFile,
+                   QString *error)
+{
     QString why;
-    if (!loadTemplateFile(userFile, t, &why)) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(userFile), why);
-        return false;
-    }
-    return true;
+    if (UserOrBuiltinTemplate(entry.name, reportDir, entry.builtin, t, fromUserFile, &why))
+        return true;
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(UserTemplateFile(reportDir, entry.name)), why);
+    return false;
+}
+
+void RefuseNothingToPrint()
+{
+    throw PrintRefusal{PrintRefusal::NothingToPrint, kNothingToPrint};
+}
+
+DatasetPtr RequireRows(DatasetPtr rows)
+{
+    if (!rows || rows->rowCount() == 0)
+        RefuseNothingToPrint();
+    return rows;
 }
 
 bool MakeRegisteredReport(TDM &dm, const PrintEntry &entry, const PrintArguments &args, const QString &reportDir,

@@ -68,11 +68,25 @@ public:
     // after the last is refused.
     TSolarRange range(const TSolarRange &fallback, const QString &from = QStringLiteral("from"),
                       const QString &to = QStringLiteral("to")) const;
+    // "person": a personnel code, 0 when not given.
+    int person() const;
+    // "period" and "shift" (WorkingTimeID, WorkingShiftID): given together or not at all.
+    struct PeriodShift {
+        bool given = false;
+        int period = 0, shift = 0;
+    };
+    PeriodShift periodShift() const;
     const QHash<QString, QString> &values() const { return m_values; }
 
 private:
     QHash<QString, QString> m_values;
 };
+
+// The parameters most prints share: "person" (everyone by default unless `byDefault` says
+// otherwise), "period" with "shift", and "from" with "to" over `what` (this month by default).
+PrintParameter PersonParameter(const QString &byDefault = QStringLiteral("everyone"));
+QVector<PrintParameter> PeriodShiftParameters();
+QVector<PrintParameter> MonthParameters(const QString &what);
 
 // Today, the days of this solar month (the windows' default range), and this month's days up
 // to today (for evaluations, where a day still to come would count as an absence).
@@ -108,10 +122,25 @@ const PrintEntry *FindPrint(const QString &name);
 // Forgets every registration (tests).
 void ClearRegisteredPrints();
 
-// The template a print prints with: the user's file <reportDir>/<name> when there is one,
-// else the built-in. False with a message for a user file that cannot be read.
+// The user's file of the template `name` in `reportDir`: <reportDir>/<name>.
+QString UserTemplateFile(const QString &reportDir, const QString &name);
+
+// The template `name` prints with, for the report windows and the command line alike: the
+// user's file <reportDir>/<name> when there is one, else `builtin()`. False with the reader's
+// reason for a user file that cannot be read; `t` then holds the built-in template.
+bool UserOrBuiltinTemplate(const QString &name, const QString &reportDir,
+                           const std::function<ReportTemplate()> &builtin, ReportTemplate *t, bool *fromUserFile,
+                           QString *reason);
+
+// The template a print prints with (UserOrBuiltinTemplate of the entry). False with a message
+// naming the file for a user file that cannot be read.
 bool PrintTemplate(const PrintEntry &entry, const QString &reportDir, ReportTemplate *t, bool *fromUserFile,
                    QString *error);
+
+// The print's refusal of an empty result ("nothing to print", as the windows say it).
+[[noreturn]] void RefuseNothingToPrint();
+// Refuses a dataset without rows; hands it back otherwise.
+DatasetPtr RequireRows(DatasetPtr rows);
 
 // The report of a print: its template (as PrintTemplate), the data of its search with `args`
 // (may throw PrintRefusal), the settings dataset and today's solar date in MemoDate. An

@@ -653,8 +653,11 @@ private:
                     }
                     // A one-line cell of a row split over pages (its number, its amounts) shows
                     // at the top of every part, as in an unsplit row, not only where its
-                    // centre happened to fall.
-                    if (src.lines.size() == 1 && (kept.isEmpty() || top < from - kEps)) {
+                    // centre happened to fall. Such a cell covers the whole part; an object that
+                    // only reaches across the cut (a signature at a letter's foot) shows once,
+                    // in the part that holds its line.
+                    if (src.lines.size() == 1 && top <= from + kEps && bottom >= to - kEps
+                        && (kept.isEmpty() || top < from - kEps)) {
                         TextRun run = src.lines.first();
                         const double room = std::min(inst.designHeight, to - from);
                         const double lineTop = from + std::max(kTextPadYMm, (room - run.rect.height()) / 2);
