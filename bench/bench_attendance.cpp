@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -336,6 +337,59 @@ void BM_ImportSecondRun(benchmark::State &state, bool server)
     state.counters["skipped"] = skipped;
 }
 
+// Resident memory of the process in kB: now ("VmRSS") or at its peak ("VmHWM").
+qint64 residentKb(const char *field)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// Reading and planning the log repeated `copies` times (the same days over and over, as a
+// device that exports its whole memory each time): the growth of the resident memory at its
+// peak over what it was before, against the file's size. The plan keeps each punch once, so
+// the peak stays that of the log once whatever the number of copies.
+void BM_ImportPlanMemory(benchmark::State &state)
+{
+    const int copies = int(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("repeated.dat");
+    {
+        QFile in(importFixture().log);
+        QFile out(path);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+            qFatal("cannot write the log");
+        const QByteArray log = in.readAll();
+        for (int i = 0; i < copies; ++i)
+            out.write(log);
+    }
+    Db db(false);
+    qint64 peakKb = 0;
+    int days = 0;
+    for (auto _ : state) {
+        // The peak is counted from here (the kernel's "reset the peak" of clear_refs).
+        QFile reset("/proc/self/clear_refs");
+        if (reset.open(QIODevice::WriteOnly))
+            reset.write("5");
+        reset.close();
+        const qint64 before = residentKb("VmRSS:");
+        const TPunchFile file = ReadPunchFile(path);
+        TImportOptions o;
+        o.columns = GuessPunchColumns(file);
+        o.dates = GuessDateSystem(file, o.columns);
+        const TImportPlan plan = PlanImport(*db.dm, file, o);
+        days = int(plan.days.size());
+        peakKb = std::max(peakKb, residentKb("VmHWM:") - before);
+    }
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+    state.counters["peak_growth_MB"] = double(peakKb) / 1024;
+    state.counters["days"] = days;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -343,6 +397,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     // Reading the file touches no database.
     benchmark::RegisterBenchmark("BM_ImportRead", BM_ImportRead)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ImportPlanMemory", BM_ImportPlanMemory)
+        ->Arg(1)->Arg(4)->Arg(16)->ArgNames({"copies"})->Unit(benchmark::kMillisecond)->Iterations(1);
     forEachEngine([](bool server, const std::string &on) {
         benchmark::RegisterBenchmark((std::string("BM_ListOpen") + on).c_str(), BM_ListOpen, server)
             ->Unit(benchmark::kMillisecond);

@@ -96,7 +96,7 @@ int commandImport(const AppHome &home, const QStringList &args)
     }
 
     auto columnName = [&](int c) { return c < 0 ? QStringLiteral("none") : punches.header.value(c, QString::number(c + 1)); };
-    out() << "Read " << punches.rows.size() << " lines of " << QFileInfo(file).fileName() << " (code: "
+    out() << "Read " << punches.rowCount << " lines of " << QFileInfo(file).fileName() << " (code: "
           << columnName(options.columns.code) << ", date: " << columnName(options.columns.date)
           << ", time: " << columnName(options.columns.time) << ", direction: "
           << columnName(options.columns.direction) << ", dates "
@@ -134,6 +134,8 @@ int commandImport(const AppHome &home, const QStringList &args)
                 out() << "  code " << p.text << " is no person (" << p.punches << " punches from line " << p.line
                       << ")\n";
         }
+        if (plan.badLines > MaxListedProblems)
+            out() << "  (" << plan.badLines - MaxListedProblems << " more refused lines not listed)\n";
         const TImportSummary summary = dryRun ? SummarizePlan(plan) : WriteImport(dm, plan);
         for (const QString &line : SummaryLines(summary, dryRun))
             out() << line << "\n";

@@ -7,7 +7,8 @@ int StrToInt(const QString &text)
     bool ok = false;
     const int value = LatinDigits(text).trimmed().toInt(&ok);
     if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text),
+                            QStringLiteral("«%1» عدد صحیح نیست").arg(text));
     return value;
 }
 
@@ -16,7 +17,8 @@ double StrToFloat(const QString &text)
     bool ok = false;
     const double value = LatinDigits(text).trimmed().toDouble(&ok);
     if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text),
+                            QStringLiteral("«%1» عدد نیست").arg(text));
     return value;
 }
 

@@ -44,7 +44,7 @@ std::unique_ptr<RostivalSession> StartRostival(const QStringList &arguments, con
         try {
             TDM::createDatabase(home.databaseSettings());
         } catch (const RostivalError &e) {
-            Ports::errors().showError(FolderIsWritable(home.dataDir()) ? e.message() : HomeNotWritableText(home));
+            Ports::errors().showError(FolderIsWritable(home.dataDir()) ? e.userMessage() : HomeNotWritableText(home));
             told = true;
         }
         // The first "design" of a report opens it as it prints, not an empty page.
@@ -61,8 +61,13 @@ std::unique_ptr<RostivalSession> StartRostival(const QStringList &arguments, con
 
     session->dm = std::make_unique<TDM>(home.databaseSettings());
     session->main = std::make_unique<TfrmMain>(*session->dm, home, programDir);
-    if (!session->dm->DataModuleCreate() && !told)
-        Ports::errors().showError(session->dm->lastError());
+    if (!session->dm->DataModuleCreate()) {
+        if (!told)
+            Ports::errors().showError(session->dm->lastError());
+    } else if (session->dm->openedWithPreviousKey()) {
+        // Told once, here; the data module's later opens of the same file say nothing more.
+        ShowMessage(PreviousKeyText(home), mtWarning);
+    }
     RegisterProgramWindows(*session);
     return session;
 }

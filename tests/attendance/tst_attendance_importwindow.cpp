@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -156,6 +157,45 @@ private slots:
         QCOMPARE(f.w->plan().toWrite(), unrecorded + 1);
         QTest::keyClick(f.w, Qt::Key_F2);
         QCOMPARE(count(f.dm(), "SELECT COUNT(*) FROM Attendance_tbl"), willWrite + unrecorded + 1);
+    }
+
+    // Every tab of the preview is read without widening a column: each column is as wide as
+    // its widest text (the last one takes the rest, its whole text in the tooltip); a problem
+    // gives its reason in full and a note that says how to put it right.
+    void everyColumnOfThePreviewIsReadable()
+    {
+        Fixture f;
+        QVERIFY(f.open(QStringLiteral(ROSTIVAL_SOURCE_DIR "/resources/Doc/AttendanceSample.dat")));
+        for (QTableWidget *t : {f.w->dbgLines, f.w->dbgCodes, f.w->dbgPreview, f.w->dbgProblems}) {
+            QVERIFY2(t->rowCount() > 0, qPrintable(t->objectName()));
+            const int last = t->columnCount() - 1;
+            // (QTableView hides the view's public size hint of a column.)
+            const QAbstractItemView *view = t;
+            for (int c = 0; c < last; ++c)
+                QVERIFY2(t->columnWidth(c) >= view->sizeHintForColumn(c),
+                         qPrintable(QStringLiteral("%1 column %2: %3 < %4")
+                                        .arg(t->objectName())
+                                        .arg(c)
+                                        .arg(t->columnWidth(c))
+                                        .arg(view->sizeHintForColumn(c))));
+            for (int r = 0; r < t->rowCount(); ++r)
+                if (const QTableWidgetItem *item = t->item(r, last); item && t != f.w->dbgLines)
+                    QCOMPARE(item->toolTip(), item->text());
+        }
+        // The damaged line and the unknown code: what is wrong, the line or code, how to fix it.
+        QCOMPARE(f.w->dbgProblems->columnCount(), 4);
+        QCOMPARE(f.w->dbgProblems->rowCount(), 2);
+        auto text = [&](int r, int c) { return f.w->dbgProblems->item(r, c)->text(); };
+        QCOMPARE(text(0, 0), QStringLiteral("21"));
+        QCOMPARE(text(0, 1), QStringLiteral("سطر نا خوانا: تاریخ «2024-03-2x» خوانده نشد"));
+        QVERIFY(text(0, 2).startsWith(QStringLiteral("103")));
+        QVERIFY2(text(0, 3).contains(QStringLiteral("ستون ها و تقویم")), qPrintable(text(0, 3)));
+        QVERIFY2(text(1, 1).startsWith(QStringLiteral("کد ناشناخته «555»")), qPrintable(text(1, 1)));
+        QCOMPARE(text(1, 2), QStringLiteral("555"));
+        QVERIFY2(text(1, 3).contains(QStringLiteral("«کدهای دستگاه»")) && text(1, 3).contains(QStringLiteral("«ثبت»")),
+                 qPrintable(text(1, 3)));
+        for (int c = 0; c < 4; ++c)
+            QVERIFY(!f.w->dbgProblems->horizontalHeaderItem(c)->text().contains(QRegularExpression("[A-Za-z]")));
     }
 
     void columnsCalendarAndShiftChosenInTheWindow()

@@ -68,6 +68,49 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.open());
     }
 
+    // A change of key stopped after Rostival.ini took the new key and before the new file was
+    // put in place: the file still has the previous key, which the ini keeps. The program opens
+    // it with that key and tells the user once, in Persian, naming Rostival.ini and the way to
+    // finish the change; a start without such a change tells nothing of the kind.
+    void unfinishedChangeOfKeyIsToldOnce()
+    {
+        QTemporaryDir dir;
+        {
+            RecordingErrors errors;
+            RecordingMessages messages;
+            auto first = StartRostival({"Rostival", "--home", dir.path()}, dir.path());
+            QVERIFY(first->dm->isConnected());
+            QVERIFY(!first->dm->openedWithPreviousKey());
+            for (const auto &shown : messages.shown)
+                QVERIFY2(!shown.text.contains("Rostival.ini"), qPrintable(shown.text));
+        }
+        {
+            const AppHome home(dir.path());
+            QVERIFY(home.setDatabaseKeys(AppHome::newDatabaseKey(), home.databasePassword()));
+        }
+        RecordingErrors errors;
+        RecordingMessages messages;
+        auto session = StartRostival({"Rostival", "--home", dir.path()}, dir.path());
+        QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join('\n')));
+        QVERIFY(session->dm->isConnected());
+        QVERIFY(session->dm->openedWithPreviousKey());
+        auto aboutTheKey = [&] {
+            QStringList texts;
+            for (const auto &shown : messages.shown)
+                if (shown.text.contains(QStringLiteral("Rostival.ini")))
+                    texts << shown.text;
+            return texts;
+        };
+        QCOMPARE(aboutTheKey().size(), 1);
+        const QString told = aboutTheKey().first();
+        QVERIFY2(told.contains(QDir::toNativeSeparators(dir.filePath("Rostival.ini"))), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("کلید قبلی")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("rostival-cli rekey")), qPrintable(told));
+        // The program works on the file, and says nothing more while it does.
+        QCOMPARE(session->dm->scalar("SELECT count(*) FROM Setting").toInt(), 1);
+        QCOMPARE(aboutTheKey().size(), 1);
+    }
+
     // A database whose Rostival.ini (with its key) has gone: the program says so once and
     // writes no new ini, whose new key would not open the file.
     void lostIniIsReportedAndNotReplaced()

@@ -40,6 +40,9 @@ public:
     virtual ~DbConnection() = default;
 
     virtual DatabaseSettings::Backend backend() const = 0;
+    // The file did not open with the key of Rostival.ini but with the previous one it keeps:
+    // a change of key was stopped before the new file was put in place.
+    virtual bool openedWithPreviousKey() const { return false; }
     virtual std::unique_ptr<DbStatement> prepare(const QString &sql) = 0;
     // A statement for a forward-only walk over many rows; the engine may fetch them in
     // batches. Other statements may run on the connection while it is walked.

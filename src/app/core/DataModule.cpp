@@ -142,7 +142,7 @@ QString variantAsString(const QVariant &v)
     return v.toString();
 }
 
-qint64 variantAsInteger(const QVariant &v)
+qint64 variantAsInteger(const QVariant &v, const QString &field = {})
 {
     if (isNullValue(v))
         return 0;
@@ -157,7 +157,9 @@ qint64 variantAsInteger(const QVariant &v)
         bool ok = false;
         const qint64 n = v.toString().trimmed().toLongLong(&ok);
         if (!ok)
-            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()),
+                                QStringLiteral("مقدار «%1» در پایگاه داده (ستون %2) عدد صحیح نیست")
+                                    .arg(v.toString(), field));
         return n;
     }
     }
@@ -644,7 +646,7 @@ bool TQuery::isNull(const QString &field) const
 }
 
 QString TQuery::asString(const QString &field) const { return variantAsString(value(field)); }
-qint64 TQuery::asInteger(const QString &field) const { return variantAsInteger(value(field)); }
+qint64 TQuery::asInteger(const QString &field) const { return variantAsInteger(value(field), field); }
 double TQuery::asFloat(const QString &field) const { return variantAsFloat(value(field)); }
 bool TQuery::asBoolean(const QString &field) const { return variantAsBoolean(value(field)); }
 QByteArray TQuery::asBytes(const QString &field) const { return variantAsBytes(value(field)); }
@@ -906,7 +908,7 @@ QVariant TRow::value(const QString &field) const
 
 bool TRow::isNull(const QString &field) const { return isNullValue(value(field)); }
 QString TRow::asString(const QString &field) const { return variantAsString(value(field)); }
-qint64 TRow::asInteger(const QString &field) const { return variantAsInteger(value(field)); }
+qint64 TRow::asInteger(const QString &field) const { return variantAsInteger(value(field), field); }
 double TRow::asFloat(const QString &field) const { return variantAsFloat(value(field)); }
 bool TRow::asBoolean(const QString &field) const { return variantAsBoolean(value(field)); }
 QByteArray TRow::asBytes(const QString &field) const { return variantAsBytes(value(field)); }
@@ -979,6 +981,8 @@ TDM::~TDM()
 }
 
 QString TDM::describe() const { return m_settings.describe(); }
+
+bool TDM::openedWithPreviousKey() const { return m_connection && m_connection->openedWithPreviousKey(); }
 
 bool TDM::DataModuleCreate()
 {

@@ -313,6 +313,9 @@ public:
     const QString &lastError() const { return m_lastError; }
 
     bool isConnected() const { return m_connection != nullptr; }
+    // The open connection reached the file with the previous key Rostival.ini keeps (a change
+    // of key that was not finished).
+    bool openedWithPreviousKey() const;
     void closeConnection();
     const DatabaseSettings &settings() const { return m_settings; }
     const QString &databasePath() const { return m_settings.path; }

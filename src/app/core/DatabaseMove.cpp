@@ -165,23 +165,48 @@ TDatabaseMove MoveHomeDatabase(const AppHome &home, bool toServer, const std::fu
             }
             QFile::remove(TFileUse::lockPath(target.path));
             SyncToDisk(QFileInfo(finalPath).absolutePath());
-            // Computers still pointed at the server are refused from now on, instead of writing
-            // where nobody reads any more.
+            // Computers still pointed at the server are refused from the commit on, instead of
+            // writing where nobody reads any more. (A stopped earlier run may have left the
+            // triggers: they are made again.)
             from.exec(QStringLiteral(
                 "CREATE OR REPLACE FUNCTION rostival_moved() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
                 "RAISE EXCEPTION 'This database was moved to a file; it takes no more changes. Point this computer "
                 "at the office''s data again (Rostival.ini, [Database]).'; END $$"));
             for (const TableDef &table : SchemaTables())
-                if (!table.perSession && hasTable(sourceTables, table.name))
+                if (!table.perSession && hasTable(sourceTables, table.name)) {
+                    from.exec(QStringLiteral("DROP TRIGGER IF EXISTS rostival_moved ON %1").arg(table.name));
                     from.exec(QStringLiteral("CREATE TRIGGER rostival_moved BEFORE INSERT OR UPDATE OR DELETE OR "
                                              "TRUNCATE ON %1 FOR EACH STATEMENT EXECUTE FUNCTION rostival_moved()")
                                   .arg(table.name));
+                }
+            // The server is left (committed below) before the ini names the file: stopped in
+            // between, the home still names a server that refuses every write, and the next run
+            // copies it again; no write made meanwhile on another computer is lost.
+            return;
         }
-        if (!setBackend(home, toServer ? QStringLiteral("postgresql") : QStringLiteral("sqlcipher")))
+        if (!setBackend(home, QStringLiteral("postgresql")))
             throw EDatabaseError(QStringLiteral("The copy is complete, but %1 could not be switched to it.")
                                      .arg(QDir::toNativeSeparators(home.iniPath())));
         CrashPoint("migrate:switched");
     });
+
+    if (!toServer) {
+        CrashPoint("migrate:server-left");
+        if (!setBackend(home, QStringLiteral("sqlcipher"))) {
+            // The home stays on the server: it takes writes again.
+            try {
+                from.transaction([&] {
+                    for (const TableDef &table : SchemaTables())
+                        if (!table.perSession && hasTable(sourceTables, table.name))
+                            from.exec(QStringLiteral("DROP TRIGGER IF EXISTS rostival_moved ON %1").arg(table.name));
+                });
+            } catch (const EDatabaseError &) {
+            }
+            throw EDatabaseError(QStringLiteral("The copy is complete, but %1 could not be switched to it.")
+                                     .arg(QDir::toNativeSeparators(home.iniPath())));
+        }
+        CrashPoint("migrate:switched");
+    }
 
     // The copy is the home's now: it loses the mark of an unfinished one.
     DatabaseSettings finished = toServer ? server : file;

@@ -1,4 +1,5 @@
 #include "app/core/HomeCheck.h"
+#include "app/core/DirectionMarks.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,4 +107,13 @@ QString IniLostCliText(const AppHome &home)
                           "one would carry a key the file never had, so nothing was created.\n"
                           "To repair: put the Rostival.ini of a backup of this folder back as %2.")
         .arg(QDir::toNativeSeparators(home.databasePath()), QDir::toNativeSeparators(home.iniPath()));
+}
+
+QString PreviousKeyText(const AppHome &home)
+{
+    return QStringLiteral("پرونده اطلاعات با «کلید قبلی» که در پرونده تنظیمات Rostival.ini مانده است باز شد:\n%1\n\n"
+                          "تغییر کلید پرونده اطلاعات پیش از این نیمه کاره مانده بود. اطلاعات سالم است و برنامه کار "
+                          "میکند. برای کامل کردن تغییر کلید، فرمان «rostival-cli rekey» را اجرا کنید؛ تا آن وقت "
+                          "Rostival.ini را پاک یا جابجا نکنید، چون کلید قبلی فقط در آن نگه داشته میشود.")
+        .arg(LeftToRightRun(QDir::toNativeSeparators(home.iniPath())));
 }

@@ -27,3 +27,6 @@ QString HomeProblemCliText(const AppHome &home, THomeProblem problem);
 QString IniLostCliText(const AppHome &home);
 // A new home whose Data folder or Rostival.ini cannot be made.
 QString HomeNotWritableText(const AppHome &home);
+// For the program's message box, once at start: the database opened with the previous key
+// Rostival.ini keeps, because a change of key was not finished.
+QString PreviousKeyText(const AppHome &home);

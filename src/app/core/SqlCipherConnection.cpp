@@ -415,6 +415,8 @@ public:
     ~SqlCipherConnection() override { sqlite3_close_v2(m_db); }
 
     DatabaseSettings::Backend backend() const override { return DatabaseSettings::Backend::SqlCipher; }
+    bool openedWithPreviousKey() const override { return m_previousKey; }
+    void setOpenedWithPreviousKey() { m_previousKey = true; }
 
     std::unique_ptr<DbStatement> prepare(const QString &sql) override
     {
@@ -630,6 +632,7 @@ public:
 private:
     sqlite3 *m_db;
     TFileUse m_use;
+    bool m_previousKey = false;
 };
 
 // Opens the file and proves `key` with the first read. Returns the engine's code: SQLITE_OK
@@ -708,6 +711,7 @@ std::unique_ptr<DbConnection> OpenSqlCipher(const DatabaseSettings &settings, bo
 
     sqlite3 *db = nullptr;
     QString message;
+    bool previousKey = false;
     int rc = openWithKey(path, current.fileKey.toUtf8(), create, &db, &message);
     if ((rc & 0xff) == SQLITE_NOTADB && !create && !current.previousFileKey.isEmpty()) {
         // A change of key stopped after the ini took the new key and before the new file was
@@ -715,6 +719,7 @@ std::unique_ptr<DbConnection> OpenSqlCipher(const DatabaseSettings &settings, bo
         QString again;
         if (openWithKey(path, current.previousFileKey.toUtf8(), false, &db, &again) == SQLITE_OK) {
             rc = SQLITE_OK;
+            previousKey = true;
             qWarning("%s", qPrintable(QStringLiteral(
                 "The database %1 opened with the previous key kept in %2: a change of key was not finished. "
                 "Run 'rostival-cli rekey' to finish it.").arg(nativePath, settings.keySource)));
@@ -762,5 +767,8 @@ std::unique_ptr<DbConnection> OpenSqlCipher(const DatabaseSettings &settings, bo
         sqlite3_close(db);
         throw EDatabaseError(error);
     }
-    return std::make_unique<SqlCipherConnection>(db, std::move(use));
+    auto connection = std::make_unique<SqlCipherConnection>(db, std::move(use));
+    if (previousKey)
+        connection->setOpenedWithPreviousKey();
+    return connection;
 }

@@ -20,7 +20,7 @@ bool RostivalApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const RostivalError &e) {
-        Ports::errors().showError(e.message());
+        Ports::errors().showError(e.userMessage());
     } catch (const std::exception &e) {
         Ports::errors().showError(QString::fromLocal8Bit(e.what()));
     }

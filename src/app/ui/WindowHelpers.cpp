@@ -81,7 +81,7 @@ bool Guarded(const std::function<void()> &work)
         work();
         return true;
     } catch (const RostivalError &e) {
-        Ports::errors().showError(e.message());
+        Ports::errors().showError(e.userMessage());
     }
     return false;
 }

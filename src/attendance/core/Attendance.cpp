@@ -17,7 +17,11 @@ namespace {
 int solarDateToInt(const QString &date)
 {
     if (!IsProgramDate(date))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(date));
+        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(date),
+                            QStringLiteral("«%1»: «%2» روزی از سال های %3 تا %4 شمسی نیست (به شکل سال/ماه/روز)")
+                                .arg(ColDate, date)
+                                .arg(TSolarDay::FirstYear)
+                                .arg(TSolarDay::LastYear));
     return intDate(date).toInt();
 }
 
@@ -74,7 +78,9 @@ TAttendanceFigures ComputeAttendance(const TAttendanceInput &input)
     QString reference = f.strTime;
     if (input.SpecialDay) {
         if (input.strTimeKhas.trimmed().isEmpty())
-            throw EConvertError(QStringLiteral("'' is not a valid time"));
+            throw EConvertError(QStringLiteral("'' is not a valid time"),
+                                QStringLiteral("«%1» و «%2» این شیفت خالی است؛ آن ها را در پنجره شیفت ها وارد کنید")
+                                    .arg(ScheduleText::ColEntryTimeSpecific, ScheduleText::ColExitTimeSpecific));
         reference = input.strTimeKhas;
     }
     const int t = TimeOfDayMinutes(f.TimeAttendance);
@@ -209,7 +215,7 @@ void EditAttendance(TDM &dm, int id, const TAttendanceMaper &maper, bool special
     q->setSql(QStringLiteral("SELECT * FROM Attendance_tbl WHERE ID = %1").arg(id));
     q->open();
     if (q->isEmpty())
-        throw EDatabaseError(QStringLiteral("The attendance row %1 no longer exists").arg(id));
+        throw EDatabaseError(QStringLiteral("The attendance row %1 no longer exists").arg(id), ERecordGone().message());
     q->edit();
     setRowValues(*q, maper, specialDay);
     q->post();

@@ -164,9 +164,14 @@ DailySource TDailyStatusEngine::Load(const QVector<qint64> &personalCodes, int w
 {
     // The callers check their dates; a date that is none would otherwise walk from the first
     // day the calendar knows.
-    for (const QString &date : {fromDate, toDate})
+    for (const auto &[date, field] : {std::pair{fromDate, QStringLiteral("از تاریخ")},
+                                      std::pair{toDate, QStringLiteral("تا تاریخ")}})
         if (!IsProgramDate(date))
-            throw EConvertError(QStringLiteral("'%1' is not a valid solar date").arg(date));
+            throw EConvertError(QStringLiteral("'%1' is not a valid solar date").arg(date),
+                                QStringLiteral("«%1»: «%2» روزی از سال های %3 تا %4 شمسی نیست (به شکل سال/ماه/روز)")
+                                    .arg(field, date)
+                                    .arg(TSolarDay::FirstYear)
+                                    .arg(TSolarDay::LastYear));
     DailySource src;
     src.workingTimeId = workingTimeId;
     src.workingShiftId = workingShiftId;

@@ -227,7 +227,7 @@ int headerColumn(const QStringList &header, const QStringList &names)
 
 int TPunchFile::fieldCount() const
 {
-    int n = header.size();
+    int n = std::max(int(header.size()), fields);
     for (const QStringList &r : rows)
         n = std::max(n, int(r.size()));
     return n;
@@ -235,8 +235,13 @@ int TPunchFile::fieldCount() const
 
 namespace {
 
-// Builds a TPunchFile one line at a time, so a file is never held whole as text besides its
-// rows: the first line that is not empty decides the separator and whether it is a header.
+QStringList splitFields(const TPunchFile &file, const QString &line)
+{
+    return file.separator.isNull() ? splitBlanks(line) : splitQuoted(line, file.separator);
+}
+
+// Builds a TPunchFile one line at a time, keeping only the first rows: the first line that is
+// not empty decides the separator and whether it is a header.
 class PunchFileBuilder {
 public:
     explicit PunchFileBuilder(const QString &fileName)
@@ -265,7 +270,7 @@ public:
                 }
             }
             // A first line none of whose fields is a date is a header.
-            const QStringList fields = split(line);
+            const QStringList fields = splitFields(m_file, line);
             DateParts p;
             const bool hasDate = std::any_of(fields.begin(), fields.end(), [&](const QString &f) {
                 return parseDateParts(f, &p);
@@ -276,9 +281,14 @@ public:
                 return;
             }
         }
-        m_file.rows << split(line);
-        m_file.lineNumbers << m_lineNumber;
-        m_file.lines << line;
+        QStringList fields = splitFields(m_file, line);
+        ++m_file.rowCount;
+        m_file.fields = std::max(m_file.fields, int(fields.size()));
+        if (m_file.rows.size() < SamplePunchRows) {
+            m_file.rows << std::move(fields);
+            m_file.lineNumbers << m_lineNumber;
+            m_file.lines << line;
+        }
     }
 
     TPunchFile finish()
@@ -290,11 +300,6 @@ public:
     }
 
 private:
-    QStringList split(const QString &line) const
-    {
-        return m_file.separator.isNull() ? splitBlanks(line) : splitQuoted(line, m_file.separator);
-    }
-
     TPunchFile m_file;
     int m_lineNumber = 0;
     bool m_started = false;
@@ -324,49 +329,77 @@ void splitLines(const QString &text, QString *rest, bool last, OnLine onLine)
     }
 }
 
+constexpr qint64 PieceBytes = 1 << 20;
+
+// Decodes `f` from where it stands in pieces and calls `onLine` for each line; false when the
+// decoder met bytes that are no text of `encoding` (the lines up to there were given).
+template <typename OnLine>
+bool readLines(QFile &f, const QString &path, QStringConverter::Encoding encoding, OnLine onLine)
+{
+    QStringDecoder decoder(encoding);
+    QString rest;
+    while (!f.atEnd()) {
+        const QByteArray piece = f.read(PieceBytes);
+        if (piece.isEmpty() && f.error() != QFileDevice::NoError)
+            throw EConvertError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()),
+                                QStringLiteral("فایل %1 خوانده نشد: %2").arg(path, f.errorString()));
+        splitLines(decoder(piece), &rest, false, onLine);
+        if (decoder.hasError())
+            return false;
+    }
+    splitLines(QString(), &rest, true, onLine);
+    return true;
+}
+
+QFile &openPunchFile(QFile &f, const QString &path)
+{
+    if (!f.open(QIODevice::ReadOnly))
+        throw EConvertError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()),
+                            QStringLiteral("فایل %1 خوانده نشد: %2").arg(path, f.errorString()));
+    // No device keeps a log near this size: a larger file is something else, and reading it
+    // would take the computer's time for nothing.
+    if (f.size() > MaxPunchFileBytes)
+        throw EConvertError(QStringLiteral("%1 is %2 MB; a device log is never larger than %3 MB, so it is not read.")
+                                .arg(path)
+                                .arg(f.size() / (1024 * 1024))
+                                .arg(MaxPunchFileBytes / (1024 * 1024)),
+                            QStringLiteral("فایل %1 %2 مگابایت است؛ فایل دستگاه حضور و غیاب هرگز بزرگ تر از %3 "
+                                           "مگابایت نیست، پس خوانده نمی شود.")
+                                .arg(path)
+                                .arg(f.size() / (1024 * 1024))
+                                .arg(MaxPunchFileBytes / (1024 * 1024)));
+    return f;
+}
+
 } // namespace
 
 TPunchFile ReadPunchFile(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EConvertError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
-    // No device keeps a log near this size: a larger file is something else, and reading it
-    // would take the computer's memory.
-    if (f.size() > MaxPunchFileBytes)
-        throw EConvertError(QStringLiteral("%1 is %2 MB; a device log is never larger than %3 MB, so it is not read.")
-                                .arg(path)
-                                .arg(f.size() / (1024 * 1024))
-                                .arg(MaxPunchFileBytes / (1024 * 1024)));
-    // Read in pieces and decoded as it goes (UTF-16 by its mark, else UTF-8; a file that is no
-    // UTF-8 is read again as Latin-1: codes, dates and times are ASCII in any case).
+    openPunchFile(f, path);
+    // Decoded as it goes (UTF-16 by its mark, else UTF-8; a file that is no UTF-8 is read
+    // again as Latin-1: codes, dates and times are ASCII in any case).
     const QByteArray mark = f.peek(3);
     for (bool latin1 : {false, true}) {
-        f.seek(0);
         QStringConverter::Encoding encoding = QStringConverter::Utf8;
+        qint64 skip = 0;
         if (latin1) {
             encoding = QStringConverter::Latin1;
         } else if (mark.startsWith("\xFF\xFE") || mark.startsWith("\xFE\xFF")) {
             encoding = mark.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
-            f.read(2);
+            skip = 2;
         } else if (mark.startsWith("\xEF\xBB\xBF")) {
-            f.read(3);
+            skip = 3;
         }
-        QStringDecoder decoder(encoding);
+        f.seek(skip);
         PunchFileBuilder builder(path);
-        QString rest;
-        while (!f.atEnd()) {
-            const QByteArray piece = f.read(1 << 20);
-            if (piece.isEmpty() && f.error() != QFileDevice::NoError)
-                throw EConvertError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
-            splitLines(decoder(piece), &rest, false, [&](const QString &line) { builder.addLine(line); });
-            if (decoder.hasError())
-                break;
-        }
-        if (decoder.hasError() && encoding == QStringConverter::Utf8)
+        if (!readLines(f, path, encoding, [&](const QString &line) { builder.addLine(line); })
+            && encoding == QStringConverter::Utf8)
             continue;
-        splitLines(QString(), &rest, true, [&](const QString &line) { builder.addLine(line); });
-        return builder.finish();
+        TPunchFile file = builder.finish();
+        file.encoding = int(encoding);
+        file.skip = skip;
+        return file;
     }
     return PunchFileBuilder(path).finish();
 }
@@ -376,7 +409,57 @@ TPunchFile ParsePunchText(const QString &text, const QString &fileName)
     PunchFileBuilder builder(fileName);
     QString rest;
     splitLines(text, &rest, true, [&](const QString &line) { builder.addLine(line); });
-    return builder.finish();
+    TPunchFile file = builder.finish();
+    file.fromText = true;
+    file.text = text;
+    return file;
+}
+
+void ForEachPunchRow(const TPunchFile &file,
+                     const std::function<void(int line, const QString &text, const QStringList &fields)> &onRow)
+{
+    int lineNumber = 0;
+    bool headerPassed = !file.hasHeader;
+    auto onLine = [&](const QString &raw) {
+        ++lineNumber;
+        if (raw.trimmed().isEmpty())
+            return;
+        const QString line = asciiDigits(raw);
+        if (!headerPassed) {
+            headerPassed = true;
+            return;
+        }
+        onRow(lineNumber, line, splitFields(file, line));
+    };
+    if (file.fromText) {
+        QString rest;
+        splitLines(file.text, &rest, true, onLine);
+        return;
+    }
+    QFile f(file.path);
+    openPunchFile(f, file.path);
+    f.seek(file.skip);
+    // A file changed since it was first read is read as it is now; bytes that are no longer
+    // text of its encoding become replacement characters and refused lines.
+    readLines(f, file.path, QStringConverter::Encoding(file.encoding), onLine);
+}
+
+QStringList PunchCodes(const TPunchFile &file, int column, int limit)
+{
+    QStringList codes;
+    if (column < 0 || (!file.fromText && file.path.isEmpty()))
+        return codes;
+    QSet<QString> seen;
+    ForEachPunchRow(file, [&](int, const QString &, const QStringList &fields) {
+        if (codes.size() >= limit || column >= fields.size())
+            return;
+        const QString code = fields[column].trimmed();
+        if (!code.isEmpty() && !seen.contains(code)) {
+            seen.insert(code);
+            codes << code;
+        }
+    });
+    return codes;
 }
 
 TPunchDirection ParseDirection(const QString &text)
@@ -518,49 +601,82 @@ bool ParseColumnList(const TPunchFile &file, const QString &list, TPunchColumns 
     return true;
 }
 
-void ReadPunches(const TPunchFile &file, const TPunchColumns &columns, TDateSystem dates, QVector<TPunch> *punches,
-                 QVector<TImportProblem> *badLines)
-{
-    // Most punches share their day with others: each day is converted once.
-    struct Day { bool ok; QString solar; qint64 julian; };
-    QHash<int, Day> days;
-    auto convert = [&](const DateParts &parts, QString *solar, qint64 *julian) {
+namespace {
+
+// Reads punches out of rows; each day is converted once, since most punches share their day
+// with others.
+class PunchReader {
+public:
+    PunchReader(const TPunchColumns &columns, TDateSystem dates) : m_columns(columns), m_dates(dates) {}
+
+    // False with the reasons (English, Persian) when the row is no punch.
+    bool read(const QStringList &row, TPunch *p, QString *reason, QString *reasonFa)
+    {
+        DateParts parts;
+        if (!m_columns.complete() || m_columns.code >= row.size() || m_columns.date >= row.size()
+            || m_columns.time >= row.size()) {
+            *reason = QStringLiteral("too few fields");
+            *reasonFa = QStringLiteral("ستون های کد، تاریخ و ساعت در این سطر نیستند");
+        } else if ((p->code = row[m_columns.code].trimmed()).isEmpty()) {
+            *reason = QStringLiteral("no device code");
+            *reasonFa = QStringLiteral("کد دستگاه خالی است");
+        } else if (!parseDateParts(row[m_columns.date], &parts)) {
+            *reason = QStringLiteral("no date");
+            *reasonFa = QStringLiteral("تاریخ «%1» خوانده نشد").arg(row[m_columns.date]);
+        } else if (!parseTimeSeconds(row[m_columns.time], &p->seconds)) {
+            *reason = QStringLiteral("no time of day");
+            *reasonFa = QStringLiteral("ساعت «%1» خوانده نشد").arg(row[m_columns.time]);
+        } else if (!convert(parts, &p->date, &p->day)) {
+            *reason = QStringLiteral("no day of the years %1-%2 of the solar calendar")
+                          .arg(TSolarDay::FirstYear).arg(TSolarDay::LastYear);
+            *reasonFa = QStringLiteral("تاریخ «%1» روزی از سال های %2 تا %3 شمسی نیست")
+                            .arg(row[m_columns.date]).arg(TSolarDay::FirstYear).arg(TSolarDay::LastYear);
+        } else {
+            p->direction = m_columns.direction >= 0 && m_columns.direction < row.size()
+                               ? ParseDirection(row[m_columns.direction])
+                               : TPunchDirection::None;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool convert(const DateParts &parts, QString *solar, qint64 *julian)
+    {
         const int key = parts.year * 10000 + parts.month * 100 + parts.day;
-        auto it = days.find(key);
-        if (it == days.end()) {
+        auto it = m_days.find(key);
+        if (it == m_days.end()) {
             Day d{false, {}, 0};
-            d.ok = toProgramDay(parts, dates, &d.solar, &d.julian);
-            it = days.insert(key, d);
+            d.ok = toProgramDay(parts, m_dates, &d.solar, &d.julian);
+            it = m_days.insert(key, d);
         }
         *solar = it->solar;
         *julian = it->julian;
         return it->ok;
-    };
-    for (int r = 0; r < file.rows.size(); ++r) {
-        const QStringList &row = file.rows[r];
-        TPunch p;
-        p.line = file.lineNumbers[r];
-        DateParts parts;
-        QString reason;
-        if (!columns.complete() || columns.code >= row.size() || columns.date >= row.size()
-            || columns.time >= row.size())
-            reason = QStringLiteral("too few fields");
-        else if ((p.code = row[columns.code].trimmed()).isEmpty())
-            reason = QStringLiteral("no device code");
-        else if (!parseDateParts(row[columns.date], &parts))
-            reason = QStringLiteral("no date");
-        else if (!parseTimeSeconds(row[columns.time], &p.seconds))
-            reason = QStringLiteral("no time of day");
-        else if (!convert(parts, &p.date, &p.day))
-            reason = QStringLiteral("no day of the years %1-%2 of the solar calendar")
-                         .arg(TSolarDay::FirstYear).arg(TSolarDay::LastYear);
-        if (reason.isEmpty() && columns.direction >= 0 && columns.direction < row.size())
-            p.direction = ParseDirection(row[columns.direction]);
-        if (reason.isEmpty())
-            punches->push_back(p);
-        else
-            badLines->push_back({TImportProblem::BadLine, p.line, file.lines[r], 0, reason});
     }
+
+    struct Day { bool ok; QString solar; qint64 julian; };
+    TPunchColumns m_columns;
+    TDateSystem m_dates;
+    QHash<int, Day> m_days;
+};
+
+} // namespace
+
+QString ProblemTextFa(const TImportProblem &problem)
+{
+    if (problem.kind == TImportProblem::UnknownCode)
+        return QStringLiteral("کد ناشناخته «%1» (%2 تردد)").arg(problem.text).arg(problem.punches);
+    return QStringLiteral("سطر نا خوانا: %1").arg(problem.reasonFa);
+}
+
+QString ProblemNoteFa(const TImportProblem &problem)
+{
+    if (problem.kind == TImportProblem::UnknownCode)
+        return QStringLiteral("این کد به هیچ کارمندی وصل نیست و ترددهای آن ثبت نمی شوند. برای رفع: در برگه "
+                              "«کدهای دستگاه» کارمند این کد را انتخاب کنید و «ثبت» را بزنید");
+    return QStringLiteral("این سطر ثبت نمی شود. برای رفع: ستون ها و تقویم بالای پنجره را بررسی کنید، یا این سطر "
+                          "را در فایل درست کنید و فایل را دوباره انتخاب کنید");
 }
 
 // -- the code list ------------------------------------------------------------------------
@@ -582,7 +698,8 @@ void SaveDeviceCodes(TDM &dm, const QVector<QPair<QString, int>> &codes)
         if (code.trimmed().size() > DeviceCodeLength || code.trimmed().isEmpty())
             throw EConvertError(QStringLiteral("'%1' is not a device code of 1 to %2 characters")
                                     .arg(code)
-                                    .arg(DeviceCodeLength));
+                                    .arg(DeviceCodeLength),
+                                QStringLiteral("«کد دستگاه» «%1» باید 1 تا %2 نویسه باشد").arg(code).arg(DeviceCodeLength));
     dm.transaction([&] {
         for (const auto &[code, person] : codes) {
             dm.exec(QStringLiteral("DELETE FROM DeviceCode_tbl WHERE Code = ?"), {code.trimmed()});
@@ -656,10 +773,9 @@ struct Lookups {
     }
 };
 
-Lookups readLookups(TDM &dm, int fromDay, int toDay)
+// Persons, shifts and the titles of periods and shifts.
+void readPeople(TDM &dm, Lookups &l)
 {
-    Lookups l;
-    TQuery q(dm);
     for (const TPerson &person : ListPeople(dm))
         l.persons.insert(int(person.PersonalCode),
                          {(person.Name + u' ' + person.LastName).trimmed(), person.WorkingTimeID, person.WorkingShiftID});
@@ -678,6 +794,12 @@ Lookups readLookups(TDM &dm, int fromDay, int toDay)
         s.timeDiffSpecific = shift.TimeDiffSpecific;
         l.shifts.insert(shift.WorkingShiftID, s);
     }
+}
+
+// The rows, holidays, daily leaves and missions of the days from `fromDay` to `toDay`.
+void readDays(TDM &dm, Lookups &l, int fromDay, int toDay)
+{
+    TQuery q(dm);
     q.setSql(QStringLiteral("SELECT PersonalCode, intDate, WorkingTimeID, WorkingShiftID FROM Attendance_tbl "
                             "WHERE intDate BETWEEN ? AND ?"));
     q.addBindValue(fromDay);
@@ -697,6 +819,13 @@ Lookups readLookups(TDM &dm, int fromDay, int toDay)
          {std::pair{TAbsenceSubject::Leave, &l.leaves}, std::pair{TAbsenceSubject::Mission, &l.missions}})
         for (const TAbsenceRange &r : DailyAbsencesBetween(dm, subject, fromDay, toDay))
             target->push_back({int(r.PersonalCode), r.WorkingTimeID, r.WorkingShiftID, r.intFromDate, r.intToDate});
+}
+
+Lookups readLookups(TDM &dm, int fromDay, int toDay)
+{
+    Lookups l;
+    readPeople(dm, l);
+    readDays(dm, l, fromDay, toDay);
     return l;
 }
 
@@ -805,24 +934,56 @@ QString PairsMisfit(const std::array<QString, 3> &arrival, const std::array<QStr
     return why.join(QStringLiteral("؛ "));
 }
 
+namespace {
+
+// The punches of one person, packed as (seconds since the Julian day 0) * 4 + direction. A
+// punch that repeats one to the second is kept once (it would be dropped as a repeat in any
+// case), so a file repeating its lines does not make the list grow.
+class PersonPunches {
+public:
+    QString code;                 // the first device code met for the person
+
+    void add(qint64 day, int seconds, TPunchDirection direction)
+    {
+        m_punches.push_back((day * 86400 + seconds) * 4 + int(direction));
+        if (m_punches.size() >= 2 * m_kept + 1024)
+            compact();
+    }
+    // In time order, each second once (the first met in the file); the punches dropped since
+    // the last call are added to `*repeats`.
+    const std::vector<qint64> &sorted(int *repeats)
+    {
+        compact();
+        *repeats += m_dropped;
+        m_dropped = 0;
+        return m_punches;
+    }
+    static qint64 at(qint64 packed) { return packed >> 2; }
+    static TPunchDirection direction(qint64 packed) { return TPunchDirection(packed & 3); }
+
+private:
+    void compact()
+    {
+        std::stable_sort(m_punches.begin(), m_punches.end(), [](qint64 a, qint64 b) { return at(a) < at(b); });
+        const auto end = std::unique(m_punches.begin(), m_punches.end(),
+                                     [](qint64 a, qint64 b) { return at(a) == at(b); });
+        m_dropped += int(m_punches.end() - end);
+        m_punches.erase(end, m_punches.end());
+        m_kept = m_punches.size();
+    }
+
+    std::vector<qint64> m_punches;
+    size_t m_kept = 0;
+    int m_dropped = 0;
+};
+
+} // namespace
+
 TImportPlan PlanImport(TDM &dm, const TPunchFile &file, const TImportOptions &options)
 {
     TImportPlan plan;
-    QVector<TPunch> punches;
-    ReadPunches(file, options.columns, options.dates, &punches, &plan.problems);
-    plan.punches = int(punches.size());
-    if (punches.isEmpty())
-        return plan;
-
-    // The days the file spans, one day wider for night shifts.
-    qint64 firstDay = punches.front().day, lastDay = firstDay;
-    for (const TPunch &p : punches) {
-        firstDay = std::min(firstDay, p.day);
-        lastDay = std::max(lastDay, p.day);
-    }
-    const int fromInt = intDate(solarOfJulian(firstDay - 1)).toInt();
-    const int toInt = intDate(solarOfJulian(lastDay)).toInt();
-    const Lookups l = readLookups(dm, fromInt, toInt);
+    Lookups l;
+    readPeople(dm, l);
 
     QHash<QString, int> codes = LoadDeviceCodes(dm);
     for (auto it = options.codes.begin(); it != options.codes.end(); ++it)
@@ -836,26 +997,51 @@ TImportPlan PlanImport(TDM &dm, const TPunchFile &file, const TImportOptions &op
         return number && n != 0 && l.persons.contains(n) ? n : 0;
     };
 
-    // Punches by person, in time order; unknown codes become problems.
-    std::map<int, QVector<TPunch>> byPerson;
-    QHash<int, QString> codeOfPerson;
+    // The file once more, a line at a time: punches by person; refused lines and unknown codes
+    // become problems.
+    std::map<int, PersonPunches> byPerson;
     QHash<QString, int> unknownIndex;
-    for (const TPunch &p : punches) {
+    QVector<TImportProblem> unknown;
+    qint64 firstDay = std::numeric_limits<qint64>::max(), lastDay = std::numeric_limits<qint64>::min();
+    PunchReader reader(options.columns, options.dates);
+    ForEachPunchRow(file, [&](int line, const QString &text, const QStringList &row) {
+        TPunch p;
+        p.line = line;
+        QString reason, reasonFa;
+        if (!reader.read(row, &p, &reason, &reasonFa)) {
+            if (plan.badLines++ < MaxListedProblems)
+                plan.problems.push_back({TImportProblem::BadLine, line, text, 0, reason, reasonFa});
+            return;
+        }
+        ++plan.punches;
         const int person = personOf(p.code);
         if (person == 0) {
+            ++plan.unknownPunches;
             auto it = unknownIndex.find(p.code);
-            if (it == unknownIndex.end()) {
-                unknownIndex.insert(p.code, int(plan.problems.size()));
-                plan.problems.push_back({TImportProblem::UnknownCode, p.line, p.code, 1, {}});
-            } else {
-                ++plan.problems[it.value()].punches;
+            if (it != unknownIndex.end()) {
+                ++unknown[it.value()].punches;
+            } else if (unknown.size() < MaxListedProblems) {
+                unknownIndex.insert(p.code, int(unknown.size()));
+                unknown.push_back({TImportProblem::UnknownCode, line, p.code, 1, {}, {}});
             }
-            continue;
+            return;
         }
-        byPerson[person].push_back(p);
-        if (!codeOfPerson.contains(person))
-            codeOfPerson.insert(person, p.code);
-    }
+        PersonPunches &punches = byPerson[person];
+        if (punches.code.isEmpty())
+            punches.code = p.code;
+        punches.add(p.day, p.seconds, p.direction);
+        firstDay = std::min(firstDay, p.day);
+        lastDay = std::max(lastDay, p.day);
+    });
+    plan.unknownCodes = int(unknown.size());
+    plan.problems += unknown;
+    if (byPerson.empty())
+        return plan;
+
+    // The days the file spans, one day wider for night shifts.
+    const int fromInt = intDate(solarOfJulian(firstDay - 1)).toInt();
+    const int toInt = intDate(solarOfJulian(lastDay)).toInt();
+    readDays(dm, l, fromInt, toInt);
 
     QHash<qint64, QString> solarOf;
     auto solarDay = [&](qint64 day) -> QString {
@@ -867,10 +1053,8 @@ TImportPlan PlanImport(TDM &dm, const TPunchFile &file, const TImportOptions &op
 
     const bool chosen = options.workingTimeId != 0 && options.workingShiftId != 0;
     const bool byDirection = options.columns.direction >= 0;
-    for (auto &[person, list] : byPerson) {
-        std::stable_sort(list.begin(), list.end(), [](const TPunch &a, const TPunch &b) {
-            return a.day != b.day ? a.day < b.day : a.seconds < b.seconds;
-        });
+    for (auto &[person, punches] : byPerson) {
+        const std::vector<qint64> &list = punches.sorted(&plan.repeats);
         const Person &who = l.persons[person];
         int period = chosen ? options.workingTimeId : who.workingTimeId;
         int shiftId = chosen ? options.workingShiftId : who.workingShiftId;
@@ -887,20 +1071,24 @@ TImportPlan PlanImport(TDM &dm, const TPunchFile &file, const TImportOptions &op
         // Work days: a night shift files early-morning punches on the day before.
         std::map<qint64, QVector<TPunch>> days;
         qint64 lastKept = std::numeric_limits<qint64>::min() / 2;
-        for (const TPunch &p : list) {
-            const qint64 at = p.day * 86400 + p.seconds;
+        for (const qint64 packed : list) {
+            const qint64 at = PersonPunches::at(packed);
             if (at - lastKept <= RepeatSeconds) {
                 ++plan.repeats;
                 continue;
             }
             lastKept = at;
+            TPunch p;
+            p.day = at / 86400;
+            p.seconds = int(at % 86400);
+            p.direction = PersonPunches::direction(packed);
             const bool early = shift.night() && p.seconds / 60 < shift.cutoff();
             days[early ? p.day - 1 : p.day].push_back(p);
         }
 
         for (auto &[dayNumber, dayPunches] : days) {
             TImportDay day;
-            day.code = codeOfPerson.value(person);
+            day.code = punches.code;
             day.personalCode = person;
             day.name = who.name;
             day.date = solarDay(dayNumber);
@@ -957,14 +1145,9 @@ TImportSummary SummarizePlan(const TImportPlan &plan)
         s.oddPunches += int(d.oddPunches.size());
         s.extraPairs += int(d.extraPairs.size());
     }
-    for (const TImportProblem &p : plan.problems) {
-        if (p.kind == TImportProblem::BadLine) {
-            ++s.badLines;
-        } else {
-            ++s.unknownCodes;
-            s.unknownPunches += p.punches;
-        }
-    }
+    s.badLines = plan.badLines;
+    s.unknownCodes = plan.unknownCodes;
+    s.unknownPunches = plan.unknownPunches;
     s.repeats = plan.repeats;
     return s;
 }

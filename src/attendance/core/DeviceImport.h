@@ -1,11 +1,12 @@
 #pragma once
 // Import of the punches an attendance terminal exports, in four steps:
 //
-//   TPunchFile file = ReadPunchFile(path);              // lines split into fields
+//   TPunchFile file = ReadPunchFile(path);              // how lines split, the first lines
 //   TImportOptions options;                             // columns and date calendar guessed,
 //   options.columns = GuessPunchColumns(file);          // the user may change them
 //   options.dates = GuessDateSystem(file, options.columns);
-//   TImportPlan plan = PlanImport(dm, file, options);   // per person and day: what will be written
+//   TImportPlan plan = PlanImport(dm, file, options);   // reads the file again, line by line:
+//                                                       // per person and day, what will be written
 //   TImportSummary done = WriteImport(dm, plan);        // one transaction
 //
 // Two kinds of file: the device log (".dat": one punch a line, fields separated by tabs or
@@ -35,21 +36,34 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <functional>
 
 enum class TDateSystem { Gregorian, Solar };
 enum class TPunchDirection { None, In, Out };
 
-// The lines of a file split into fields.
+// A file of punches: how its lines split into fields, and its first lines. The file is never
+// held whole: the first SamplePunchRows data lines are kept (for the guess of columns and the
+// window's look at the file), and planning reads the lines again, one at a time.
+constexpr int SamplePunchRows = 1000;
 struct TPunchFile {
     QString path;
     bool deviceLog = false;       // ".dat": fields separated by runs of tabs and blanks
     QChar separator;              // text exports; null for blank-separated
     bool hasHeader = false;
     QStringList header;           // column titles (or "1", "2", ... without a header)
-    QVector<QStringList> rows;    // fields of each data line
-    QVector<int> lineNumbers;     // 1-based line of each row in the file
-    QStringList lines;            // each data line as it stands in the file
-    int fieldCount() const;       // the most fields a row has
+    QVector<QStringList> rows;    // fields of the first data lines (at most SamplePunchRows)
+    QVector<int> lineNumbers;     // 1-based line of each of those rows in the file
+    QStringList lines;            // each of those lines as it stands in the file
+    qint64 rowCount = 0;          // data lines of the whole file
+    int fields = 0;               // the most fields a data line of the whole file has
+    int fieldCount() const;       // the most fields a row or the header has
+
+    // Where the lines are read again from: the file at `path` in this encoding after `skip`
+    // bytes of mark, or `text` (ParsePunchText).
+    int encoding = 0;             // QStringConverter::Encoding
+    qint64 skip = 0;
+    bool fromText = false;
+    QString text;
 };
 
 // Fields of the four columns, 0-based; -1 when not chosen (direction is optional). Date and
@@ -64,11 +78,19 @@ struct TPunchColumns {
 
 // The largest file ReadPunchFile reads.
 constexpr qint64 MaxPunchFileBytes = 512LL * 1024 * 1024;
-// Reads a file (UTF-8, UTF-16 with its mark, Persian digits read as digits). Raises
-// EConvertError when it cannot be read or is larger than MaxPunchFileBytes.
+// Reads a file (UTF-8, UTF-16 with its mark, Persian digits read as digits) once through, in
+// pieces, keeping its first rows. Raises EConvertError when it cannot be read or is larger
+// than MaxPunchFileBytes.
 TPunchFile ReadPunchFile(const QString &path);
 // The same from text already read; `fileName` decides the kind by its ending.
 TPunchFile ParsePunchText(const QString &text, const QString &fileName);
+// Calls `onRow` with each data line of the file (1-based line number, the line, its fields),
+// reading it again in pieces; raises EConvertError when it can no longer be read.
+void ForEachPunchRow(const TPunchFile &file,
+                     const std::function<void(int line, const QString &text, const QStringList &fields)> &onRow);
+// The device codes of column `column`, in the order first met over the whole file, at most
+// `limit` of them.
+QStringList PunchCodes(const TPunchFile &file, int column, int limit = 5000);
 
 // The guess shown first: the first field that holds a date is the date, the field after it
 // the time (or the date's own field when it holds both), the first other field before it the
@@ -100,11 +122,15 @@ struct TImportProblem {
     QString text;                 // the line, or the code
     int punches = 0;              // UnknownCode: how many punches carry it
     QString reason;               // BadLine: why it was refused (English, for the command line)
+    QString reasonFa;             // BadLine: the same in Persian, for the window
 };
+// The preview's words for a problem: what is wrong (the reason in full) and how to put it right.
+QString ProblemTextFa(const TImportProblem &problem);
+QString ProblemNoteFa(const TImportProblem &problem);
 
-// Reads every row into punches; rows that do not parse become problems.
-void ReadPunches(const TPunchFile &file, const TPunchColumns &columns, TDateSystem dates, QVector<TPunch> *punches,
-                 QVector<TImportProblem> *badLines);
+// The most refused lines, and the most unknown codes, a plan lists one by one; the rest are
+// counted (TImportPlan::badLines, unknownPunches).
+constexpr int MaxListedProblems = 1000;
 
 // -- the code list ------------------------------------------------------------------------
 
@@ -175,11 +201,18 @@ struct TImportDay {
     bool writable() const;        // ticked and of an outcome that may be written
 };
 
+// What an import would write, planned while the file is read once more line by line: the
+// plan keeps the punches of known persons (a punch repeated in the file only once) and the days
+// they make, the first MaxListedProblems of each kind of problem, and counts of the rest, so
+// its memory does not grow with the file's repeated or refused lines.
 struct TImportPlan {
     QVector<TImportDay> days;     // by person, then day
-    QVector<TImportProblem> problems; // bad lines, then unknown codes
+    QVector<TImportProblem> problems; // bad lines, then unknown codes (each at most MaxListedProblems)
     int punches = 0;              // punches read
     int repeats = 0;              // punches dropped as repeats
+    int badLines = 0;             // lines refused, listed or not
+    int unknownCodes = 0;         // distinct unknown codes listed
+    int unknownPunches = 0;       // punches of unknown codes, listed or not
     int toWrite() const;
 };
 

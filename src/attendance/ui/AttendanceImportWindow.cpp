@@ -58,8 +58,10 @@ const QString kPerson = QStringLiteral("کارمند");
 const QString kLine = QStringLiteral("سطر");
 const QString kOutcome = QStringLiteral("نتیجه");
 const QString kNote = QStringLiteral("توضیحات");
-const QString kBadLine = QStringLiteral("سطر نا خوانا");
-const QString kUnknownCode = QStringLiteral("کد ناشناخته (%1 تردد)");
+const QString kProblem = QStringLiteral("خطا");
+const QString kLineOrCode = QStringLiteral("متن سطر یا کد");
+const QString kMoreProblems = QStringLiteral("%1 سطر نا خوانای دیگر در فهرست نیامده است");
+const QString kMoreLines = QStringLiteral("%1 سطر نخست از %2 سطر فایل نشان داده می شود؛ پیش نمایش همه سطرها را می خواند");
 const QString kNothingToWrite = QStringLiteral("اطلاعاتی برای ثبت وجود ندارد");
 const QString kPreviewCount = QStringLiteral("ترددها: %1   روزهایی که ثبت می شوند: %2   روزهای ثبت نشده: %3   خطاها: %4");
 
@@ -169,7 +171,7 @@ TfrmAttendanceImport::TfrmAttendanceImport(TDM &dm, QWidget *parent)
         m_filling = false;
         showPreviewCount();
     });
-    dbgProblems = newTable(QStringLiteral("dbgProblems"), {kLine, kOutcome, kNote}, tabs);
+    dbgProblems = newTable(QStringLiteral("dbgProblems"), {kLine, kProblem, kLineOrCode, kNote}, tabs);
     tabs->addTab(dbgPreview, kTabPreview);
     tabs->addTab(codesPage, kTabCodes);
     tabs->addTab(dbgLines, kTabLines);
@@ -268,14 +270,17 @@ void TfrmAttendanceImport::fillLines()
         titles << QString::number(titles.size());
     dbgLines->setColumnCount(int(titles.size()));
     dbgLines->setHorizontalHeaderLabels(titles);
-    // A screenful is what a user reads; the preview covers every line.
-    const int shown = std::min(int(m_file.rows.size()), 5000);
+    // The first lines are what a user reads (the file is not kept whole); the preview covers
+    // every line.
+    const int shown = int(m_file.rows.size());
     dbgLines->setRowCount(shown);
     for (int r = 0; r < shown; ++r) {
         dbgLines->setItem(r, 0, cell(QString::number(m_file.lineNumbers[r])));
         for (int c = 0; c < m_file.rows[r].size(); ++c)
             dbgLines->setItem(r, c + 1, cell(m_file.rows[r][c]));
     }
+    dbgLines->resizeColumnsToContents();
+    dbgLines->setToolTip(m_file.rowCount > shown ? kMoreLines.arg(shown).arg(m_file.rowCount) : QString());
 }
 
 QComboBox *TfrmAttendanceImport::personBox(int row) const
@@ -287,17 +292,7 @@ void TfrmAttendanceImport::fillCodes()
 {
     m_filling = true;
     // Every code of the file, in the order first met.
-    QStringList codes;
-    {
-        QSet<QString> seen;
-        const int column = cmbColCode->currentData().toInt();
-        for (const QStringList &row : m_file.rows)
-            if (column >= 0 && column < row.size() && !row[column].trimmed().isEmpty()
-                && !seen.contains(row[column].trimmed())) {
-                seen.insert(row[column].trimmed());
-                codes << row[column].trimmed();
-            }
-    }
+    const QStringList codes = PunchCodes(m_file, cmbColCode->currentData().isValid() ? cmbColCode->currentData().toInt() : -1);
     m_persons.clear();
     {
         // By last name, then first name.
@@ -426,14 +421,28 @@ void TfrmAttendanceImport::refreshPreview()
     dbgPreview->resizeColumnsToContents();
     m_filling = wasFilling;
 
-    dbgProblems->setRowCount(int(m_plan.problems.size()));
+    // Each column as wide as its text, so the reason is read in full; the note (how to put it
+    // right) takes the rest and keeps its whole text in the tooltip.
+    const bool moreProblems = m_plan.badLines > MaxListedProblems;
+    dbgProblems->setRowCount(int(m_plan.problems.size()) + (moreProblems ? 1 : 0));
     for (int r = 0; r < m_plan.problems.size(); ++r) {
         const TImportProblem &p = m_plan.problems[r];
         dbgProblems->setItem(r, 0, cell(QString::number(p.line)));
-        dbgProblems->setItem(r, 1, cell(p.kind == TImportProblem::BadLine ? kBadLine : kUnknownCode.arg(p.punches)));
-        auto *text = new QTableWidgetItem(p.text);
-        dbgProblems->setItem(r, 2, text);
+        const QStringList texts{ProblemTextFa(p), p.text.trimmed(), ProblemNoteFa(p)};
+        for (int c = 0; c < texts.size(); ++c) {
+            auto *item = new QTableWidgetItem(texts[c]);
+            item->setToolTip(texts[c]);
+            dbgProblems->setItem(r, c + 1, item);
+        }
     }
+    if (moreProblems) {
+        const int r = int(m_plan.problems.size());
+        dbgProblems->setItem(r, 0, cell(QString()));
+        dbgProblems->setItem(r, 1, new QTableWidgetItem(kMoreProblems.arg(m_plan.badLines - MaxListedProblems)));
+        dbgProblems->setItem(r, 2, new QTableWidgetItem(QString()));
+        dbgProblems->setItem(r, 3, new QTableWidgetItem(QString()));
+    }
+    dbgProblems->resizeColumnsToContents();
     showPreviewCount();
 }
 
@@ -443,7 +452,7 @@ void TfrmAttendanceImport::showPreviewCount()
     lblSummary->setText(kPreviewCount.arg(m_plan.punches)
                             .arg(toWrite)
                             .arg(m_plan.days.size() - toWrite)
-                            .arg(m_plan.problems.size()));
+                            .arg(m_plan.badLines + m_plan.unknownCodes));
 }
 
 void TfrmAttendanceImport::saveCodes()

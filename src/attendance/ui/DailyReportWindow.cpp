@@ -316,7 +316,7 @@ void TfrmReportDayliNew::search()
                   .Run({code, ComboKey(cmbWorkingTime), ComboKey(cmbWorkingShift), edtFromDate->text(),
                         edtToDate->text()});
     } catch (const RostivalError &e) {
-        Ports::errors().showError(e.message());
+        Ports::errors().showError(e.userMessage());
         return;
     }
     const auto person = PersonOf(frame()->dm(), code);

@@ -148,7 +148,9 @@ QDate gregorianDay(const QString &text)
 {
     const Fields f = splitDate(text);
     if (!isValidGregorian(f))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text),
+                            QStringLiteral("تاریخ «%1» معتبر نیست؛ تاریخ به شکل سال/ماه/روز نوشته می شود، مانند 1403/01/15")
+                                .arg(text));
     return QDate(f.year, f.month, f.day);
 }
 

@@ -43,7 +43,8 @@ TLeaveTypeMaper MakeLeaveTypeMaper(const QString &title, int payIndex, const QSt
 {
     const QStringList choices = LeaveTypePayChoices();
     if (payIndex < 0 || payIndex >= choices.size())
-        throw EConvertError(QStringLiteral("'%1' is not a pay choice").arg(payIndex));
+        throw EConvertError(QStringLiteral("'%1' is not a pay choice").arg(payIndex),
+                            QStringLiteral("«%1» یکی از گزینه های پرداخت مرخصی نیست").arg(payIndex));
     return TLeaveTypeMaper{title, description, choices.at(payIndex), payIndex};
 }
 

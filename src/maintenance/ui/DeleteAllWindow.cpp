@@ -83,7 +83,7 @@ void TfrmDeleteAll::Confirm()
         // The engine refused a table: the transaction is undone and every table keeps its rows.
         QApplication::restoreOverrideCursor();
         prgDelete->hide();
-        Ports::errors().showError(e.message() + QLatin1Char('\n') + NothingDeleted);
+        Ports::errors().showError(e.userMessage() + QLatin1Char('\n') + NothingDeleted);
         edtConfirm->setFocus();
         return;
     }

@@ -409,7 +409,8 @@ void EditFasical(TDM &dm, qint64 fiscalId, const TFasicalMaper &m)
     q->bindValue(QStringLiteral(":id"), fiscalId);
     q->open();
     if (q->isEmpty())
-        throw EDatabaseError(QStringLiteral("Fasical_tbl: no payslip with FiscalID %1").arg(fiscalId));
+        throw EDatabaseError(QStringLiteral("Fasical_tbl: no payslip with FiscalID %1").arg(fiscalId),
+                             ERecordGone().message());
     q->edit();
     writeColumns(*q, m);
     q->post();

@@ -766,7 +766,7 @@ void TfrmFasicalInsert::ComputePayslip()
         const TPayFigures figures = LoadPayFigures(m_dm, request.personalCode).value_or(TPayFigures{});
         m = ::ComputePayslip(request, figures, quantities);
     } catch (const EAmountTooLarge &e) {
-        ShowMessage(e.message(), mtWarning);
+        ShowMessage(e.userMessage(), mtWarning);
         return;
     }
     fill(m);
@@ -785,7 +785,7 @@ void TfrmFasicalInsert::FinalSums()
         lblNegativePrice->setText(Money::grouped(m.NegativePrice));
         setNet(m.TotalPrice);
     } catch (const EAmountTooLarge &e) {
-        m_sumsError = e.message();
+        m_sumsError = e.userMessage();
         lblPositivePrice->setText(QStringLiteral("-"));
         lblNegativePrice->setText(QStringLiteral("-"));
         lblTotalPrice->setText(QStringLiteral("-"));
@@ -814,7 +814,7 @@ void TfrmFasicalInsert::Save()
         ApplyFinalSums(m);
         CheckAmounts(m);
     } catch (const EAmountTooLarge &e) {
-        ShowMessage(e.message(), mtWarning);
+        ShowMessage(e.userMessage(), mtWarning);
         return;
     }
     const bool isNew = FormMode != fmEdit;

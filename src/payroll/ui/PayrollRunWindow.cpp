@@ -146,7 +146,7 @@ void TfrmPayrollRun::Run()
         } catch (const ERunCancelled &) {
             cancelled = true;
         } catch (const EAmountTooLarge &e) {
-            tooLarge = e.message();
+            tooLarge = e.userMessage();
         }
     });
     if (!ran)

@@ -29,7 +29,9 @@ qint64 fieldValue(const QString &field, int maxDigits)
 
 [[noreturn]] void notATime(const QString &text)
 {
-    throw EConvertError(QStringLiteral("'%1' is not a valid time").arg(text));
+    throw EConvertError(QStringLiteral("'%1' is not a valid time").arg(text),
+                        QStringLiteral("ساعت «%1» معتبر نیست؛ ساعت به شکل ساعت:دقیقه از 00:00 تا 23:59 نوشته می شود، "
+                                       "مانند 08:30").arg(text));
 }
 
 // Splits "H:MM" or "H:MM:SS" into hours and minutes; seconds must be a number 0..59 and are

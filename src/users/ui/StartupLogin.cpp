@@ -28,7 +28,7 @@ bool RunStartupLogin(TDM &dm, TDashboard &main, const DialogRunner &run)
         return true;
     } catch (const RostivalError &e) {
         // Without a readable database nobody can log in.
-        Ports::errors().showError(e.message());
+        Ports::errors().showError(e.userMessage());
         return false;
     }
 }

@@ -241,7 +241,7 @@ void TfrmUser::onOk()
                     EditUser(m_dm, usersId, user);
             } catch (const ELastAdministrator &e) {
                 refused = true;
-                ShowMessage(e.message(), mtWarning);
+                ShowMessage(e.userMessage(), mtWarning);
                 (user.Active ? static_cast<QWidget *>(cmbType) : chbIsActive)->setFocus(Qt::OtherFocusReason);
             }
         })
@@ -266,7 +266,7 @@ void TfrmUser::onDelete()
     try {
         DeleteUser(m_dm, usersId);
     } catch (const ELastAdministrator &refused) {
-        ShowMessage(refused.message(), mtWarning);
+        ShowMessage(refused.userMessage(), mtWarning);
         return;
     }
     startNew();

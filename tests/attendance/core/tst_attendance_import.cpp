@@ -9,6 +9,7 @@
 #include "support/TestBackend.h"
 #include "support/TestHome.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -431,6 +432,81 @@ private slots:
         QVERIFY(LoadDeviceCodes(dm()).isEmpty());
         SaveDeviceCodes(dm(), {{"B1", 101}});
         QCOMPARE(LoadDeviceCodes(dm()).value("B1"), 101);
+    }
+
+    // A file is never held whole: reading keeps its first lines, and the plan reads it again
+    // a line at a time, keeping the punches of known persons once each, the days they make,
+    // the first listed problems and counts of the rest. A log repeated many times therefore
+    // plans, and writes, exactly as the log once, with its copies counted as repeats.
+    void aRepeatedLogPlansAsTheLogOnce()
+    {
+        QByteArray log;
+        int lines = 0;
+        for (int d = 1; d <= 20; ++d)
+            for (int person : {101, 102, 103}) {
+                const bool night = person == 102;
+                log += QStringLiteral("%1\t2024-04-%2 %3\t1\t0\t1\t0\r\n%1\t2024-04-%4 %5\t1\t0\t1\t0\r\n")
+                           .arg(person)
+                           .arg(d, 2, 10, QLatin1Char('0'))
+                           .arg(night ? "22:01:00" : QStringLiteral("08:%1:00").arg(d, 2, 10, QLatin1Char('0')))
+                           .arg(d + (night ? 1 : 0), 2, 10, QLatin1Char('0'))
+                           .arg(night ? "06:02:00" : "16:30:00")
+                           .toUtf8();
+                lines += 2;
+            }
+        log += "555\t2024-04-03 09:00:00\t1\t0\t1\t0\r\n103\t2024-04-0x 08:00:00\t1\t0\t1\t0\r\n";
+        lines += 2;
+        const int copies = MaxListedProblems + 20;
+        QTemporaryDir dir;
+        auto write = [&](const QString &name, int times) {
+            QFile f(dir.filePath(name));
+            if (!f.open(QIODevice::WriteOnly))
+                qFatal("cannot write");
+            for (int i = 0; i < times; ++i)
+                f.write(log);
+            return f.fileName();
+        };
+        const TPunchFile once = ReadPunchFile(write("once.dat", 1));
+        const TPunchFile many = ReadPunchFile(write("many.dat", copies));
+        QCOMPARE(once.rowCount, qint64(lines));
+        QCOMPARE(many.rowCount, qint64(lines) * copies);
+        QCOMPARE(many.rows.size(), SamplePunchRows);
+        QCOMPARE(many.lineNumbers.last(), SamplePunchRows);
+        QCOMPARE(many.fieldCount(), 7);
+
+        TImportOptions options;
+        options.columns = GuessPunchColumns(many);
+        options.dates = GuessDateSystem(many, options.columns);
+        const TImportPlan one = PlanImport(dm(), once, options);
+        const TImportPlan all = PlanImport(dm(), many, options);
+        QCOMPARE(one.days.size(), 60);
+        QCOMPARE(all.days.size(), one.days.size());
+        for (int i = 0; i < one.days.size(); ++i) {
+            const TImportDay &a = one.days[i], &b = all.days[i];
+            QCOMPARE(QStringList({b.code, b.date, b.arrival[0], b.exit[0], QString::number(int(b.outcome))}),
+                     QStringList({a.code, a.date, a.arrival[0], a.exit[0], QString::number(int(a.outcome))}));
+        }
+        QCOMPARE(all.punches, one.punches * copies);
+        QCOMPARE(one.repeats, 0);
+        QCOMPARE(all.repeats, (one.punches - one.unknownPunches) * (copies - 1));
+        // Refused lines: listed up to the limit, all counted; the unknown code once, every
+        // punch of it counted.
+        QCOMPARE(all.badLines, copies);
+        QCOMPARE(all.unknownCodes, 1);
+        QCOMPARE(all.unknownPunches, copies);
+        QCOMPARE(all.problems.size(), MaxListedProblems + 1);
+        QCOMPARE(all.problems.first().line, lines);
+        QCOMPARE(all.problems[1].line, 2 * lines);
+        QCOMPARE(all.problems.last().kind, TImportProblem::UnknownCode);
+        const TImportSummary s = SummarizePlan(all);
+        QCOMPARE(s.badLines, copies);
+        QCOMPARE(s.unknownPunches, copies);
+        // The device codes of the whole file, each once.
+        QCOMPARE(PunchCodes(many, options.columns.code), (QStringList{"101", "102", "103", "555"}));
+
+        QCOMPARE(WriteImport(dm(), all).written, one.toWrite());
+        QCOMPARE(count(dm(), "SELECT COUNT(*) FROM Attendance_tbl"), 60);
+        QCOMPARE(WriteImport(dm(), PlanImport(dm(), once, options)).written, 0);
     }
 
     void sampleFilesOfTheProgram_data()

@@ -227,6 +227,74 @@ private Q_SLOTS:
         TestBackend::dropServerDatabase(server);
     }
 
+    // Leaving the server, the server is marked left and committed before Rostival.ini names
+    // the file. Killed in between, the home still names the server, which refuses writes from
+    // every computer (none is lost) until the next run finishes the move; killed after the
+    // switch, the server refuses them too.
+    void noWriteOnTheServerIsLostWhenTheMoveBackIsKilled_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<bool>("onServer"); // where the home is left
+        QTest::newRow("server left, ini not switched") << "migrate:server-left" << true;
+        QTest::newRow("ini switched") << "migrate:switched" << false;
+    }
+    void noWriteOnTheServerIsLostWhenTheMoveBackIsKilled()
+    {
+        if (!TestBackend::usesServer())
+            QSKIP("needs the run's test server");
+        QFETCH(QString, moment);
+        QFETCH(bool, onServer);
+        QTemporaryDir dir;
+        fillHome(dir.path(), QByteArray("picture"));
+        const AppHome home(dir.path());
+        const QString server = TestBackend::prepareHome(home);
+        {
+            QSettings ini(home.iniPath(), QSettings::IniFormat);
+            ini.setValue("Database/Backend", "sqlcipher");
+        }
+        Run run = cli({"--home", dir.path(), "migrate", "--to-server"});
+        QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
+        QMap<QString, qint64> before;
+        {
+            TDM onServerNow(home.databaseSettings());
+            QVERIFY(onServerNow.DataModuleCreate());
+            before = counts(onServerNow);
+        }
+        QVERIFY(QFile::rename(home.databasePath(), home.databasePath() + ".old"));
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ROSTIVAL_CRASH_AT", moment);
+        p.setProcessEnvironment(env);
+        p.start(ROSTIVAL_BIN_DIR "/rostival-cli", {"--home", dir.path(), "migrate", "--to-file"});
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(120000) && p.exitStatus() == QProcess::CrashExit);
+        QCOMPARE(home.usesServer(), onServer);
+
+        // Another computer still pointed at the server: refused, never written where nobody reads.
+        DatabaseSettings left = home.databaseSettings();
+        left.backend = DatabaseSettings::Backend::PostgreSql;
+        {
+            TDM other(left);
+            QVERIFY(other.DataModuleCreate());
+            try {
+                other.exec("INSERT INTO WorkingTime_tbl (Title) VALUES ('lost')");
+                QFAIL("a server left behind must refuse writes");
+            } catch (const EDatabaseError &e) {
+                QVERIFY2(e.message().contains("moved to a file"), qPrintable(e.message()));
+            }
+        }
+        if (onServer) {
+            run = cli({"--home", dir.path(), "migrate", "--to-file"});
+            QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
+            QVERIFY(!home.usesServer());
+        }
+        TDM file(home.databaseSettings());
+        QVERIFY(file.DataModuleCreate());
+        QCOMPARE(counts(file), before);
+        TestBackend::dropServerDatabase(server);
+    }
+
     void moveIsRefusedWhileAnotherProgramUsesTheFile()
     {
         if (!TestBackend::usesServer())
