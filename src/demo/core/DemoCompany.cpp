@@ -1,6 +1,7 @@
 #include "demo/core/DemoCompany.h"
 
 #include "attendance/core/Attendance.h"
+#include "attendance/core/DeviceImport.h"
 #include "calendar/core/SolarDate.h"
 #include "leave/core/LeaveKinds.h"
 #include "leave/core/LeaveRecords.h"
@@ -107,6 +108,7 @@ public:
         kinds();
         schedule();
         personnel();
+        deviceCodes();
         days();
         return m_summary;
     }
@@ -116,6 +118,21 @@ private:
     bool chance(int oneIn) { return m_rnd.bounded(oneIn) == 0; }
     // A time of day "HH:MM" of `minutes` after midnight (wrapped).
     static QString at(int minutes) { return TimeOfDayText(minutes); }
+
+    // The sample device log shipped in Doc/ punches under codes 101 and 103 (day workers) and
+    // 102 (a night worker); they are mapped to people of the matching shift so the sample
+    // imports with the defaults. Its code 555 stays unknown, to show how one is mapped.
+    void deviceCodes()
+    {
+        QVector<QPair<QString, int>> codes;
+        if (m_summary.dayPeople.size() >= 2) {
+            codes.push_back({QStringLiteral("101"), int(m_summary.dayPeople[0])});
+            codes.push_back({QStringLiteral("103"), int(m_summary.dayPeople[1])});
+        }
+        if (!m_summary.nightPeople.isEmpty())
+            codes.push_back({QStringLiteral("102"), int(m_summary.nightPeople[0])});
+        SaveDeviceCodes(m_dm, codes);
+    }
 
     void rangeOfRun()
     {

@@ -3,6 +3,7 @@
 // literal day-by-day steps do.
 #include "attendance/core/DailyStatusEngine.h"
 #include "attendance/core/DailyStatusReference.h"
+#include "attendance/core/DeviceImport.h"
 #include "demo/core/DemoCompany.h"
 #include "support/TestHome.h"
 
@@ -76,6 +77,28 @@ private Q_SLOTS:
         const QByteArray before = digest(dm);
         QVERIFY_THROWS_EXCEPTION(RostivalError, FillDemoCompany(dm, month(6)));
         QCOMPARE(digest(dm), before);
+    }
+
+    // The sample device log shipped in Doc/ imports with the import's defaults: its day and
+    // night workers' codes are mapped to people of those shifts; its unknown code stays unknown.
+    void sampleLogImportsWithTheDefaults()
+    {
+        TestHome home;
+        TDM &dm = home.dm();
+        const DemoSummary s = FillDemoCompany(dm, month(5));
+        const QHash<QString, int> codes = LoadDeviceCodes(dm);
+        QCOMPARE(codes.value(QStringLiteral("101")), int(s.dayPeople[0]));
+        QCOMPARE(codes.value(QStringLiteral("102")), int(s.nightPeople[0]));
+        QVERIFY(!codes.contains(QStringLiteral("555")));
+
+        const TPunchFile file = ReadPunchFile(QStringLiteral(ROSTIVAL_SOURCE_DIR "/resources/Doc/AttendanceSample.dat"));
+        TImportOptions options;
+        options.columns = GuessPunchColumns(file);
+        options.dates = GuessDateSystem(file, options.columns);
+        const TImportPlan plan = PlanImport(dm, file, options);
+        QVERIFY2(plan.toWrite() > 0, "the sample log writes nothing with the defaults");
+        const TImportSummary done = WriteImport(dm, plan);
+        QCOMPARE(done.written, plan.toWrite());
     }
 
     void sameSeedSameCompany()
