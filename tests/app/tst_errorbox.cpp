@@ -22,7 +22,8 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("conversion") << "convert" << "is not a valid integer value";
+        // The box shows the Persian text; the command line keeps the English one.
+        QTest::newRow("conversion") << "convert" << QStringLiteral("«    » عدد صحیح نیست");
         QTest::newRow("engine") << "engine" << "no such table";
     }
 

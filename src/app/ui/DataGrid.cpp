@@ -282,8 +282,10 @@ void TDataGrid::bind(TQuery &query)
     // Sorting keeps the current row; the other changes of the shown rows may drop it.
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &TDataGrid::ensureCurrentShown);
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &TDataGrid::ensureCurrentShown);
-    // A sort by the database opens the query again.
+    // A sort or search by the database opens the query again: the same row number may now be
+    // another record, so the current row is told again.
     connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
+        m_lastRecNo = -1;
         ensureCurrentShown();
         updateCount();
     });
