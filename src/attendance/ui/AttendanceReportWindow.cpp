@@ -16,7 +16,7 @@
 
 TfrmAttendanceReport::TfrmAttendanceReport(TDM &dm, QWidget *parent)
     : TfrmReportWindow(dm, {AttendanceReportData::ReportName, 22, true, QStringLiteral("Search")}, parent)
-    , m_lookup(dm)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("frmAttendanceReport"));
     setWindowTitle(QStringLiteral("گزارش حضور و غیاب کارمندان"));
@@ -76,7 +76,7 @@ void TfrmAttendanceReport::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     picker->reload();
-    FillPeriodShiftCombos(m_lookup.dm(), cmbWorkingTime, cmbWorkingShift);
+    FillPeriodShiftCombos(m_dm, cmbWorkingTime, cmbWorkingShift);
     cmbWorkingTime->setCurrentIndex(-1);
     cmbWorkingShift->setCurrentIndex(-1);
     lblDore->clear();

@@ -37,6 +37,6 @@ protected:
 
 private:
     TAttendanceReportFilter filter() const;
-    TQuery m_lookup;
+    TDM &m_dm;
     TReportGridModel *m_model = nullptr;
 };

@@ -81,7 +81,7 @@ QVariant TDailyRowsModel::headerData(int section, Qt::Orientation orientation, i
 
 TfrmReportDayliNew::TfrmReportDayliNew(TDM &dm, QWidget *parent)
     : TfrmReportWindow(dm, {kReportName, 24, true, QStringLiteral("Search")}, parent)
-    , m_lookup(dm)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("frmReportDayliNew"));
     setWindowTitle(DailyReportTexts::kTitle);
@@ -270,7 +270,7 @@ void TfrmReportDayliNew::showEvent(QShowEvent *event)
     const QString today = Date_CurrentDate(dbSolar);
     edtFromDate->setText(today);
     edtToDate->setText(today);
-    FillPeriodShiftCombos(m_lookup.dm(), cmbWorkingTime, cmbWorkingShift);
+    FillPeriodShiftCombos(m_dm, cmbWorkingTime, cmbWorkingShift);
     cmbWorkingTime->setCurrentIndex(-1);
     cmbWorkingShift->setCurrentIndex(-1);
     edtGridSearch->clear();

@@ -87,7 +87,7 @@ private:
     void showTotals(const DailyTotals &totals);
     void showExplanation();
 
-    TQuery m_lookup;
+    TDM &m_dm;
     TDailyRowsModel *m_model = nullptr;
     QSortFilterProxyModel *m_proxy = nullptr;
 };

@@ -21,7 +21,7 @@
 // -- employee picker ----------------------------------------------------------------------
 
 TEmployeePicker::TEmployeePicker(TDM &dm, QWidget *parent)
-    : QWidget(parent), m_dm(dm), m_lookup(dm)
+    : QWidget(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("pnlEmployee"));
     auto *layout = new QHBoxLayout(this);
@@ -108,7 +108,7 @@ bool TEmployeePicker::openSearch()
 
 // -- period and shift -------------------------------------------------------------------------
 
-TPeriodShiftFilter::TPeriodShiftFilter(TDM &dm, QWidget *parent) : QWidget(parent), m_lookup(dm)
+TPeriodShiftFilter::TPeriodShiftFilter(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("pnlWorkingTime"));
     auto *layout = new QHBoxLayout(this);
@@ -128,7 +128,7 @@ TPeriodShiftFilter::TPeriodShiftFilter(TDM &dm, QWidget *parent) : QWidget(paren
 
 void TPeriodShiftFilter::reload()
 {
-    FillPeriodShiftCombos(m_lookup.dm(), cmbWorkingTime, cmbWorkingShift);
+    FillPeriodShiftCombos(m_dm, cmbWorkingTime, cmbWorkingShift);
     cmbWorkingTime->setCurrentIndex(-1);
     cmbWorkingShift->setCurrentIndex(-1);
 }

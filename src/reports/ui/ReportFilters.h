@@ -49,7 +49,6 @@ Q_SIGNALS:
 
 private:
     TDM &m_dm;
-    TQuery m_lookup;
 };
 
 // The check box with the period box (WorkingTime_tbl) and the shift box (WorkingShift_tbl).
@@ -73,7 +72,7 @@ public:
     void bindValues(TQuery &query) const;
 
 private:
-    TQuery m_lookup;
+    TDM &m_dm;
 };
 
 // The check box and two solar date pickers; dates enter queries in their integer form.

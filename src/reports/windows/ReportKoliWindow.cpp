@@ -19,7 +19,7 @@
 
 TfrmReportKoli::TfrmReportKoli(TDM &dm, QWidget *parent)
     : TfrmReportWindow(dm, {OverallReportData::ReportName, 23, false, QStringLiteral("Search")}, parent)
-    , m_lookup(dm)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("frmReportKoli"));
     setWindowTitle(QStringLiteral("گزارش کلی کارمندان"));
@@ -77,7 +77,7 @@ void TfrmReportKoli::showEvent(QShowEvent *event)
         return;
     ClearOverallReport(frame()->dm());
     m_model->setRows(OverallReportRows(frame()->dm()));
-    FillPeriodShiftCombos(m_lookup.dm(), cmbWorkingTime, cmbWorkingShift);
+    FillPeriodShiftCombos(m_dm, cmbWorkingTime, cmbWorkingShift);
     picker->reload();
     const QString today = Date_CurrentDate(dbSolar);
     edtDateFrom->setText(today);

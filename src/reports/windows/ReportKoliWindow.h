@@ -30,6 +30,6 @@ protected:
     std::optional<rpt::ReportTemplate> ownTemplate() const override;
 
 private:
-    TQuery m_lookup;
+    TDM &m_dm;
     TReportGridModel *m_model = nullptr;
 };
